@@ -1,0 +1,133 @@
+// The exports of the shared frame, through two small plug-ins built from it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "host/testing/Harness.h"
+
+namespace {
+
+using host::Json;
+using host::Plugin;
+using host::printframe::TnrwReport;
+
+const std::string kRegistered = std::string(NRW_PROBE_DIR) + "/libFrameProbeRegistered.so";
+const std::string kUnregistered = std::string(NRW_PROBE_DIR) + "/libFrameProbeUnregistered.so";
+
+std::string MessageOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const host::rtl::Exception& e) {
+    return e.Message();
+  }
+  return "(nothing raised)";
+}
+
+class FrameTest : public host::testing::HostTest {
+protected:
+  host::NullSink sink;
+  host::RunContext context{sink};
+  host::ReportDefinition definition;
+  TnrwReport report{context, definition};
+};
+
+TEST_F(FrameTest, RejectsWhatIsNoReportWithTheArgumentInHex) {
+  const Plugin plugin(kRegistered);
+  host::uicore::TnClientDataSet foreign;
+  const std::int32_t foreignRef = host::rtl::ObjectRef(foreign);
+  struct Case {
+    std::int32_t argument;
+    std::string hex;
+  } cases[] = {{0, "00000000"}, {-1, "FFFFFFFF"}, {0x12AB40, "0012AB40"}, {foreignRef, host::rtl::IntToHex(
+      static_cast<std::uint32_t>(foreignRef), 8)}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(MessageOf([&] { plugin.Imprimir(c.argument); }),
+              "Erro: Endereço: " + c.hex + " nao é de relatório.")
+        << c.argument;
+  }
+}
+
+TEST_F(FrameTest, RejectsTheHandleOfAReportThatNoLongerExists) {
+  const Plugin plugin(kRegistered);
+  std::int32_t stale = 0;
+  {
+    TnrwReport gone(context, definition);
+    stale = host::rtl::ObjectRef(gone);
+  }
+  EXPECT_EQ(MessageOf([&] { plugin.Imprimir(stale); }),
+            "Erro: Endereço: " + host::rtl::IntToHex(static_cast<std::uint32_t>(stale), 8) + " nao é de relatório.");
+}
+
+TEST_F(FrameTest, WithoutARegisteredClassTheAddressCheckComesFirst) {
+  const Plugin plugin(kUnregistered);
+  EXPECT_EQ(plugin.ClassDll(), nullptr);
+  EXPECT_EQ(MessageOf([&] { plugin.Imprimir(host::rtl::ObjectRef(report)); }), "FClassDll está nil.");
+  EXPECT_EQ(MessageOf([&] { plugin.Imprimir(0); }), "Erro: Endereço: 00000000 nao é de relatório.");
+}
+
+TEST_F(FrameTest, ClassDllAnswersTheSameClassEveryCall) {
+  const Plugin plugin(kRegistered);
+  const auto* first = plugin.ClassDll();
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->ClassName(), "TFrameProbe");
+  EXPECT_EQ(plugin.ClassDll(), first);
+}
+
+TEST_F(FrameTest, TheInstanceIsFreedBeforeAnExceptionOfTheRunReachesTheHost) {
+  const Plugin plugin(kRegistered);
+  report.GetParams().Param("acao").SetInput("falhar");
+  try {
+    plugin.Imprimir(host::rtl::ObjectRef(report));
+    FAIL() << "the run should raise";
+  } catch (const host::rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), "falhou na impressão");
+    EXPECT_EQ(report.GetParams().GetValues("destruido"), "1");
+  }
+}
+
+TEST_F(FrameTest, AConstructorThatRaisesLeavesNothingBehind) {
+  const Plugin plugin(kRegistered);
+  report.GetParams().Param("acao").SetInput("falharNaCriacao");
+  EXPECT_EQ(MessageOf([&] { plugin.Imprimir(host::rtl::ObjectRef(report)); }), "construtor falhou");
+  EXPECT_EQ(report.GetParams().GetValues("destruido"), "");
+}
+
+TEST_F(FrameTest, ARunPrintsThroughTheHostAndLeavesNothingAlive) {
+  const auto run = Run(kRegistered);
+  EXPECT_FALSE(run.outcome.raised);
+  EXPECT_EQ(run.record["class"], "TFrameProbe");
+  EXPECT_EQ(run.record["version"], "[versao: 0.0.0.1]");
+  const auto sections = run.Sections(8);
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_EQ(run.Var(sections[0], "RTexto"), "impresso");
+  EXPECT_TRUE(run.record["leaks"].empty());
+}
+
+// The runner end to end: both output forms, and the exit code of a run that raises.
+TEST_F(FrameTest, TheRunnerWritesTheTextAndJsonForms) {
+  const auto dir = std::filesystem::temp_directory_path() / ("frame-runner-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string runner = std::string(NRW_BUILD_DIR) + "/bin/nrwhost";
+  const std::string db = (dir / "empty.sqlite").string();
+  ASSERT_EQ(std::system((runner + " db init " + db + " > /dev/null").c_str()), 0);
+  const std::string text = (dir / "out.txt").string();
+  const std::string json = (dir / "out.json").string();
+  ASSERT_EQ(std::system((runner + " run " + kRegistered + " --db " + db + " --text " + text + " --json " + json).c_str()),
+            0);
+  std::ifstream jsonIn(json);
+  const Json record = Json::parse(jsonIn);
+  EXPECT_EQ(record["version"], "[versao: 0.0.0.1]");
+  EXPECT_TRUE(record["exception"].is_null());
+  std::ifstream textIn(text);
+  const std::string printed((std::istreambuf_iterator<char>(textIn)), std::istreambuf_iterator<char>());
+  EXPECT_NE(printed.find("RTexto=impresso"), std::string::npos) << printed;
+
+  const int status = std::system((runner + " run " + kRegistered + " --db " + db + " -p acao=falhar --text " + text +
+                                  " 2> /dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

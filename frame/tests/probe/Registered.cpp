@@ -1,0 +1,4 @@
+#include "FrameProbe.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(probe::TFrameProbe)

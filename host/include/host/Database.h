@@ -1,0 +1,169 @@
+// Host side of the data layer: the SQLite connection, its cache of prepared statements, the named markers,
+// transactions and the record of every statement, transaction step and write. Plug-ins never include this header;
+// they reach the same connection through DataCoreLib.h.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Rtl.h"
+#include "host/UiCoreLib.h"
+
+struct sqlite3;
+
+namespace host {
+
+namespace datacore {
+class TnDMConexao;
+class TnDMSQLDataSet;
+}  // namespace datacore
+
+// ---------------------------------------------------------------------------------------------------------------
+// SQL text helpers. The scanner skips '...' literals (with ''), "..." `...` [...] identifiers, -- and /* */
+// comments; everything else is code.
+
+// Named markers: each :name (a letter or _, then letters, digits, _) becomes ?N, N being the 1-based index of the
+// name's first appearance; names are compared without regard to case, so a repeated marker reuses its value.
+// "::" and a ":" not followed by a letter or _ stay as they are.
+struct MarkerRewrite {
+  std::string Sql;                 // the text with ?N in place of the markers
+  std::vector<std::string> Names;  // distinct names, spelled as first written, in order of first appearance
+};
+HOST_API MarkerRewrite RewriteMarkers(std::string_view sql);
+
+// Literals of a host-built condition lifted into bound values ('text' -> ?N with the text, 12 -> ?N with 12,
+// 1.5 -> ?N with 1.5), so conditions that differ only in their literals share one prepared statement. The text is
+// returned unchanged, with no values, when it holds parameters of its own (? : @ $), an ORDER BY / GROUP BY (whose
+// numbers are positions) or a CAST (whose type may carry numbers), or an unterminated literal.
+struct LiftedLiterals {
+  std::string Sql;
+  std::vector<rtl::Variant> Values;
+};
+HOST_API LiftedLiterals LiftLiterals(std::string_view sql);
+
+// A table or column name: a letter or _, then letters, digits or _; with `qualified`, also "ALIAS.NAME".
+HOST_API bool IsSqlIdentifier(std::string_view name, bool qualified = false);
+
+// ---------------------------------------------------------------------------------------------------------------
+// What a statement is run for, as the record names it.
+enum class StatementKind { Open, Refresh, Direct, Lookup, Service };
+
+// Rows of a query: field definitions (name as SQLite reports it, type from the declared column type, else from the
+// first non-null value) and the rows, dates already parsed.
+struct QueryResult {
+  std::vector<uicore::TFieldDef> Fields;
+  std::vector<std::vector<rtl::Variant>> Rows;
+};
+
+// One SQLite connection with the host's rules:
+// - values bind as int64, double, UTF-8 text, dates as ISO text ('YYYY-MM-DD', with ' HH:MM:SS' for a time of day;
+//   the zero date is '1899-12-30', never NULL), booleans as 0/1, Null as NULL;
+// - `sum` and `total` add in exact decimal (amounts are REAL; 0.1 + 0.2 gives 0.3), integer sums stay integers,
+//   a `sum` over no row is NULL;
+// - statements are prepared once and kept, keyed by their text;
+// - connection 1's transactions: a read-only one (BEGIN with PRAGMA query_only on while it is open) and a
+//   read-write one (BEGIN IMMEDIATE); host services write through a savepoint that the read-only one allows.
+// Every statement, transaction step and write goes to the log callback, one JSON object per event:
+//   {"type":"statement","kind":"open"|"refresh"|"direct"|"lookup"|"service","sql":...,"values":[...],"rows":n}
+//   {"type":"write","kind":"direct"|"service","sql":...,"values":[...],"changes":n}
+//   {"type":"transaction","op":"StartTransactionRO"|"StartTransaction"|"Commit"|"CommitAll"|"RollBack",
+//    "done":bool}   (done false: nothing was open to commit or roll back)
+//   {"type":"release","sql":...}   (a dataset of the data layer freed through DestruirSQL)
+// A failing statement or step is logged with "error": message before the exception leaves.
+class HOST_API Database {
+public:
+  using Json = nlohmann::ordered_json;
+  using LogCallback = std::function<void(const Json&)>;
+
+  explicit Database(const std::string& path);  // a file (created when absent) or ":memory:"
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  static std::unique_ptr<Database> Open(const std::string& path) { return std::make_unique<Database>(path); }
+
+  sqlite3* Handle() const noexcept;
+  const std::string& Path() const noexcept;
+
+  // Scripts of several statements, no values, not logged (schema, fixtures, demo data).
+  void Exec(std::string_view script);
+  void ExecFile(const std::string& path);
+  // The accounting schema, then the stand-in's own tables, from the source tree.
+  void LoadSchema();
+
+  void SetLog(LogCallback log);
+  void Log(const Json& event) const;  // hands an event to the callback, if any
+  bool Logging() const noexcept;
+
+  // Session settings.
+  int UserCode() const noexcept;
+  void SetUserCode(int code);
+  int ConnectionKind() const noexcept;  // what PegarTipoCon answers
+  void SetConnectionKind(int kind);
+
+  // Queries with named markers. Values: a Variant array (one value per distinct marker), Null (no values) or a
+  // single non-array value (one value). A count that does not match raises EDatabaseError naming the statement.
+  QueryResult Select(std::string_view sql, const rtl::Variant& values, StatementKind kind = StatementKind::Service,
+                     std::size_t maxRows = std::numeric_limits<std::size_t>::max(), const Json& args = {});
+  // A new client dataset with the rows; its statement text is `sql` as given.
+  std::unique_ptr<uicore::TnClientDataSet> OpenDataSet(std::string_view sql, const rtl::Variant& values,
+                                                       const Json& args = {});
+  // Re-runs the dataset's statement with new values into the same dataset (fields, index and filter kept).
+  void Refresh(uicore::TnClientDataSet& dataset, const rtl::Variant& values);
+  // The first row of "select <columns> from <table> [where <condition>]": one column gives its value, several an
+  // array, no row Null. The table must be an identifier; the columns identifiers or aggregates of one
+  // (SUM(VALORCREDITO), Count(*)). The condition is host-built: its literals come from ValorParaSQL; it may hold
+  // no ";" and no comment.
+  rtl::Variant Lookup(std::string_view table, std::string_view columns, std::string_view condition);
+  // A changing statement inside whatever transaction is open; the number of rows changed.
+  int Execute(std::string_view sql, const rtl::Variant& values = rtl::Null,
+              StatementKind kind = StatementKind::Direct);
+  // A host service's write: through a savepoint, with query_only lifted while it runs, so it is allowed under the
+  // read-only transaction; restored afterwards, also on failure (the savepoint is then rolled back).
+  int ServiceWrite(std::string_view sql, const rtl::Variant& values);
+
+  // Transactions. Starting one while one is open raises EDatabaseError; Commit/CommitAll/RollBack with none open
+  // do nothing.
+  void StartTransactionRO();
+  void StartTransaction();
+  void Commit();
+  void CommitAll();
+  void RollBack();
+  bool InTransaction() const noexcept;
+  bool InReadOnlyTransaction() const noexcept;
+
+  // The plug-ins' views of this connection.
+  datacore::TnDMConexao& Conexao();
+  datacore::TnDMSQLDataSet& SQLDataSet();
+
+  // Statements kept prepared (for tests and diagnostics).
+  std::size_t CachedStatements() const noexcept;
+
+private:
+  void EndTransaction(const char* op, const char* statement);
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The process's current database (what the plug-ins' data layer uses).
+HOST_API Database& CurrentDatabase();  // raises rtl::Exception "Nenhum banco de dados aberto." when none
+HOST_API Database* FindCurrentDatabase() noexcept;
+
+// Makes a database current for a scope; the previous one is current again afterwards.
+class HOST_API ScopedCurrentDatabase {
+public:
+  explicit ScopedCurrentDatabase(Database& db);
+  ~ScopedCurrentDatabase();
+  ScopedCurrentDatabase(const ScopedCurrentDatabase&) = delete;
+  ScopedCurrentDatabase& operator=(const ScopedCurrentDatabase&) = delete;
+
+private:
+  Database* previous_;
+};
+
+}  // namespace host

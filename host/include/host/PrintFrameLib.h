@@ -1,0 +1,466 @@
+// The host's report framework as the plug-ins see it: the report-class contract, the report object with its
+// parameters, sections, labels and message list, and the layout and parameter modules.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/Rtl.h"
+#include "host/UiCoreLib.h"
+
+namespace host {
+class RunContext;  // the host's record of a run (host/Session.h)
+class RunSink;
+struct ReportDefinition;
+}  // namespace host
+
+namespace host::printframe {
+
+using Json = nlohmann::ordered_json;
+using rtl::TDateTime;
+using rtl::TObject;
+using rtl::Variant;
+using uicore::TnClientDataSet;
+
+class TnrwReport;
+class TnpqPowerParam;
+class TnDMReport;
+class TnDMPowerParam;
+
+// Parent control of the parameter screen (headless here).
+class HOST_API TWinControl : public TObject {
+public:
+  ~TWinControl() override;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Parameters and report variables: one store per report, names compared without regard to case. Values are held
+// as text, as the parameter screen and the report definition hold them.
+class HOST_API TnpqParamItem : public TObject {
+public:
+  TnpqParamItem(TnpqPowerParam& owner, std::string name);
+  ~TnpqParamItem() override;
+
+  const std::string& Name() const noexcept { return name_; }
+  std::string GetAsString() const { return text_; }
+  int GetAsInteger() const;        // 0 when empty; EConvertError when not a whole number
+  double GetAsFloat() const;       // 0 when empty; EConvertError when not a number
+  TDateTime GetAsDate() const;     // zero date when empty; EConvertError when not a date
+  void SetValue(const Variant& v);  // dates as dd/mm/yyyy, floats as FloatToStr
+  void SetText(std::string_view text) { Write(std::string(text)); }
+  void SetAsString(std::string_view text) { Write(std::string(text)); }
+  void SetAsInteger(std::int64_t v);
+  void SetAsFloat(double v);
+  void SetAsDate(TDateTime v);
+
+  // Host side.
+  bool Written() const noexcept { return writeSeq_ != 0; }
+  std::uint64_t WriteSeq() const noexcept { return writeSeq_; }
+  void SetInput(std::string text) { text_ = std::move(text); }
+
+private:
+  void Write(std::string text);
+  TnpqPowerParam& owner_;
+  std::string name_;
+  std::string text_;
+  std::uint64_t writeSeq_ = 0;
+};
+
+// A separator of the parameter screen (the company list split into runs).
+struct TnpqSeparador {
+  std::string ParamName;
+  bool Checked = false;
+};
+
+// A control of the (headless) parameter screen, bound to one parameter item: it reads and writes the item's value.
+class HOST_API TnFraControle : public TObject {
+public:
+  TnFraControle(TnpqParamItem& item, std::string fieldName);
+  ~TnFraControle() override;
+  TnpqParamItem& Item() noexcept { return item_; }
+  const std::string& FieldName() const noexcept { return fieldName_; }  // the data field behind the control
+
+  int GetAsInteger() const;  // 0 when the text is no whole number
+  void SetAsInteger(int v) { item_.SetAsInteger(v); }
+  std::string GetAsString() const { return item_.GetAsString(); }
+  TDateTime GetAsDate() const;  // zero date when the text is no date
+  double GetAsFloat() const;    // 0 when the text is no number
+  void SetAsFloat(double v) { item_.SetAsFloat(v); }
+  bool GetFieldValido() const;  // the text is empty or reads as what the control holds
+
+  bool Checked = false;  // the element's Boolean state (a separator's switch)
+  bool Enabled = true;
+  int DisplayWidth = 0;
+  int MaxLength = 0;
+  // Called after the host built the filter of the control's lookup; the handler may change it.
+  rtl::Event<void(TObject* sender, std::string& filter)> OnDepoisCriarFiltro;
+
+private:
+  TnpqParamItem& item_;
+  std::string fieldName_;
+};
+
+class HOST_API TnpqPowerParam : public TObject {
+public:
+  TnpqPowerParam();
+  ~TnpqPowerParam() override;
+
+  TnpqParamItem& Param(std::string_view name);   // created on first use
+  TnpqParamItem* Find(std::string_view name) noexcept;
+  std::string GetValues(std::string_view name);  // "" when absent
+  void SetValues(std::string_view name, std::string_view text);
+  void EdEnabledField(std::string_view name, bool enabled);
+  TnFraControle* EdFindFieldControl(std::string_view name) noexcept;  // nil when the screen has no such control
+  bool ParamUnCheck(std::string_view name);  // whether the item exists
+  int GetSeparadoresCount() const noexcept { return static_cast<int>(separadores_.size()); }
+  TnpqSeparador& GetSeparadores(int i) { return separadores_.at(static_cast<std::size_t>(i)); }
+  // Asked by the host for the statement that lists a separator's values; the handler may replace `sql`.
+  rtl::Event<void(TnpqPowerParam& params, const std::string& consultFields, const std::string& tabela,
+                  const std::string& filtro, int recNoSeparador, std::string& sql)>
+      OnSQLSeparador;
+
+  // Host side.
+  const std::vector<TnpqParamItem*>& Items() const noexcept { return order_; }
+  std::vector<TnpqSeparador>& Separadores() noexcept { return separadores_; }
+  // Builds the headless screen: one control per item (the field name behind each, when the screen has one).
+  void ConfigureScreen(const std::vector<std::pair<std::string, std::string>>& fields = {});
+  // What the host does when it lists a separator's values: the statement after the separator event.
+  std::string SeparatorSql(const std::string& consultFields, const std::string& tabela, const std::string& filtro,
+                           int recNoSeparador, std::string sql);
+  std::uint64_t NextWriteSeq() noexcept { return ++writeSeq_; }
+  std::uint64_t LastWriteSeq() const noexcept { return writeSeq_; }
+  void AttachContext(RunContext* context) noexcept { context_ = context; }
+
+private:
+  std::map<std::string, std::unique_ptr<TnpqParamItem>, rtl::CaseInsensitiveLess> items_;
+  std::vector<TnpqParamItem*> order_;
+  std::vector<TnpqSeparador> separadores_;
+  std::map<std::string, std::unique_ptr<TnFraControle>, rtl::CaseInsensitiveLess> controls_;
+  std::uint64_t writeSeq_ = 0;
+  RunContext* context_ = nullptr;
+};
+
+class HOST_API TnpqPowerQuery : public TObject {
+public:
+  TnpqPowerQuery();
+  ~TnpqPowerQuery() override;
+  TnpqPowerParam& GetParams() noexcept { return params_; }
+  int GetPageNo() const noexcept { return pageNo_; }
+  void SetPageNo(int n) noexcept { pageNo_ = n; }  // the next page is numbered n + 1
+
+protected:
+  TnpqPowerParam params_;
+  int pageNo_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Labels, images and the message list of a report.
+class HOST_API TnpqLabel : public TObject {
+public:
+  TnpqLabel(TnrwReport& report, std::string name);
+  ~TnpqLabel() override;
+  const std::string& Name() const noexcept { return name_; }
+  bool GetVisible() const noexcept { return visible_; }
+  int GetLeft() const noexcept { return left_; }
+  int GetWidth() const noexcept { return width_; }
+  std::uint8_t GetAlignment() const noexcept { return alignment_; }  // 0 text, 1 amount
+  void SetVisible(bool v);
+  void SetLeft(int v);
+  void SetWidth(int v);
+  void SetAlignment(std::uint8_t v);
+  void Init(bool visible, int left, int width, std::uint8_t alignment);  // from the report definition
+  bool Touched() const noexcept { return touched_; }
+
+private:
+  void Changed(const char* property, int value);
+  TnrwReport& report_;
+  std::string name_;
+  bool visible_ = true;
+  int left_ = 0;
+  int width_ = 0;
+  std::uint8_t alignment_ = 0;
+  bool touched_ = false;
+};
+
+// A picture as the host holds it: its format and bytes.
+struct TnpqPicture {
+  std::string Format;  // "PNG", "JPEG", "BMP", "GIF" or ""
+  std::vector<std::uint8_t> Bytes;
+};
+
+class HOST_API TnpqImage : public TObject {
+public:
+  TnpqImage(TnrwReport& report, std::string name);
+  ~TnpqImage() override;
+  void SetImage(const TnpqPicture& picture);
+  void SetVisible(bool v);
+  bool GetVisible() const noexcept { return visible_; }
+
+private:
+  TnrwReport& report_;
+  std::string name_;
+  bool visible_ = true;
+};
+
+struct TnMensagem {
+  int Kind = 0;
+  std::string Text;
+};
+
+class HOST_API TnFraListaMensagem : public TObject {
+public:
+  explicit TnFraListaMensagem(TnrwReport& report);
+  ~TnFraListaMensagem() override;
+  void SetVisible(bool v);
+  bool GetVisible() const noexcept { return visible_; }
+  int Count() const noexcept { return static_cast<int>(entries_.size()); }
+  const TnMensagem& Entry(int i) const { return entries_.at(static_cast<std::size_t>(i)); }
+  void Add(int kind, std::string_view text);  // appends; visibility unchanged
+  void Clear();
+  const std::vector<std::string>& Titles() const noexcept { return titles_; }
+  void Configure(std::vector<std::string> titles);
+
+private:
+  TnrwReport& report_;
+  std::vector<TnMensagem> entries_;
+  std::vector<std::string> titles_;
+  bool visible_ = false;
+};
+
+// Report settings that a layout run copies into the calling report (paper, margins, printer).
+class HOST_API TnConfiguracao : public TObject {
+public:
+  ~TnConfiguracao() override;
+  void Assign(const TnConfiguracao& other) { Values = other.Values; }
+  std::map<std::string, std::string> Values;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The report object the host hands to Imprimir.
+class HOST_API TnrwReport : public TnpqPowerQuery {
+public:
+  TnrwReport(RunContext& context, const ReportDefinition& definition);
+  ~TnrwReport() override;
+
+  // Sections and pages.
+  void RepPrintSection(int section);
+  bool CanPrintSection(int section);
+  bool CanPrintSection(std::initializer_list<int> sections);
+  void SetCSLIsPageEnd(bool pending);
+  bool GetCSLIsPageEnd() const noexcept { return pageEndPending_; }
+  rtl::Event<void(TnrwReport& sender, int section)> OnAfterSection;
+
+  // Labels, images, captions.
+  TnpqLabel& LabelByName(std::string_view name);
+  TnpqImage& ImageByName(std::string_view name);
+  TnpqPicture& Picture() noexcept { return picture_; }
+  void RepObjCaption(std::string_view object, std::string_view caption);
+
+  // Progress and messages.
+  void CSLShowProgress(int i, int count);
+  bool ShowProgress(int i, int count);  // true when the user stopped the run
+  void MsgConfigurar(std::vector<std::string> titles, int high);
+  void MsgMensagem(int kind, std::string_view text);  // adds a line and shows the list
+  TnFraListaMensagem& ListaMensagem() noexcept { return mensagens_; }
+
+  // Settings copied by layout runs.
+  TnConfiguracao& Configuracao() noexcept { return configuracao_; }
+  std::string TextoConfiguracao;
+
+  // Host side.
+  TnClientDataSet* MainDataSet() noexcept { return mainDataSet_.get(); }
+  void SetMainDataSet(std::unique_ptr<TnClientDataSet> ds);
+  RunContext& Context() noexcept { return context_; }
+  const ReportDefinition& Definition() const noexcept { return definition_; }
+  TnDMPowerParam& DMPower();
+  int PageIndex() const noexcept { return pageIndex_; }
+  // A block the host prints on the open page by itself (the company heading): its lines count on the page.
+  void PrintHostBlock(Json event, int lines);
+
+private:
+  friend class TnpqLabel;
+  friend class TnpqImage;
+  friend class TnFraListaMensagem;
+  void OpenPage();
+  int Height(int section) const;
+  int LinesPerPage() const;
+  void Snapshot(int section);
+  std::string ResolveCaption(const std::string& caption) const;
+
+  RunContext& context_;
+  const ReportDefinition& definition_;
+  std::unique_ptr<TnClientDataSet> mainDataSet_;
+  std::unique_ptr<TnDMPowerParam> dmPower_;
+  std::map<std::string, std::unique_ptr<TnpqLabel>, rtl::CaseInsensitiveLess> labels_;
+  std::map<std::string, std::unique_ptr<TnpqImage>, rtl::CaseInsensitiveLess> images_;
+  std::map<std::string, std::string, rtl::CaseInsensitiveLess> captions_;
+  TnpqPicture picture_;
+  TnFraListaMensagem mensagens_;
+  TnConfiguracao configuracao_;
+  bool pageOpen_ = false;
+  bool pageEndPending_ = false;
+  bool openingPage_ = false;
+  int linesUsed_ = 0;
+  int pageIndex_ = 0;
+  std::uint64_t lastSectionSeq_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Data modules: voucher layouts, the run's parameter module, the posting process.
+class HOST_API TDataModule : public TObject {
+public:
+  ~TDataModule() override;
+};
+
+// A voucher layout: a report of its own whose parameters receive the calling run's copies, and which prints the
+// vouchers of the object handed over by reference in one of its parameters.
+class HOST_API TnDMReport : public TDataModule {
+public:
+  TnDMReport(std::string name, std::string handOverParam);
+  ~TnDMReport() override;
+  TnrwReport& Report() noexcept { return *report_; }
+  const std::string& Name() const noexcept { return name_; }
+  // Prints this layout for the calling report (what RepInterno does): the vouchers of the object whose handle the
+  // hand-over parameter holds, with this layout's parameters, into the caller's record.
+  virtual void Imprimir(TnrwReport& caller);
+
+private:
+  std::string name_;
+  std::string handOverParam_;
+  std::unique_ptr<RunSink> sink_;
+  std::unique_ptr<RunContext> context_;
+  std::unique_ptr<ReportDefinition> definition_;
+  std::unique_ptr<TnrwReport> report_;
+};
+
+// The host's modules by registered name (layouts, posting process). Tests may register others or remove one.
+using ModuleFactory = std::function<std::unique_ptr<TDataModule>()>;
+HOST_API void RegisterModule(std::string_view name, ModuleFactory factory);
+HOST_API void UnregisterModule(std::string_view name);
+HOST_API void RegisterStandardModules();  // the voucher layouts and host processes
+HOST_API std::unique_ptr<TDataModule> CreateModule(std::string_view name);  // nil when none is registered
+
+// Objects whose rows a voucher layout prints (voucher origins); a plain dataset can be handed over too.
+class HOST_API TnVoucherSource {
+public:
+  virtual ~TnVoucherSource();
+  virtual TnClientDataSet& VoucherDataSet() = 0;
+  // Captions of the voucher form, by name (title, texts, captions 1-11).
+  virtual std::vector<std::pair<std::string, std::string>> Captions() const = 0;
+};
+
+class HOST_API TnDMPowerParam : public TDataModule {
+public:
+  TnDMPowerParam();
+  ~TnDMPowerParam() override;
+  TnpqPowerParam& Params() noexcept { return params_; }
+  std::string NomeAcao;  // the run's action name, e.g. "actLevyRunNational"
+  rtl::Event<bool()> OnBeforeExecute;
+  virtual void Executar();
+
+private:
+  TnpqPowerParam params_;
+};
+
+// Saved values of the host's parameter screens and the variables of the data model.
+class HOST_API TnDMDBXDataModel : public TObject {
+public:
+  ~TnDMDBXDataModel() override;
+  Variant ExternalVar(std::string_view name) const;
+  std::string LerPadrao(std::string_view key) const;  // saved "_Pad" defaults, "" when absent
+  std::map<std::string, std::string, rtl::CaseInsensitiveLess> ExternalVars;
+  std::map<std::string, std::string, rtl::CaseInsensitiveLess> Padroes;
+};
+HOST_API TnDMDBXDataModel& nDMDBXDataModel();
+
+// The company heading printed after the page header band of the statements and ledgers.
+class HOST_API TnCabecalhoRelatorio : public TObject {
+public:
+  TnCabecalhoRelatorio(TnrwReport& report, bool f1, bool f2, bool f3, bool f4, bool f5,
+                       std::array<std::uint8_t, 2> bands, int band, int i2, int i3, std::string estab,
+                       std::string text, bool f6);
+  ~TnCabecalhoRelatorio() override;
+  void Executar(int codigoEmpresa);
+  void ImpressaoCabecalho(TObject* sender = nullptr);
+
+private:
+  TnrwReport& report_;
+  std::string estab_;
+  Json options_;
+  int empresa_ = 0;
+  std::string nome_;
+  std::string inscricao_;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The report-class contract. Virtual operations in the host's slot order; the virtual constructor lives on the
+// class reference (TnrwBaseDllClass::Create).
+class HOST_API TnrwBaseDll : public TObject {
+public:
+  explicit TnrwBaseDll(TnrwReport& report);
+  ~TnrwBaseDll() override;
+
+  virtual std::string Versao() = 0;
+  virtual void CriarListaSectionsParaZebrar();
+  virtual void CriarListaSectionsTrocaCor();
+  virtual void RepInterno(TnDMReport& layout);
+  virtual void ImprimirInterno() = 0;
+  virtual void DoParamChange(TObject* sender, TnpqParamItem& item);
+  virtual void DoParamEnter(TObject* sender, TnpqParamItem& item);
+  virtual void DoParamExit(TObject* sender, TnpqParamItem& item);
+  virtual void DoZebradoBeforeSection();
+  virtual void DepoisConfigurar(TWinControl* parent);
+  virtual void AntesConfigurar(TWinControl* parent);
+
+  TnrwReport& Report() noexcept { return report_; }
+
+protected:
+  std::string RepParam(std::string_view name);
+  void RepParam(std::string_view name, std::string_view text);
+  void RepPrintSection(int section) { report_.RepPrintSection(section); }
+  void RepEndOfPage(bool pending) { report_.SetCSLIsPageEnd(pending); }
+  bool RepShowProgress(int i, int count) { return report_.ShowProgress(i, count); }
+  void RepObjCaption(std::string_view object, std::string_view caption) { report_.RepObjCaption(object, caption); }
+  TnDMPowerParam& GetDMPower() { return report_.DMPower(); }
+
+  TnClientDataSet* MainDataSet;  // opened by the host before ImprimirInterno
+
+private:
+  void Inherited(const char* hook, std::string_view item = {});
+  TnrwReport& report_;
+};
+
+// Class reference: what ClassDll hands to the host, with the virtual constructor.
+class HOST_API TnrwBaseDllClass {
+public:
+  virtual ~TnrwBaseDllClass();
+  virtual std::unique_ptr<TnrwBaseDll> Create(TnrwReport& report) const = 0;
+  virtual const char* ClassName() const noexcept = 0;
+};
+
+template <class T>
+class ClassRef final : public TnrwBaseDllClass {
+public:
+  constexpr explicit ClassRef(const char* name) : name_(name) {}
+  std::unique_ptr<TnrwBaseDll> Create(TnrwReport& report) const override { return std::make_unique<T>(report); }
+  // The class's own name, without its namespace.
+  const char* ClassName() const noexcept override {
+    const std::string_view name(name_);
+    const auto colons = name.rfind("::");
+    return colons == std::string_view::npos ? name_ : name_ + colons + 2;
+  }
+
+private:
+  const char* name_;
+};
+
+}  // namespace host::printframe

@@ -1,0 +1,670 @@
+// The host's SQLite connection: statement cache, binding, typed rows, transactions and the log of what ran.
+#include "host/Database.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <list>
+#include <span>
+#include <sstream>
+#include <unordered_map>
+
+#include "data/ExactSum.h"
+#include "data/SqlText.h"
+#include "host/DataCoreLib.h"
+
+namespace host {
+
+namespace {
+
+using Json = Database::Json;
+using rtl::EDatabaseError;
+using rtl::Variant;
+using uicore::TFieldDef;
+using uicore::TFieldType;
+
+// Prepared statements kept at most; the least recently used one is dropped beyond this.
+constexpr std::size_t kCacheCapacity = 256;
+
+Database* g_current = nullptr;
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Leaves a statement ready for its next run, whatever happened in this one.
+struct ResetOnExit {
+  sqlite3_stmt* stmt;
+  ~ResetOnExit() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
+const char* KindName(StatementKind kind) {
+  switch (kind) {
+    case StatementKind::Open: return "open";
+    case StatementKind::Refresh: return "refresh";
+    case StatementKind::Direct: return "direct";
+    case StatementKind::Lookup: return "lookup";
+    case StatementKind::Service: return "service";
+  }
+  return "service";
+}
+
+// The values of a call: an array, nothing (Null) or a single value.
+std::span<const Variant> ValuesOf(const Variant& values) {
+  if (values.IsNull()) return {};
+  if (values.IsArray()) return values.AsArray();
+  return {&values, 1};
+}
+
+Json ToJson(const Variant& v) {
+  switch (v.kind()) {
+    case Variant::Kind::Null: return nullptr;
+    case Variant::Kind::Integer: return std::get<std::int64_t>(v.raw());
+    case Variant::Kind::Float: return std::get<double>(v.raw());
+    case Variant::Kind::Text: return std::get<std::string>(v.raw());
+    case Variant::Kind::Date: return rtl::DateToIso(std::get<rtl::TDateTime>(v.raw()));
+    case Variant::Kind::Bool: return std::get<bool>(v.raw());
+    case Variant::Kind::Array: {
+      Json out = Json::array();
+      for (const auto& item : v.AsArray()) out.push_back(ToJson(item));
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+Json ToJson(std::span<const Variant> values) {
+  Json out = Json::array();
+  for (const auto& v : values) out.push_back(ToJson(v));
+  return out;
+}
+
+// Field type of a declared column type: its first word decides ("DOUBLE PRECISION", "VARCHAR(60)").
+TFieldType TypeOfDeclaration(const char* declared) {
+  if (declared == nullptr) return TFieldType::ftUnknown;
+  std::string word;
+  for (const char* p = declared; *p != '\0' && std::isalpha(static_cast<unsigned char>(*p)); ++p) {
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  }
+  static const std::unordered_map<std::string, TFieldType> kTypes = {
+      {"INTEGER", TFieldType::ftInteger},    {"INT", TFieldType::ftInteger},       {"SMALLINT", TFieldType::ftInteger},
+      {"BIGINT", TFieldType::ftInteger},     {"TINYINT", TFieldType::ftInteger},   {"MEDIUMINT", TFieldType::ftInteger},
+      {"DOUBLE", TFieldType::ftFloat},       {"REAL", TFieldType::ftFloat},        {"FLOAT", TFieldType::ftFloat},
+      {"NUMERIC", TFieldType::ftFloat},      {"DECIMAL", TFieldType::ftFloat},     {"DATE", TFieldType::ftDate},
+      {"TIMESTAMP", TFieldType::ftDateTime}, {"DATETIME", TFieldType::ftDateTime}, {"CHAR", TFieldType::ftString},
+      {"VARCHAR", TFieldType::ftString},     {"TEXT", TFieldType::ftString},       {"NCHAR", TFieldType::ftString},
+      {"NVARCHAR", TFieldType::ftString},    {"CHARACTER", TFieldType::ftString},  {"CLOB", TFieldType::ftString},
+      {"BLOB", TFieldType::ftBlob}};
+  const auto it = kTypes.find(word);
+  return it == kTypes.end() ? TFieldType::ftUnknown : it->second;
+}
+
+TFieldType TypeOfStorage(int storage) {
+  switch (storage) {
+    case SQLITE_INTEGER: return TFieldType::ftInteger;
+    case SQLITE_FLOAT: return TFieldType::ftFloat;
+    case SQLITE_TEXT: return TFieldType::ftString;
+    case SQLITE_BLOB: return TFieldType::ftBlob;
+    default: return TFieldType::ftUnknown;
+  }
+}
+
+// Types a column with no declared type by its values: the type of its values when they agree, float for integers
+// mixed with REALs, unknown (values kept as stored) for any other mix.
+void InferType(TFieldType& type, unsigned char& state, sqlite3_stmt* stmt, int col) {
+  const int storage = sqlite3_column_type(stmt, col);
+  if (storage == SQLITE_NULL) return;
+  const TFieldType t = TypeOfStorage(storage);
+  if (state == 0) {
+    type = t;
+    state = 1;
+  } else if (t != type) {
+    const bool numeric = (t == TFieldType::ftFloat || t == TFieldType::ftInteger) &&
+                         (type == TFieldType::ftFloat || type == TFieldType::ftInteger);
+    type = numeric ? TFieldType::ftFloat : TFieldType::ftUnknown;
+    if (!numeric) state = 2;
+  }
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return std::string(text == nullptr ? "" : text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+}
+
+// A column value as the field type wants it: dates parsed from ISO text (an unparsable one raises at once), an
+// integer in a float column as a double, everything else as stored.
+Variant ReadValue(sqlite3_stmt* stmt, int col, TFieldType type) {
+  const int storage = sqlite3_column_type(stmt, col);
+  if (storage == SQLITE_NULL) return {};
+  if (type == TFieldType::ftDate || type == TFieldType::ftDateTime) {
+    const std::string text = ColumnText(stmt, col);
+    rtl::TDateTime date;
+    if (storage != SQLITE_TEXT || !rtl::TryIsoToDate(text, date)) {
+      throw EDatabaseError(
+          fmt::format("Data inválida na coluna {}: '{}'.", sqlite3_column_name(stmt, col), text));
+    }
+    return date;
+  }
+  switch (storage) {
+    case SQLITE_INTEGER:
+      if (type == TFieldType::ftFloat) return static_cast<double>(sqlite3_column_int64(stmt, col));
+      return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, col);
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+      return std::string(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+    }
+    default: return ColumnText(stmt, col);
+  }
+}
+
+// One item of a PegarValorCampo column list: NAME, ALIAS.NAME, AGG(NAME), AGG(DISTINCT NAME) or COUNT(*), AGG
+// being SUM, COUNT, MIN, MAX, AVG or TOTAL.
+bool IsLookupColumn(std::string_view raw) {
+  const std::string item = rtl::Trim(raw);
+  if (IsSqlIdentifier(item, true)) return true;
+  const auto open = item.find('(');
+  if (open == std::string::npos || item.back() != ')') return false;
+  const std::string function = rtl::Trim(std::string_view(item).substr(0, open));
+  std::string argument = rtl::Trim(std::string_view(item).substr(open + 1, item.size() - open - 2));
+  static constexpr std::string_view kAggregates[] = {"SUM", "COUNT", "MIN", "MAX", "AVG", "TOTAL"};
+  if (std::none_of(std::begin(kAggregates), std::end(kAggregates),
+                   [&](std::string_view a) { return rtl::SameText(function, a); })) {
+    return false;
+  }
+  if (argument == "*") return rtl::SameText(function, "COUNT");
+  constexpr std::string_view kDistinct = "DISTINCT";
+  if (argument.size() > kDistinct.size() && rtl::SameText(argument.substr(0, kDistinct.size()), kDistinct) &&
+      std::isspace(static_cast<unsigned char>(argument[kDistinct.size()]))) {
+    argument = rtl::Trim(std::string_view(argument).substr(kDistinct.size()));
+  }
+  return IsSqlIdentifier(argument, true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+
+struct Database::Impl {
+  struct Cached {
+    std::string key;  // the statement text as the caller wrote it
+    StatementPtr stmt;
+    int parameters = 0;  // distinct markers (or lifted literals)
+  };
+
+  sqlite3* db = nullptr;
+  std::string path;
+  LogCallback log;
+  int userCode = 1;
+  int connectionKind = 2;
+  bool readOnlyTransaction = false;
+  std::list<Cached> cache;  // most recently used first
+  std::unordered_map<std::string_view, std::list<Cached>::iterator> index;
+  std::unique_ptr<datacore::TnDMConexao> conexao;
+  std::unique_ptr<datacore::TnDMSQLDataSet> sqlDataSet;
+
+  [[noreturn]] void Fail(std::string_view sql) const {
+    throw EDatabaseError(fmt::format("{}\nInstrução: {}", sqlite3_errmsg(db), sql));
+  }
+
+  void Run(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string message = error != nullptr ? error : sqlite3_errmsg(db);
+      sqlite3_free(error);
+      throw EDatabaseError(fmt::format("{}\nInstrução: {}", message, sql));
+    }
+  }
+
+  // After a failure SQLite may have ended the transaction by itself: query_only must not outlive it.
+  void SyncTransactionState() noexcept {
+    if (readOnlyTransaction && sqlite3_get_autocommit(db) != 0) {
+      sqlite3_exec(db, "PRAGMA query_only=0", nullptr, nullptr, nullptr);
+      readOnlyTransaction = false;
+    }
+  }
+
+  // The cached statement for `key`, most recently used from now on; null when it is not cached.
+  Cached* Find(std::string_view key) {
+    const auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    cache.splice(cache.begin(), cache, it->second);
+    return &*it->second;
+  }
+
+  // The cached statement for `key`, prepared from `sql` with `parameters` values when it is not cached yet.
+  Cached& Prepare(std::string_view key, std::string_view sql, int parameters) {
+    if (Cached* cached = Find(key)) return *cached;
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail) !=
+        SQLITE_OK) {
+      Fail(key);
+    }
+    StatementPtr stmt(raw);
+    if (!stmt) throw EDatabaseError(fmt::format("Instrução vazia: {}", key));
+    // Only one statement per text: anything after it but blanks, comments and ";" is refused.
+    const std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+    if (!rest.empty()) {
+      sqlite3_stmt* next = nullptr;
+      const int rc = sqlite3_prepare_v2(db, rest.data(), static_cast<int>(rest.size()), &next, nullptr);
+      sqlite3_finalize(next);
+      if (rc != SQLITE_OK || next != nullptr) {
+        throw EDatabaseError(fmt::format("Mais de uma instrução no mesmo texto: {}", key));
+      }
+    }
+    if (sqlite3_bind_parameter_count(stmt.get()) != parameters) {
+      throw EDatabaseError(fmt::format("A instrução usa parâmetros que não são marcadores nomeados: {}", key));
+    }
+    cache.push_front(Cached{std::string(key), std::move(stmt), parameters});
+    index.emplace(cache.front().key, cache.begin());
+    if (cache.size() > kCacheCapacity) {
+      index.erase(cache.back().key);
+      cache.pop_back();
+    }
+    return cache.front();
+  }
+
+  // A statement with named markers, cached by its text as written.
+  Cached& PrepareMarked(std::string_view sql) {
+    if (Cached* cached = Find(sql)) return *cached;
+    const MarkerRewrite rewrite = RewriteMarkers(sql);
+    return Prepare(sql, rewrite.Sql, static_cast<int>(rewrite.Names.size()));
+  }
+
+  void Bind(const Cached& entry, std::span<const Variant> values) {
+    if (static_cast<int>(values.size()) != entry.parameters) {
+      throw EDatabaseError(fmt::format("A instrução tem {} marcador(es) e recebeu {} valor(es): {}",
+                                       entry.parameters, values.size(), entry.key));
+    }
+    sqlite3_stmt* stmt = entry.stmt.get();
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+      const Variant& v = values[static_cast<std::size_t>(i)];
+      int rc = SQLITE_OK;
+      switch (v.kind()) {
+        case Variant::Kind::Null: rc = sqlite3_bind_null(stmt, i + 1); break;
+        case Variant::Kind::Integer: rc = sqlite3_bind_int64(stmt, i + 1, std::get<std::int64_t>(v.raw())); break;
+        case Variant::Kind::Float: rc = sqlite3_bind_double(stmt, i + 1, std::get<double>(v.raw())); break;
+        case Variant::Kind::Bool: rc = sqlite3_bind_int(stmt, i + 1, std::get<bool>(v.raw()) ? 1 : 0); break;
+        case Variant::Kind::Text: {
+          const auto& text = std::get<std::string>(v.raw());
+          // The value outlives the run: the statement is reset and its bindings cleared before the call returns.
+          rc = sqlite3_bind_text64(stmt, i + 1, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+          break;
+        }
+        case Variant::Kind::Date: {
+          const std::string iso = rtl::DateToIso(std::get<rtl::TDateTime>(v.raw()));
+          rc = sqlite3_bind_text64(stmt, i + 1, iso.data(), iso.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+          break;
+        }
+        case Variant::Kind::Array:
+          throw EDatabaseError(fmt::format("Valor {} da instrução é uma lista: {}", i + 1, entry.key));
+      }
+      if (rc != SQLITE_OK) Fail(entry.key);
+    }
+  }
+
+  // Runs a query. `fixed` gives the field types of a dataset being refreshed; otherwise they come from the
+  // declared column types, then from the first non-null value.
+  QueryResult Query(const Cached& entry, std::span<const Variant> values, std::size_t maxRows,
+                    const std::vector<TFieldType>* fixed) {
+    sqlite3_stmt* stmt = entry.stmt.get();
+    ResetOnExit reset{stmt};
+    Bind(entry, values);
+    const int columns = sqlite3_column_count(stmt);
+    if (fixed != nullptr && static_cast<int>(fixed->size()) != columns) {
+      throw EDatabaseError(fmt::format("A instrução devolve {} coluna(s), o conjunto de dados tem {}: {}", columns,
+                                       fixed->size(), entry.key));
+    }
+    QueryResult result;
+    std::vector<TFieldType> types(static_cast<std::size_t>(columns));
+    // Columns with no declared type are typed by their values: 0 none seen yet, 1 typed, 2 mixed (left unknown).
+    std::vector<unsigned char> inferred(static_cast<std::size_t>(columns), 0);
+    std::vector<bool> byValue(static_cast<std::size_t>(columns), false);
+    result.Fields.reserve(types.size());
+    for (int c = 0; c < columns; ++c) {
+      const auto u = static_cast<std::size_t>(c);
+      types[u] = fixed != nullptr ? (*fixed)[u] : TypeOfDeclaration(sqlite3_column_decltype(stmt, c));
+      byValue[u] = fixed == nullptr && types[u] == TFieldType::ftUnknown;
+      result.Fields.push_back(TFieldDef{sqlite3_column_name(stmt, c), types[u], 0});
+    }
+    int rc = SQLITE_DONE;
+    while (result.Rows.size() < maxRows && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      auto& row = result.Rows.emplace_back();
+      row.reserve(types.size());
+      for (int c = 0; c < columns; ++c) {
+        const auto u = static_cast<std::size_t>(c);
+        if (byValue[u] && inferred[u] != 2) InferType(result.Fields[u].DataType, inferred[u], stmt, c);
+        row.push_back(ReadValue(stmt, c, types[u]));
+      }
+    }
+    if (result.Rows.size() < maxRows && rc != SQLITE_DONE) {
+      SyncTransactionState();
+      Fail(entry.key);
+    }
+    // A column of integers and REALs is a float column: its integers read as doubles too.
+    for (std::size_t c = 0; c < types.size(); ++c) {
+      if (!byValue[c] || result.Fields[c].DataType != TFieldType::ftFloat) continue;
+      for (auto& row : result.Rows) {
+        if (row[c].kind() == Variant::Kind::Integer) row[c] = static_cast<double>(row[c].AsInt64());
+      }
+    }
+    return result;
+  }
+
+  int Write(const Cached& entry, std::span<const Variant> values) {
+    sqlite3_stmt* stmt = entry.stmt.get();
+    ResetOnExit reset{stmt};
+    Bind(entry, values);
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+      SyncTransactionState();
+      Fail(entry.key);
+    }
+    return sqlite3_stmt_readonly(stmt) != 0 ? 0 : sqlite3_changes(db);
+  }
+
+  void LogTransaction(const char* op, bool done, const std::string* error = nullptr) const {
+    if (!log) return;
+    Json event = {{"type", "transaction"}, {"op", op}, {"done", done}};
+    if (error != nullptr) event["error"] = *error;
+    log(event);
+  }
+
+  void LogStatement(StatementKind kind, std::string_view sql, std::span<const Variant> values, std::size_t rows,
+                    const Json& args, const std::string* error = nullptr) const {
+    if (!log) return;
+    Json event = {{"type", "statement"}, {"kind", KindName(kind)}, {"sql", sql}, {"values", ToJson(values)}};
+    if (error != nullptr) {
+      event["error"] = *error;
+    } else {
+      event["rows"] = rows;
+    }
+    if (!args.is_null()) event["args"] = args;
+    log(event);
+  }
+
+  void LogWrite(StatementKind kind, std::string_view sql, std::span<const Variant> values, int changes,
+                const std::string* error = nullptr) const {
+    if (!log) return;
+    Json event = {{"type", "write"}, {"kind", KindName(kind)}, {"sql", sql}, {"values", ToJson(values)}};
+    if (error != nullptr) {
+      event["error"] = *error;
+    } else {
+      event["changes"] = changes;
+    }
+    log(event);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+
+Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
+  impl_->path = path;
+  const int rc = sqlite3_open_v2(path.c_str(), &impl_->db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string message = impl_->db != nullptr ? sqlite3_errmsg(impl_->db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(impl_->db);
+    throw EDatabaseError(fmt::format("Não foi possível abrir o banco de dados {}: {}", path, message));
+  }
+  sqlite3_extended_result_codes(impl_->db, 1);
+  sqlite3_busy_timeout(impl_->db, 5000);
+  if (exactsum::Register(impl_->db) != SQLITE_OK) {
+    const std::string message = sqlite3_errmsg(impl_->db);
+    sqlite3_close_v2(impl_->db);
+    throw EDatabaseError("Não foi possível registrar a soma exata: " + message);
+  }
+  impl_->conexao = std::make_unique<datacore::TnDMConexao>(*this);
+  impl_->sqlDataSet = std::make_unique<datacore::TnDMSQLDataSet>(*this);
+}
+
+Database::~Database() {
+  if (g_current == this) g_current = nullptr;
+  impl_->conexao.reset();
+  impl_->index.clear();
+  impl_->cache.clear();  // statements are finalized before the connection closes
+  sqlite3_close_v2(impl_->db);
+}
+
+sqlite3* Database::Handle() const noexcept { return impl_->db; }
+const std::string& Database::Path() const noexcept { return impl_->path; }
+
+void Database::Exec(std::string_view script) {
+  const std::string text(script);
+  char* error = nullptr;
+  if (sqlite3_exec(impl_->db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error != nullptr ? error : sqlite3_errmsg(impl_->db);
+    sqlite3_free(error);
+    impl_->SyncTransactionState();
+    throw EDatabaseError(message);
+  }
+}
+
+void Database::ExecFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EDatabaseError("Arquivo não encontrado: " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    Exec(text.str());
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(fmt::format("{}: {}", path, e.Message()));
+  }
+}
+
+void Database::LoadSchema() {
+  ExecFile(NRW_SOURCE_DIR "/host/schema/accounting.sql");
+  ExecFile(NRW_SOURCE_DIR "/host/schema/standin.sql");
+}
+
+void Database::SetLog(LogCallback log) { impl_->log = std::move(log); }
+void Database::Log(const Json& event) const {
+  if (impl_->log) impl_->log(event);
+}
+bool Database::Logging() const noexcept { return static_cast<bool>(impl_->log); }
+
+int Database::UserCode() const noexcept { return impl_->userCode; }
+void Database::SetUserCode(int code) { impl_->userCode = code; }
+int Database::ConnectionKind() const noexcept { return impl_->connectionKind; }
+void Database::SetConnectionKind(int kind) { impl_->connectionKind = kind; }
+
+QueryResult Database::Select(std::string_view sql, const Variant& values, StatementKind kind, std::size_t maxRows,
+                             const Json& args) {
+  const auto list = ValuesOf(values);
+  try {
+    auto& entry = impl_->PrepareMarked(sql);
+    QueryResult result = impl_->Query(entry, list, maxRows, nullptr);
+    impl_->LogStatement(kind, sql, list, result.Rows.size(), args);
+    return result;
+  } catch (const rtl::Exception& e) {
+    impl_->LogStatement(kind, sql, list, 0, args, &e.Message());
+    throw;
+  }
+}
+
+std::unique_ptr<uicore::TnClientDataSet> Database::OpenDataSet(std::string_view sql, const Variant& values,
+                                                               const Json& args) {
+  QueryResult result = Select(sql, values, StatementKind::Open, std::numeric_limits<std::size_t>::max(), args);
+  auto dataset = std::make_unique<uicore::TnClientDataSet>();
+  dataset->Load(std::string(sql), std::move(result.Fields), std::move(result.Rows));
+  return dataset;
+}
+
+void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) {
+  const std::string& sql = dataset.CommandText();
+  const auto list = ValuesOf(values);
+  try {
+    if (sql.empty()) throw EDatabaseError("O conjunto de dados não veio de uma instrução SQL.");
+    std::vector<TFieldType> types;
+    types.reserve(static_cast<std::size_t>(dataset.FieldCount()));
+    for (int i = 0; i < dataset.FieldCount(); ++i) types.push_back(dataset.Fields(i).DataType());
+    auto& entry = impl_->PrepareMarked(sql);
+    QueryResult result = impl_->Query(entry, list, std::numeric_limits<std::size_t>::max(), &types);
+    const std::size_t rows = result.Rows.size();
+    dataset.ReplaceRows(std::move(result.Rows));
+    impl_->LogStatement(StatementKind::Refresh, sql, list, rows, nullptr);
+  } catch (const rtl::Exception& e) {
+    impl_->LogStatement(StatementKind::Refresh, sql, list, 0, nullptr, &e.Message());
+    throw;
+  }
+}
+
+rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, std::string_view condition) {
+  std::string sql;
+  std::vector<Variant> values;
+  try {
+    if (!IsSqlIdentifier(rtl::Trim(table))) {
+      throw EDatabaseError(fmt::format("PegarValorCampo: nome de tabela inválido: '{}'.", table));
+    }
+    std::size_t count = 0;
+    for (std::size_t start = 0; start <= columns.size(); ++count) {
+      const auto comma = std::min(columns.find(',', start), columns.size());
+      if (!IsLookupColumn(columns.substr(start, comma - start))) {
+        throw EDatabaseError(fmt::format("PegarValorCampo: coluna inválida: '{}'.", columns));
+      }
+      start = comma + 1;
+    }
+    if (sqltext::HasTerminatorOrComment(condition)) {
+      throw EDatabaseError(fmt::format("PegarValorCampo: condição inválida: '{}'.", condition));
+    }
+    sql = fmt::format("select {} from {}", rtl::Trim(columns), rtl::Trim(table));
+    const std::string where = rtl::Trim(condition);
+    if (!where.empty()) {
+      LiftedLiterals lifted = LiftLiterals(where);
+      sql += " where ";
+      sql += lifted.Sql;
+      values = std::move(lifted.Values);
+    }
+    auto& entry = impl_->Prepare(sql, sql, static_cast<int>(values.size()));
+    QueryResult result = impl_->Query(entry, values, 1, nullptr);
+    impl_->LogStatement(StatementKind::Lookup, sql, values, result.Rows.size(), nullptr);
+    if (result.Rows.empty()) return rtl::Null;
+    auto& row = result.Rows.front();
+    if (count == 1) return std::move(row.front());
+    return Variant(std::move(row));
+  } catch (const rtl::Exception& e) {
+    impl_->LogStatement(StatementKind::Lookup, sql.empty() ? std::string(condition) : sql, values, 0, nullptr,
+                        &e.Message());
+    throw;
+  }
+}
+
+int Database::Execute(std::string_view sql, const Variant& values, StatementKind kind) {
+  const auto list = ValuesOf(values);
+  bool readOnly = false;
+  try {
+    auto& entry = impl_->PrepareMarked(sql);
+    readOnly = sqlite3_stmt_readonly(entry.stmt.get()) != 0;
+    const int changes = impl_->Write(entry, list);
+    if (readOnly) {
+      impl_->LogStatement(kind, sql, list, 0, nullptr);
+    } else {
+      impl_->LogWrite(kind, sql, list, changes);
+    }
+    return changes;
+  } catch (const rtl::Exception& e) {
+    impl_->LogWrite(kind, sql, list, 0, &e.Message());
+    throw;
+  }
+}
+
+int Database::ServiceWrite(std::string_view sql, const Variant& values) {
+  // query_only is lifted only for the savepoint's life, then put back as it was.
+  struct QueryOnlyLift {
+    Impl& impl;
+    bool lifted;
+    ~QueryOnlyLift() {
+      if (lifted) sqlite3_exec(impl.db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    }
+  } lift{*impl_, InReadOnlyTransaction()};
+  if (lift.lifted) impl_->Run("PRAGMA query_only=0");
+  impl_->Run("SAVEPOINT nh_servico");
+  try {
+    const int changes = Execute(sql, values, StatementKind::Service);
+    impl_->Run("RELEASE nh_servico");
+    return changes;
+  } catch (...) {
+    if (sqlite3_get_autocommit(impl_->db) == 0) {
+      sqlite3_exec(impl_->db, "ROLLBACK TO nh_servico", nullptr, nullptr, nullptr);
+      sqlite3_exec(impl_->db, "RELEASE nh_servico", nullptr, nullptr, nullptr);
+    }
+    throw;
+  }
+}
+
+void Database::StartTransactionRO() {
+  try {
+    if (InTransaction()) throw EDatabaseError("Já existe uma transação aberta.");
+    impl_->Run("BEGIN");
+    impl_->Run("PRAGMA query_only=1");
+    impl_->readOnlyTransaction = true;
+  } catch (const EDatabaseError& e) {
+    impl_->LogTransaction("StartTransactionRO", false, &e.Message());
+    throw;
+  }
+  impl_->LogTransaction("StartTransactionRO", true);
+}
+
+void Database::StartTransaction() {
+  try {
+    if (InTransaction()) throw EDatabaseError("Já existe uma transação aberta.");
+    impl_->Run("PRAGMA query_only=0");
+    impl_->Run("BEGIN IMMEDIATE");
+    impl_->readOnlyTransaction = false;
+  } catch (const EDatabaseError& e) {
+    impl_->LogTransaction("StartTransaction", false, &e.Message());
+    throw;
+  }
+  impl_->LogTransaction("StartTransaction", true);
+}
+
+void Database::Commit() { EndTransaction("Commit", "COMMIT"); }
+void Database::CommitAll() { EndTransaction("CommitAll", "COMMIT"); }
+void Database::RollBack() { EndTransaction("RollBack", "ROLLBACK"); }
+
+void Database::EndTransaction(const char* op, const char* statement) {
+  const bool open = InTransaction();
+  if (open) {
+    char* error = nullptr;
+    if (sqlite3_exec(impl_->db, statement, nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string message = error != nullptr ? error : sqlite3_errmsg(impl_->db);
+      sqlite3_free(error);
+      impl_->SyncTransactionState();
+      impl_->LogTransaction(op, false, &message);
+      throw EDatabaseError(message);
+    }
+  }
+  impl_->SyncTransactionState();
+  impl_->LogTransaction(op, open);
+}
+
+bool Database::InTransaction() const noexcept { return sqlite3_get_autocommit(impl_->db) == 0; }
+bool Database::InReadOnlyTransaction() const noexcept { return impl_->readOnlyTransaction && InTransaction(); }
+
+datacore::TnDMConexao& Database::Conexao() { return *impl_->conexao; }
+datacore::TnDMSQLDataSet& Database::SQLDataSet() { return *impl_->sqlDataSet; }
+std::size_t Database::CachedStatements() const noexcept { return impl_->cache.size(); }
+
+// ---------------------------------------------------------------------------------------------------------------
+
+Database& CurrentDatabase() {
+  if (g_current == nullptr) throw rtl::Exception("Nenhum banco de dados aberto.");
+  return *g_current;
+}
+
+Database* FindCurrentDatabase() noexcept { return g_current; }
+
+ScopedCurrentDatabase::ScopedCurrentDatabase(Database& db) : previous_(g_current) { g_current = &db; }
+ScopedCurrentDatabase::~ScopedCurrentDatabase() { g_current = previous_; }
+
+}  // namespace host

@@ -1,0 +1,13 @@
+// The `sum` and `total` aggregates of the host's connections, adding amounts in exact decimal.
+#pragma once
+
+struct sqlite3;
+
+namespace host::exactsum {
+
+// Replaces SQLite's `sum` and `total` on this connection (also as window functions). Integers add exactly and a
+// sum of integers stays an integer; a REAL adds as its value rounded to 6 decimals, so 0.1 + 0.2 gives the double
+// nearest 0.3; `sum` over no value is NULL, `total` 0.0. Returns the SQLite result code.
+int Register(sqlite3* db);
+
+}  // namespace host::exactsum

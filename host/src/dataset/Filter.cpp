@@ -1,0 +1,396 @@
+#include "dataset/Filter.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <string>
+
+#include "dataset/Values.h"
+
+namespace host::uicore {
+namespace dataset {
+
+enum class FilterOp { And, Or, Not, Eq, Ne, Lt, Le, Gt, Ge, IsNull, IsNotNull, False };
+
+struct Operand {
+  int field = -1;  // a field of the row, or the constant below
+  Variant value;
+};
+
+struct FilterNode {
+  FilterOp op = FilterOp::False;
+  std::unique_ptr<FilterNode> left;
+  std::unique_ptr<FilterNode> right;
+  Operand a;
+  Operand b;
+};
+
+namespace {
+
+using Node = FilterNode;
+
+enum class Tok { End, Name, Number, Text, Op, LParen, RParen };
+
+struct Token {
+  Tok kind = Tok::End;
+  std::string text;  // name, number as written, text without quotes, or operator
+  std::size_t pos = 0;
+};
+
+bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+class Parser {
+public:
+  Parser(std::string_view text, const std::vector<std::unique_ptr<TField>>& fields,
+         const std::function<TField*(std::string_view)>& find)
+      : text_(text), fields_(fields), find_(find) {
+    Advance();
+  }
+
+  std::unique_ptr<Node> Parse() {
+    auto root = ParseOr();
+    if (tok_.kind != Tok::End) Fail(fmt::format("unexpected '{}' at position {}", tok_.text, tok_.pos + 1));
+    return root;
+  }
+
+private:
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw rtl::EDatabaseError(fmt::format("Invalid filter \"{}\": {}", text_, why));
+  }
+
+  bool IsKeyword(std::string_view word) const { return tok_.kind == Tok::Name && rtl::SameText(tok_.text, word); }
+
+  void Advance() {
+    bracketed_ = false;
+    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    tok_ = Token{};
+    tok_.pos = pos_;
+    if (pos_ >= text_.size()) return;
+    const char c = text_[pos_];
+    const auto uc = static_cast<unsigned char>(c);
+    if (c == '(' || c == ')') {
+      tok_.kind = c == '(' ? Tok::LParen : Tok::RParen;
+      tok_.text = std::string(1, c);
+      ++pos_;
+    } else if (c == '\'') {
+      tok_.kind = Tok::Text;
+      ++pos_;
+      for (;;) {
+        if (pos_ >= text_.size()) Fail(fmt::format("unterminated text at position {}", tok_.pos + 1));
+        if (text_[pos_] == '\'') {
+          if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
+            tok_.text += '\'';
+            pos_ += 2;
+            continue;
+          }
+          ++pos_;
+          break;
+        }
+        tok_.text += text_[pos_++];
+      }
+    } else if (c == '[') {
+      const std::size_t close = text_.find(']', pos_);
+      if (close == std::string_view::npos) Fail(fmt::format("unterminated field name at position {}", pos_ + 1));
+      tok_.kind = Tok::Name;
+      tok_.text = rtl::Trim(text_.substr(pos_ + 1, close - pos_ - 1));
+      bracketed_ = true;
+      pos_ = close + 1;
+      return;
+    } else if (std::isdigit(uc) ||
+               (c == '.' && pos_ + 1 < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
+      tok_.kind = Tok::Number;
+      const std::size_t start = pos_;
+      while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
+        ++pos_;
+      if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+        std::size_t p = pos_ + 1;
+        if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) ++p;
+        if (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) {
+          while (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) ++p;
+          pos_ = p;
+        }
+      }
+      tok_.text = std::string(text_.substr(start, pos_ - start));
+    } else if (IsNameStart(uc)) {
+      tok_.kind = Tok::Name;
+      const std::size_t start = pos_;
+      while (pos_ < text_.size() && IsNameChar(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+      tok_.text = std::string(text_.substr(start, pos_ - start));
+    } else {
+      static constexpr std::string_view kOps[] = {"<>", "!=", "<=", ">=", "=", "<", ">", "-", "+"};
+      for (std::string_view op : kOps) {
+        if (text_.substr(pos_, op.size()) == op) {
+          tok_.kind = Tok::Op;
+          tok_.text = std::string(op);
+          pos_ += op.size();
+          break;
+        }
+      }
+      if (tok_.kind != Tok::Op) Fail(fmt::format("unexpected '{}' at position {}", c, pos_ + 1));
+    }
+  }
+
+  std::unique_ptr<Node> Make(FilterOp op, std::unique_ptr<Node> left = nullptr, std::unique_ptr<Node> right = nullptr) {
+    auto n = std::make_unique<Node>();
+    n->op = op;
+    n->left = std::move(left);
+    n->right = std::move(right);
+    return n;
+  }
+
+  std::unique_ptr<Node> ParseOr() {
+    auto left = ParseAnd();
+    while (IsKeyword("or") && !bracketed_) {
+      Advance();
+      left = Make(FilterOp::Or, std::move(left), ParseAnd());
+    }
+    return left;
+  }
+
+  std::unique_ptr<Node> ParseAnd() {
+    auto left = ParseNot();
+    while (IsKeyword("and") && !bracketed_) {
+      Advance();
+      left = Make(FilterOp::And, std::move(left), ParseNot());
+    }
+    return left;
+  }
+
+  std::unique_ptr<Node> ParseNot() {
+    // Nesting is bounded so that no expression can exhaust the stack.
+    if (++depth_ > kMaxDepth) Fail(fmt::format("nested too deep at position {}", tok_.pos + 1));
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{depth_};
+    if (IsKeyword("not") && !bracketed_) {
+      Advance();
+      return Make(FilterOp::Not, ParseNot());
+    }
+    if (tok_.kind == Tok::LParen) {
+      Advance();
+      auto inner = ParseOr();
+      if (tok_.kind != Tok::RParen) Fail(fmt::format("expected ')' at position {}", tok_.pos + 1));
+      Advance();
+      return inner;
+    }
+    return ParseComparison();
+  }
+
+  // A field reference (`field` set) or a literal (`value`).
+  Operand ParseOperand() {
+    Operand out;
+    const std::size_t at = tok_.pos + 1;
+    if (tok_.kind == Tok::Op && (tok_.text == "-" || tok_.text == "+")) {
+      const bool negative = tok_.text == "-";
+      Advance();
+      if (tok_.kind != Tok::Number) Fail(fmt::format("expected a number at position {}", at));
+      out.value = ParseNumber(negative ? "-" + tok_.text : tok_.text, at);
+      Advance();
+      return out;
+    }
+    switch (tok_.kind) {
+      case Tok::Number:
+        out.value = ParseNumber(tok_.text, at);
+        break;
+      case Tok::Text:
+        out.value = Variant(std::move(tok_.text));
+        break;
+      case Tok::Name:
+        if (!bracketed_ && rtl::SameText(tok_.text, "null")) {
+          out.value = rtl::Null;
+        } else if (!bracketed_ && rtl::SameText(tok_.text, "true")) {
+          out.value = true;
+        } else if (!bracketed_ && rtl::SameText(tok_.text, "false")) {
+          out.value = false;
+        } else if (!bracketed_ && IsReserved(tok_.text)) {
+          Fail(fmt::format("expected a field or a value at position {}", at));
+        } else {
+          TField* f = find_(tok_.text);
+          if (!f) Fail(fmt::format("Field '{}' not found", tok_.text));
+          out.field = f->Index();
+        }
+        break;
+      default:
+        Fail(fmt::format("expected a field or a value at position {}", at));
+    }
+    Advance();
+    return out;
+  }
+
+  static bool IsReserved(std::string_view w) {
+    return rtl::SameText(w, "and") || rtl::SameText(w, "or") || rtl::SameText(w, "not") || rtl::SameText(w, "is");
+  }
+
+  Variant ParseNumber(const std::string& s, std::size_t at) const {
+    std::int64_t i = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
+    if (ec == std::errc() && end == s.data() + s.size()) return i;
+    double d = 0;
+    auto [dend, dec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (dec == std::errc() && dend == s.data() + s.size()) return d;
+    Fail(fmt::format("invalid number '{}' at position {}", s, at));
+  }
+
+  std::unique_ptr<Node> ParseComparison() {
+    const std::size_t at = tok_.pos + 1;
+    Operand a = ParseOperand();
+    if (IsKeyword("is") && !bracketed_) {
+      Advance();
+      bool negate = false;
+      if (IsKeyword("not") && !bracketed_) {
+        negate = true;
+        Advance();
+      }
+      if (!IsKeyword("null") || bracketed_) Fail(fmt::format("expected null at position {}", tok_.pos + 1));
+      Advance();
+      auto n = Make(negate ? FilterOp::IsNotNull : FilterOp::IsNull);
+      n->a = std::move(a);
+      return n;
+    }
+    if (tok_.kind != Tok::Op || tok_.text == "-" || tok_.text == "+") {
+      Fail(fmt::format("expected a comparison at position {}", tok_.pos + 1));
+    }
+    const std::string op = tok_.text;
+    Advance();
+    Operand b = ParseOperand();
+
+    FilterOp kind = op == "="                    ? FilterOp::Eq
+                    : (op == "<>" || op == "!=") ? FilterOp::Ne
+                    : op == "<"                  ? FilterOp::Lt
+                    : op == "<="                 ? FilterOp::Le
+                    : op == ">"                  ? FilterOp::Gt
+                                                 : FilterOp::Ge;
+    const bool aNull = a.field < 0 && a.value.IsNull();
+    const bool bNull = b.field < 0 && b.value.IsNull();
+    if (aNull || bNull) {
+      // "X = null" and "X <> null" read as the null tests; ordering against null never holds.
+      if (kind != FilterOp::Eq && kind != FilterOp::Ne) return Make(FilterOp::False);
+      auto n = Make(kind == FilterOp::Eq ? FilterOp::IsNull : FilterOp::IsNotNull);
+      n->a = aNull ? std::move(b) : std::move(a);
+      return n;
+    }
+    if (a.field >= 0 && b.field < 0) b.value = LiteralFor(a.field, b.value, at);
+    if (b.field >= 0 && a.field < 0) a.value = LiteralFor(b.field, a.value, at);
+    auto n = Make(kind);
+    n->a = std::move(a);
+    n->b = std::move(b);
+    return n;
+  }
+
+  // The literal in the type of the field it is compared with.
+  Variant LiteralFor(int field, const Variant& literal, std::size_t at) const {
+    const TField& f = *fields_[static_cast<std::size_t>(field)];
+    const TFieldType type = f.DataType();
+    const Variant::Kind kind = literal.kind();
+    try {
+      switch (type) {
+        case TFieldType::ftInteger:
+        case TFieldType::ftFloat:
+          if (kind == Variant::Kind::Text) {
+            const std::string t = rtl::Trim(literal.AsString());
+            std::int64_t i = 0;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), i);
+            if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return i;
+            double d = 0;
+            auto [dend, dec] = std::from_chars(t.data(), t.data() + t.size(), d);
+            if (dec == std::errc() && dend == t.data() + t.size() && !t.empty()) return d;
+            return rtl::StrToFloat(t);
+          }
+          return literal;
+        case TFieldType::ftDate:
+        case TFieldType::ftDateTime:
+          if (kind == Variant::Kind::Text) return dataset::ParseDateText(literal.AsString());
+          return literal;
+        case TFieldType::ftString:
+          if (kind == Variant::Kind::Integer || kind == Variant::Kind::Float) return literal.AsString();
+          return literal;
+        case TFieldType::ftBoolean:
+          if (kind == Variant::Kind::Text) return dataset::Coerce(literal, type);
+          return literal;
+        default:
+          return literal;
+      }
+    } catch (const rtl::Exception&) {
+      Fail(
+          fmt::format("'{}' cannot be compared with field '{}' at position {}", literal.AsString(), f.FieldName(), at));
+    }
+  }
+
+  std::string_view text_;
+  const std::vector<std::unique_ptr<TField>>& fields_;
+  const std::function<TField*(std::string_view)>& find_;
+  std::size_t pos_ = 0;
+  Token tok_;
+  bool bracketed_ = false;  // the current name token was written in brackets (never a keyword)
+  static constexpr int kMaxDepth = 200;
+  int depth_ = 0;
+};
+
+const Variant& ValueOf(const Operand& o, const std::vector<Variant>& row) {
+  return o.field >= 0 ? row[static_cast<std::size_t>(o.field)] : o.value;
+}
+
+bool Eval(const Node& n, const std::vector<Variant>& row) {
+  switch (n.op) {
+    case FilterOp::And:
+      return Eval(*n.left, row) && Eval(*n.right, row);
+    case FilterOp::Or:
+      return Eval(*n.left, row) || Eval(*n.right, row);
+    case FilterOp::Not:
+      return !Eval(*n.left, row);
+    case FilterOp::IsNull:
+      return ValueOf(n.a, row).IsNull();
+    case FilterOp::IsNotNull:
+      return !ValueOf(n.a, row).IsNull();
+    case FilterOp::False:
+      return false;
+    default:
+      break;
+  }
+  const Variant& a = ValueOf(n.a, row);
+  const Variant& b = ValueOf(n.b, row);
+  if (a.IsNull() || b.IsNull()) return false;
+  const int c = dataset::CompareValues(a, b);
+  switch (n.op) {
+    case FilterOp::Eq:
+      return c == 0;
+    case FilterOp::Ne:
+      return c != 0;
+    case FilterOp::Lt:
+      return c < 0;
+    case FilterOp::Le:
+      return c <= 0;
+    case FilterOp::Gt:
+      return c > 0;
+    default:
+      return c >= 0;
+  }
+}
+
+}  // namespace
+}  // namespace dataset
+
+TnClientDataSet::FilterExpr::FilterExpr() = default;
+TnClientDataSet::FilterExpr::~FilterExpr() = default;
+
+std::shared_ptr<TnClientDataSet::FilterExpr> TnClientDataSet::FilterExpr::Compile(std::string_view expression,
+                                                                                  const TnClientDataSet& dataset) {
+  if (rtl::Trim(expression).empty()) return nullptr;
+  const std::function<TField*(std::string_view)> find = [&dataset](std::string_view name) -> TField* {
+    auto it = dataset.fieldIndex_.find(name);
+    return it == dataset.fieldIndex_.end() ? nullptr : dataset.fields_[static_cast<std::size_t>(it->second)].get();
+  };
+  auto expr = std::make_shared<FilterExpr>();
+  expr->root = dataset::Parser(expression, dataset.fields_, find).Parse();
+  return expr;
+}
+
+bool TnClientDataSet::FilterExpr::Matches(const std::vector<Variant>& row) const {
+  return !root || dataset::Eval(*root, row);
+}
+
+}  // namespace host::uicore

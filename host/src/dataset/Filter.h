@@ -1,0 +1,42 @@
+// The dataset filter: a small expression language compiled once against the dataset's fields and evaluated per row.
+//
+//   expr       := term { "or" term }
+//   term       := factor { "and" factor }
+//   factor     := "not" factor | "(" expr ")" | comparison
+//   comparison := operand ( ("=" | "<>" | "!=" | "<" | "<=" | ">" | ">=") operand | "is" ["not"] "null" )
+//   operand    := field | [field name] | integer | decimal ("1234.56", "1e3") | 'text' ('' inside) | null | true |
+//   false
+//
+// Keywords and field names are read without regard to case. A literal compared with a field takes the field's type
+// when the expression is compiled: '2024-03-31' (or '31/03/2024') against a date field is a date, '10' against an
+// integer field is a number, 10 against a text field is the text "10". A comparison with a null value is false
+// (as in SQL), so "X <> 1" leaves out the rows where X is null; "X = null" reads as "X is null".
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "host/UiCoreLib.h"
+
+namespace host::uicore {
+
+namespace dataset {
+struct FilterNode;
+}
+
+struct TnClientDataSet::FilterExpr {
+  // Raises EDatabaseError naming the expression when it is not valid or names a field the dataset lacks.
+  static std::shared_ptr<FilterExpr> Compile(std::string_view expression, const TnClientDataSet& dataset);
+
+  bool Matches(const std::vector<Variant>& row) const;
+
+  FilterExpr();
+  ~FilterExpr();
+  FilterExpr(const FilterExpr&) = delete;
+  FilterExpr& operator=(const FilterExpr&) = delete;
+
+  std::unique_ptr<dataset::FilterNode> root;
+};
+
+}  // namespace host::uicore

@@ -1,0 +1,53 @@
+#include "host/Database.h"
+#include "host/PrintFrameLib.h"
+#include "host/ServiceCoreLib.h"
+#include "host/Session.h"
+
+namespace host::printframe {
+
+TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport& report, bool f1, bool f2, bool f3, bool f4, bool f5,
+                                           std::array<std::uint8_t, 2> bands, int band, int i2, int i3,
+                                           std::string estab, std::string text, bool f6)
+    : report_(report),
+      estab_(std::move(estab)),
+      options_({{"flags", {f1, f2, f3, f4, f5, f6}},
+                {"bands", {bands[0], bands[1]}},
+                {"band", band},
+                {"integers", {i2, i3}},
+                {"text", std::move(text)}}) {}
+
+TnCabecalhoRelatorio::~TnCabecalhoRelatorio() = default;
+
+// The company's name and its head office's federal inscription, as the heading shows them.
+void TnCabecalhoRelatorio::Executar(int codigoEmpresa) {
+  empresa_ = codigoEmpresa;
+  auto& db = CurrentDatabase();
+  const std::string empresa = uicore::ValorParaSQL(codigoEmpresa);
+  nome_ = db.Lookup("EMPRESA", "NOMEEMPRESA", "CODIGOEMPRESA = " + empresa).AsString();
+  const auto matriz = db.Lookup("ESTAB", "TIPOINSCR, INSCRFEDERAL", "CODIGOEMPRESA = " + empresa + " and CODIGOESTAB = 1");
+  inscricao_.clear();
+  if (matriz.IsArray() && !matriz[1].IsNull()) {
+    const int tipo = matriz[0].IsNull() ? 2 : static_cast<int>(matriz[0].AsInt64());
+    inscricao_ = tipo >= 1 && tipo <= 3
+                     ? servicecore::FormatarInscrFederal(static_cast<uicore::TnTipoInscrFederal>(tipo - 1),
+                                                         matriz[1].AsString(), false)
+                     : matriz[1].AsString();
+  }
+}
+
+void TnCabecalhoRelatorio::ImpressaoCabecalho(TObject* /*sender*/) {
+  std::string text = "Empresa: " + rtl::FormatFloat("0000", empresa_) + " - " + nome_;
+  if (!inscricao_.empty()) text += "   Inscrição: " + inscricao_;
+  if (!estab_.empty() && estab_ != "0") text += "   Estabelecimento: " + estab_;
+  const int lines = static_cast<int>(report_.Definition().settings.value("headerLines", 2));
+  report_.PrintHostBlock({{"type", "header"},
+                          {"company", empresa_},
+                          {"name", nome_},
+                          {"inscription", inscricao_},
+                          {"estab", estab_},
+                          {"options", options_},
+                          {"text", text}},
+                         lines);
+}
+
+}  // namespace host::printframe

@@ -1,0 +1,99 @@
+#include "host/PrintFrameLib.h"
+#include "host/Session.h"
+
+namespace host::printframe {
+
+TWinControl::~TWinControl() = default;
+
+TnpqParamItem::TnpqParamItem(TnpqPowerParam& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+TnpqParamItem::~TnpqParamItem() = default;
+
+int TnpqParamItem::GetAsInteger() const { return text_.empty() ? 0 : rtl::StrToInt(text_); }
+double TnpqParamItem::GetAsFloat() const { return text_.empty() ? 0.0 : rtl::StrToFloat(text_); }
+TDateTime TnpqParamItem::GetAsDate() const { return rtl::Trim(text_).empty() ? TDateTime{} : rtl::StrToDate(text_); }
+
+void TnpqParamItem::SetValue(const Variant& v) { Write(v.AsString()); }
+void TnpqParamItem::SetAsInteger(std::int64_t v) { Write(rtl::IntToStr(v)); }
+void TnpqParamItem::SetAsFloat(double v) { Write(rtl::FloatToStr(v)); }
+void TnpqParamItem::SetAsDate(TDateTime v) { Write(rtl::DateToStr(v)); }
+
+void TnpqParamItem::Write(std::string text) {
+  text_ = std::move(text);
+  writeSeq_ = owner_.NextWriteSeq();
+}
+
+TnpqPowerParam::TnpqPowerParam() = default;
+TnpqPowerParam::~TnpqPowerParam() = default;
+
+TnpqParamItem& TnpqPowerParam::Param(std::string_view name) {
+  if (auto* found = Find(name)) return *found;
+  auto item = std::make_unique<TnpqParamItem>(*this, std::string(name));
+  auto* raw = item.get();
+  items_.emplace(std::string(name), std::move(item));
+  order_.push_back(raw);
+  return *raw;
+}
+
+TnpqParamItem* TnpqPowerParam::Find(std::string_view name) noexcept {
+  const auto it = items_.find(name);
+  return it == items_.end() ? nullptr : it->second.get();
+}
+
+std::string TnpqPowerParam::GetValues(std::string_view name) {
+  const auto* item = Find(name);
+  return item ? item->GetAsString() : std::string();
+}
+
+void TnpqPowerParam::SetValues(std::string_view name, std::string_view text) { Param(name).SetAsString(text); }
+
+TnFraControle::TnFraControle(TnpqParamItem& item, std::string fieldName)
+    : item_(item), fieldName_(std::move(fieldName)) {}
+TnFraControle::~TnFraControle() = default;
+
+int TnFraControle::GetAsInteger() const { return rtl::StrToIntDef(rtl::Trim(item_.GetAsString()), 0); }
+TDateTime TnFraControle::GetAsDate() const { return rtl::StrToDateDef(item_.GetAsString(), TDateTime{}); }
+double TnFraControle::GetAsFloat() const { return rtl::StrToFloatDef(item_.GetAsString(), 0.0); }
+
+bool TnFraControle::GetFieldValido() const {
+  const std::string text = rtl::Trim(item_.GetAsString());
+  if (text.empty()) return true;
+  double number = 0;
+  return rtl::StrToFloatDef(text, 0.0) != 0.0 || rtl::StrToDateDef(text, TDateTime{}).Value != 0.0 ||
+         (number = rtl::StrToFloatDef(text, 1.0)) == 0.0;
+}
+
+void TnpqPowerParam::ConfigureScreen(const std::vector<std::pair<std::string, std::string>>& fields) {
+  for (auto* item : order_) {
+    if (controls_.contains(item->Name())) continue;
+    std::string field;
+    for (const auto& [name, f] : fields) {
+      if (rtl::SameText(name, item->Name())) field = f;
+    }
+    controls_.emplace(item->Name(), std::make_unique<TnFraControle>(*item, field));
+  }
+}
+
+TnFraControle* TnpqPowerParam::EdFindFieldControl(std::string_view name) noexcept {
+  const auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : it->second.get();
+}
+
+std::string TnpqPowerParam::SeparatorSql(const std::string& consultFields, const std::string& tabela,
+                                         const std::string& filtro, int recNoSeparador, std::string sql) {
+  if (OnSQLSeparador) OnSQLSeparador(*this, consultFields, tabela, filtro, recNoSeparador, sql);
+  return sql;
+}
+
+void TnpqPowerParam::EdEnabledField(std::string_view name, bool enabled) {
+  if (auto* control = EdFindFieldControl(name)) control->Enabled = enabled;
+  if (context_) context_->Emit({{"type", "screen"}, {"op", "EdEnabledField"}, {"name", name}, {"enabled", enabled}});
+}
+
+bool TnpqPowerParam::ParamUnCheck(std::string_view name) { return Find(name) != nullptr; }
+
+TnpqPowerQuery::TnpqPowerQuery() = default;
+TnpqPowerQuery::~TnpqPowerQuery() = default;
+
+TnConfiguracao::~TnConfiguracao() = default;
+
+}  // namespace host::printframe

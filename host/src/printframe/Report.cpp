@@ -1,0 +1,247 @@
+#include <algorithm>
+#include <numeric>
+
+#include "host/PrintFrameLib.h"
+#include "host/Session.h"
+
+namespace host::printframe {
+
+// ---------------------------------------------------------------------------------------------------------------
+TnpqLabel::TnpqLabel(TnrwReport& report, std::string name) : report_(report), name_(std::move(name)) {}
+TnpqLabel::~TnpqLabel() = default;
+
+void TnpqLabel::Init(bool visible, int left, int width, std::uint8_t alignment) {
+  visible_ = visible;
+  left_ = left;
+  width_ = width;
+  alignment_ = alignment;
+}
+
+void TnpqLabel::Changed(const char* property, int value) {
+  touched_ = true;
+  if (report_.Context().Detailed()) {
+    report_.Context().Emit({{"type", "label"}, {"name", name_}, {"property", property}, {"value", value}});
+  }
+}
+
+void TnpqLabel::SetVisible(bool v) {
+  visible_ = v;
+  Changed("visible", v ? 1 : 0);
+}
+void TnpqLabel::SetLeft(int v) {
+  left_ = v;
+  Changed("left", v);
+}
+void TnpqLabel::SetWidth(int v) {
+  width_ = v;
+  Changed("width", v);
+}
+void TnpqLabel::SetAlignment(std::uint8_t v) {
+  alignment_ = v;
+  Changed("alignment", v);
+}
+
+TnpqImage::TnpqImage(TnrwReport& report, std::string name) : report_(report), name_(std::move(name)) {}
+TnpqImage::~TnpqImage() = default;
+
+void TnpqImage::SetImage(const TnpqPicture& picture) {
+  report_.Context().Emit({{"type", "image"}, {"name", name_}, {"format", picture.Format}, {"bytes", picture.Bytes.size()}});
+}
+
+void TnpqImage::SetVisible(bool v) {
+  visible_ = v;
+  report_.Context().Emit({{"type", "image"}, {"name", name_}, {"visible", v}});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+TnFraListaMensagem::TnFraListaMensagem(TnrwReport& report) : report_(report) {}
+TnFraListaMensagem::~TnFraListaMensagem() = default;
+
+void TnFraListaMensagem::SetVisible(bool v) { visible_ = v; }
+
+void TnFraListaMensagem::Add(int kind, std::string_view text) {
+  entries_.push_back({kind, std::string(text)});
+  report_.Context().Emit({{"type", "message"}, {"kind", kind}, {"text", text}});
+}
+
+void TnFraListaMensagem::Clear() { entries_.clear(); }
+
+void TnFraListaMensagem::Configure(std::vector<std::string> titles) {
+  titles_ = std::move(titles);
+  entries_.clear();
+  visible_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+TnrwReport::TnrwReport(RunContext& context, const ReportDefinition& definition)
+    : context_(context), definition_(definition), mensagens_(*this) {
+  params_.AttachContext(&context);
+  for (const auto& [name, label] : definition.labels) {
+    auto& l = LabelByName(name);
+    l.Init(label.visible, label.left, label.width, label.alignment);
+  }
+}
+
+TnrwReport::~TnrwReport() = default;
+
+TnDMPowerParam& TnrwReport::DMPower() {
+  if (!dmPower_) {
+    dmPower_ = std::make_unique<TnDMPowerParam>();
+    dmPower_->NomeAcao = definition_.action;
+  }
+  return *dmPower_;
+}
+
+void TnrwReport::SetMainDataSet(std::unique_ptr<TnClientDataSet> ds) { mainDataSet_ = std::move(ds); }
+
+int TnrwReport::Height(int section) const { return definition_.HeightOf(section); }
+int TnrwReport::LinesPerPage() const { return std::max(1, definition_.lines); }
+
+// A new page: numbered after the previous one (or 1 after SetPageNo(0)), with the page header band printed by the
+// engine and the after-section event fired for it, as the company headings hang on it.
+void TnrwReport::OpenPage() {
+  ++pageIndex_;
+  ++pageNo_;
+  pageOpen_ = true;
+  pageEndPending_ = false;
+  linesUsed_ = 0;
+  context_.Emit({{"type", "page"}, {"page", pageIndex_}, {"pageNumber", pageNo_}});
+  if (definition_.header) {
+    openingPage_ = true;
+    Snapshot(1);
+    linesUsed_ += Height(1);
+    if (OnAfterSection) OnAfterSection(*this, 1);
+    openingPage_ = false;
+  }
+}
+
+void TnrwReport::RepPrintSection(int section) {
+  const int height = Height(section);
+  if (pageOpen_ && pageEndPending_) pageOpen_ = false;
+  if (!pageOpen_) {
+    OpenPage();
+  } else if (!openingPage_ && linesUsed_ > 0 && linesUsed_ + height > LinesPerPage()) {
+    context_.Emit({{"type", "pageBreak"}, {"cause", "overflow"}, {"section", section}});
+    OpenPage();
+  }
+  Snapshot(section);
+  linesUsed_ += height;
+  if (OnAfterSection) OnAfterSection(*this, section);
+}
+
+void TnrwReport::PrintHostBlock(Json event, int lines) {
+  if (!pageOpen_) OpenPage();
+  event["page"] = pageIndex_;
+  context_.Emit(std::move(event));
+  linesUsed_ += lines;
+}
+
+bool TnrwReport::CanPrintSection(int section) { return CanPrintSection({section}); }
+
+bool TnrwReport::CanPrintSection(std::initializer_list<int> sections) {
+  const int needed = std::accumulate(sections.begin(), sections.end(), 0,
+                                     [this](int sum, int s) { return sum + Height(s); });
+  const bool fresh = !pageOpen_ || pageEndPending_;
+  const int used = fresh ? (definition_.header ? Height(1) : 0) : linesUsed_;
+  return used + needed <= LinesPerPage();
+}
+
+void TnrwReport::SetCSLIsPageEnd(bool pending) {
+  if (pending && !pageEndPending_) context_.Emit({{"type", "pageEnd"}});
+  pageEndPending_ = pending;
+}
+
+void TnrwReport::Snapshot(int section) {
+  Json event = {{"type", "section"}, {"section", section}, {"page", pageIndex_}, {"pageNumber", pageNo_},
+                {"line", linesUsed_}};
+  if (context_.Detailed()) {
+    Json vars = Json::object();
+    Json changed = Json::array();
+    for (const auto* item : params_.Items()) {
+      if (!item->Written()) continue;
+      vars[item->Name()] = item->GetAsString();
+      if (item->WriteSeq() > lastSectionSeq_) changed.push_back(item->Name());
+    }
+    event["vars"] = std::move(vars);
+    event["changed"] = std::move(changed);
+    Json labels = Json::object();
+    for (const auto& [name, label] : labels_) {
+      if (!label->Touched()) continue;
+      labels[name] = {{"visible", label->GetVisible()}, {"left", label->GetLeft()}, {"width", label->GetWidth()},
+                      {"alignment", label->GetAlignment()}};
+    }
+    if (!labels.empty()) event["labels"] = std::move(labels);
+    if (!captions_.empty()) {
+      Json captions = Json::object();
+      for (const auto& [object, caption] : captions_) captions[object] = ResolveCaption(caption);
+      event["captions"] = std::move(captions);
+    }
+    if (mainDataSet_ && mainDataSet_->Active()) event["mainRecNo"] = mainDataSet_->RecNo();
+  }
+  // The page header band the engine prints does not consume what the run wrote for its next section.
+  if (!openingPage_) lastSectionSeq_ = params_.LastWriteSeq();
+  context_.Emit(std::move(event));
+}
+
+// "[Step_1.Field]" references take the main dataset's current row.
+std::string TnrwReport::ResolveCaption(const std::string& caption) const {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < caption.size()) {
+    const auto open = caption.find('[', pos);
+    const auto close = open == std::string::npos ? std::string::npos : caption.find(']', open);
+    if (close == std::string::npos) {
+      out += caption.substr(pos);
+      break;
+    }
+    out += caption.substr(pos, open - pos);
+    const std::string ref = caption.substr(open + 1, close - open - 1);
+    const auto dot = ref.find('.');
+    const std::string field = dot == std::string::npos ? ref : ref.substr(dot + 1);
+    auto* ds = mainDataSet_.get();
+    auto* f = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(field) : nullptr;
+    out += f ? f->AsString() : std::string();
+    pos = close + 1;
+  }
+  return out;
+}
+
+TnpqLabel& TnrwReport::LabelByName(std::string_view name) {
+  auto it = labels_.find(name);
+  if (it == labels_.end()) {
+    it = labels_.emplace(std::string(name), std::make_unique<TnpqLabel>(*this, std::string(name))).first;
+  }
+  return *it->second;
+}
+
+TnpqImage& TnrwReport::ImageByName(std::string_view name) {
+  auto it = images_.find(name);
+  if (it == images_.end()) {
+    it = images_.emplace(std::string(name), std::make_unique<TnpqImage>(*this, std::string(name))).first;
+  }
+  return *it->second;
+}
+
+void TnrwReport::RepObjCaption(std::string_view object, std::string_view caption) {
+  captions_[std::string(object)] = std::string(caption);
+}
+
+void TnrwReport::CSLShowProgress(int i, int count) {
+  if (context_.Detailed()) context_.Emit({{"type", "progress"}, {"i", i}, {"count", count}});
+}
+
+bool TnrwReport::ShowProgress(int i, int count) {
+  CSLShowProgress(i, count);
+  const bool stop = context_.stopAtProgress > 0 && i >= context_.stopAtProgress;
+  if (stop) context_.Emit({{"type", "stopped"}, {"i", i}});
+  return stop;
+}
+
+void TnrwReport::MsgConfigurar(std::vector<std::string> titles, int /*high*/) { mensagens_.Configure(std::move(titles)); }
+
+void TnrwReport::MsgMensagem(int kind, std::string_view text) {
+  mensagens_.Add(kind, text);
+  mensagens_.SetVisible(true);
+}
+
+}  // namespace host::printframe

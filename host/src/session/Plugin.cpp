@@ -1,0 +1,40 @@
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "host/Session.h"
+
+namespace host {
+
+namespace {
+std::string BuildDir() {
+  if (const char* dir = std::getenv("NRW_BUILD_DIR"); dir != nullptr && *dir != '\0') return dir;
+  // The runner lives in <build>/bin and libnhost in <build>/lib.
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&BuildDir), &info) != 0 && info.dli_fname != nullptr) {
+    return std::filesystem::path(info.dli_fname).parent_path().parent_path().string();
+  }
+  return ".";
+}
+}  // namespace
+
+std::string Plugin::Resolve(std::string_view nameOrPath) {
+  const std::string s(nameOrPath);
+  if (s.find('/') != std::string::npos || s.ends_with(".so")) return s;
+  return BuildDir() + "/plugins/lib" + s + ".so";
+}
+
+Plugin::Plugin(const std::string& path) : path_(path) {
+  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle_ == nullptr) throw rtl::Exception(std::string("Não foi possível carregar o relatório: ") + dlerror());
+  imprimir_ = reinterpret_cast<void (*)(std::int32_t)>(dlsym(handle_, "Imprimir"));
+  classDll_ = reinterpret_cast<const printframe::TnrwBaseDllClass* (*)() noexcept>(dlsym(handle_, "ClassDll"));
+  if (imprimir_ == nullptr || classDll_ == nullptr) {
+    dlclose(handle_);
+    throw rtl::Exception("A biblioteca " + path + " não exporta Imprimir e ClassDll.");
+  }
+}
+
+Plugin::~Plugin() { dlclose(handle_); }
+
+}  // namespace host

@@ -1,0 +1,154 @@
+#include <regex>
+
+#include "host/DataCoreLib.h"
+#include "host/Database.h"
+#include "host/Session.h"
+
+namespace host {
+
+namespace {
+
+// A parameter's text bound as what it reads as: a date "dd/mm/yyyy", a whole number, else the text itself.
+rtl::Variant TypedValue(const std::string& text) {
+  rtl::TDateTime date;
+  if (text.find('/') != std::string::npos) {
+    date = rtl::StrToDateDef(text, rtl::TDateTime{-1});
+    if (date.Value != -1) return date;
+  }
+  if (!text.empty()) {
+    const std::int64_t sentinel = INT64_MIN;
+    const auto n = rtl::StrToInt64Def(text, sentinel);
+    if (n != sentinel) return n;
+  }
+  return text;
+}
+
+// {filter:pName:COLUMN} and {filter:pName:COLUMN:kind} become the validated inclusion condition of that parameter
+// (" and (...)"), or nothing when the parameter is empty.
+std::string ExpandFilters(const std::string& sql, printframe::TnpqPowerParam& params) {
+  static const std::regex filter(R"(\{filter:([A-Za-z_][A-Za-z0-9_]*):([A-Za-z_][A-Za-z0-9_.]*)(?::([123]))?\})");
+  std::string out;
+  auto begin = std::sregex_iterator(sql.begin(), sql.end(), filter);
+  std::size_t last = 0;
+  for (auto it = begin; it != std::sregex_iterator(); ++it) {
+    const auto& m = *it;
+    out += sql.substr(last, static_cast<std::size_t>(m.position()) - last);
+    const int kind = m[3].matched ? std::stoi(m[3].str()) : 1;
+    out += uicore::FilterInterval(m[2].str(), rtl::Trim(params.GetValues(m[1].str())), kind, true, 0);
+    last = static_cast<std::size_t>(m.position() + m.length());
+  }
+  return out + sql.substr(last);
+}
+
+std::unique_ptr<uicore::TnClientDataSet> OpenMainDataSet(const ReportDefinition& def,
+                                                         printframe::TnpqPowerParam& params) {
+  if (def.mainSql.empty()) {
+    auto empty = std::make_unique<uicore::TnClientDataSet>();
+    empty->CreateDataSet();
+    return empty;
+  }
+  const std::string sql = ExpandFilters(def.mainSql, params);
+  rtl::VariantArray values;
+  for (const auto& name : datacore::MarkerNames(sql)) values.push_back(TypedValue(params.GetValues(name)));
+  auto ds = datacore::ExecutarSQL(sql, values.empty() ? rtl::Variant() : rtl::Variant(values), true, false, -1, "",
+                                  nullptr, true);
+  if (!def.mainIndex.empty()) ds->SetIndexFieldNames(def.mainIndex);
+  ds->First();
+  return ds;
+}
+
+std::string VersionOf(const printframe::TnrwBaseDllClass* reportClass, const ReportDefinition& definition) {
+  if (reportClass == nullptr) return {};
+  // The version text comes from an instance, as the host's parameter screen shows it.
+  NullSink quiet;
+  RunContext context(quiet);
+  printframe::TnrwReport screen(context, definition);
+  return reportClass->Create(screen)->Versao();
+}
+
+Json ParametersOf(printframe::TnpqPowerParam& params) {
+  Json out = Json::object();
+  for (const auto* item : params.Items()) {
+    if (!item->Written()) out[item->Name()] = item->GetAsString();
+  }
+  return out;
+}
+
+}  // namespace
+
+RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& sink) {
+  RunOutcome outcome;
+  RunContext context(sink);
+  context.stopAtProgress = request.stopAtProgress;
+  auto& conexao = datacore::nDMConexao();
+  const auto* reportClass = plugin.ClassDll();
+
+  auto report = std::make_unique<printframe::TnrwReport>(context, request.definition);
+  auto& params = report->GetParams();
+  for (const auto& [name, value] : request.definition.parameters) params.Param(name).SetInput(value);
+  for (const auto& [name, value] : request.parameters) params.Param(name).SetInput(value);
+
+  const std::string version = VersionOf(reportClass, request.definition);
+  sink.Begin({{"deliverable", request.deliverable},
+              {"class", reportClass ? reportClass->ClassName() : ""},
+              {"version", version},
+              {"parameters", ParametersOf(params)}});
+
+  // The data layer's statements, transactions and writes go into the run's record while it runs.
+  auto& db = CurrentDatabase();
+  struct LogGuard {
+    Database& db;
+    ~LogGuard() { db.SetLog(nullptr); }
+  } logGuard{db};
+  if (context.Detailed()) db.SetLog([&context](const Json& e) { context.Emit(e); });
+
+  Json exception = nullptr;
+  const auto baseline = rtl::CurrentSerial();
+  try {
+    conexao.StartTransactionRO(1);
+    report->SetMainDataSet(OpenMainDataSet(request.definition, params));
+    plugin.Imprimir(rtl::ObjectRef(*report));
+    if (request.commitAtEnd) {
+      conexao.Commit(1);
+    } else {
+      conexao.RollBack(1);
+    }
+  } catch (const rtl::Exception& e) {
+    exception = {{"class", e.ClassName()}, {"message", e.Message()}};
+  } catch (const std::exception& e) {
+    exception = {{"class", "std::exception"}, {"message", e.what()}};
+  }
+  if (!exception.is_null()) {
+    outcome.raised = true;
+    outcome.exceptionClass = exception["class"];
+    outcome.exceptionMessage = exception["message"];
+    if (conexao.GetInTransaction()) conexao.RollBack(1);
+  }
+
+  auto& list = report->ListaMensagem();
+  Json entries = Json::array();
+  for (int i = 0; i < list.Count(); ++i) entries.push_back({{"kind", list.Entry(i).Kind}, {"text", list.Entry(i).Text}});
+  Json written = Json::object();
+  for (const auto* item : params.Items()) {
+    if (item->Written()) written[item->Name()] = item->GetAsString();
+  }
+  const int pages = report->PageIndex();
+  const bool listVisible = list.GetVisible();
+  report.reset();
+
+  // Whatever the run created and did not free, now that the report and all it owns are gone.
+  Json leaks = Json::array();
+  for (const auto* object : rtl::LiveObjectsSince(baseline)) {
+    if (!IsHostOwned(*object)) leaks.push_back(object->ClassName());
+  }
+  outcome.leakedObjects = static_cast<int>(leaks.size());
+
+  sink.End({{"exception", exception},
+            {"pages", pages},
+            {"messages", {{"visible", listVisible}, {"entries", std::move(entries)}}},
+            {"values", std::move(written)},
+            {"leaks", std::move(leaks)}});
+  return outcome;
+}
+
+}  // namespace host

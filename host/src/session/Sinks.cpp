@@ -1,0 +1,201 @@
+#include <ostream>
+
+#include "host/Session.h"
+
+namespace host {
+
+RunSink::~RunSink() = default;
+
+void MemorySink::Begin(const Json& header) {
+  record_ = header;
+  record_["events"] = Json::array();
+}
+void MemorySink::Event(const Json& event) { record_["events"].push_back(event); }
+void MemorySink::End(const Json& trailer) {
+  for (const auto& [key, value] : trailer.items()) record_[key] = value;
+}
+
+RunContext::RunContext(RunSink& sink) : sink_(sink) {}
+RunContext::~RunContext() = default;
+
+void RunContext::Emit(Json event) {
+  event["seq"] = ++seq_;
+  sink_.Event(event);
+}
+
+namespace {
+
+// {"deliverable": ..., header fields, "events": [ ...streamed... ], trailer fields}
+class JsonStreamSink final : public RunSink {
+public:
+  explicit JsonStreamSink(std::ostream& out) : out_(out) {}
+  void Begin(const Json& header) override {
+    out_ << "{";
+    bool first = true;
+    for (const auto& [key, value] : header.items()) {
+      out_ << (first ? "" : ",") << "\n  " << Json(key).dump() << ": " << value.dump();
+      first = false;
+    }
+    out_ << (first ? "" : ",") << "\n  \"events\": [";
+    firstEvent_ = true;
+  }
+  void Event(const Json& event) override {
+    out_ << (firstEvent_ ? "\n    " : ",\n    ") << event.dump();
+    firstEvent_ = false;
+  }
+  void End(const Json& trailer) override {
+    out_ << "\n  ]";
+    for (const auto& [key, value] : trailer.items()) out_ << ",\n  " << Json(key).dump() << ": " << value.dump(2);
+    out_ << "\n}\n";
+    out_.flush();
+  }
+
+private:
+  std::ostream& out_;
+  bool firstEvent_ = true;
+};
+
+std::size_t CodePoints(const std::string& s) {
+  std::size_t n = 0;
+  for (const unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// "{Name}", "{Name:N}" (left-aligned in N columns) or "{Name:>N}" (right-aligned).
+std::string Fill(const std::string& text, const Json& vars) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto open = text.find('{', pos);
+    const auto close = open == std::string::npos ? std::string::npos : text.find('}', open);
+    if (close == std::string::npos) {
+      out += text.substr(pos);
+      break;
+    }
+    out += text.substr(pos, open - pos);
+    std::string field = text.substr(open + 1, close - open - 1);
+    std::string name = field;
+    std::size_t width = 0;
+    bool right = false;
+    if (const auto colon = field.find(':'); colon != std::string::npos) {
+      name = field.substr(0, colon);
+      std::string w = field.substr(colon + 1);
+      if (!w.empty() && w[0] == '>') {
+        right = true;
+        w.erase(0, 1);
+      }
+      width = static_cast<std::size_t>(rtl::StrToIntDef(w, 0));
+    }
+    std::string value;
+    for (const auto& [key, v] : vars.items()) {
+      if (rtl::SameText(key, name)) value = v.get<std::string>();
+    }
+    const std::size_t len = CodePoints(value);
+    const std::string pad = len < width ? std::string(width - len, ' ') : std::string();
+    out += right ? pad + value : value + pad;
+    pos = close + 1;
+  }
+  return out;
+}
+
+class TextSink final : public RunSink {
+public:
+  TextSink(std::ostream& out, const ReportDefinition& definition) : out_(out), definition_(definition) {}
+
+  void Begin(const Json& header) override {
+    out_ << header.value("deliverable", "") << "  " << header.value("version", "") << "\n";
+  }
+
+  void Event(const Json& e) override {
+    const std::string type = e.value("type", "");
+    if (type == "page") {
+      out_ << "\n--- página " << e.value("pageNumber", 0) << " ---\n";
+    } else if (type == "section") {
+      Section(e);
+    } else if (type == "header") {
+      out_ << e.value("text", "") << "\n";
+    } else if (type == "layout") {
+      Layout(e);
+    }
+  }
+
+  void End(const Json& trailer) override {
+    if (const auto it = trailer.find("messages"); it != trailer.end() && !(*it)["entries"].empty()) {
+      out_ << "\nMensagens" << ((*it).value("visible", false) ? "" : " (lista oculta)") << ":\n";
+      for (const auto& entry : (*it)["entries"]) out_ << "  " << entry.value("text", "") << "\n";
+    }
+    if (const auto it = trailer.find("exception"); it != trailer.end() && !it->is_null()) {
+      out_ << "\nErro: " << it->value("message", "") << "\n";
+    }
+    out_.flush();
+  }
+
+private:
+  void Section(const Json& e) {
+    const int number = e.value("section", 0);
+    const auto def = definition_.sections.find(number);
+    const Json vars = e.contains("vars") ? e["vars"] : Json::object();
+    if (def != definition_.sections.end() && !def->second.text.empty()) {
+      out_ << Fill(def->second.text, vars) << "\n";
+      return;
+    }
+    if (number == 1) return;  // the page header band without a template prints nothing here
+    out_ << "§" << number;
+    const char* sep = " ";
+    for (const auto& name : e.value("changed", Json::array())) {
+      const std::string n = name.get<std::string>();
+      out_ << sep << n << "=" << vars.value(n, "");
+      sep = " | ";
+    }
+    out_ << "\n";
+  }
+
+  void Layout(const Json& e) {
+    const auto& vouchers = e["vouchers"];
+    int i = 0;
+    for (const auto& voucher : vouchers) {
+      out_ << "\n+--- " << e.value("name", "") << " — guia " << ++i << " de " << vouchers.size() << " ---\n";
+      for (const auto& [name, caption] : e["captions"].items()) {
+        if (!caption.get<std::string>().empty()) out_ << "| " << name << ": " << caption.get<std::string>() << "\n";
+      }
+      for (const auto& [field, value] : voucher.items()) out_ << "| " << field << ": " << value.get<std::string>() << "\n";
+      out_ << "+---\n";
+    }
+  }
+
+  std::ostream& out_;
+  const ReportDefinition& definition_;
+};
+
+class TeeSink final : public RunSink {
+public:
+  explicit TeeSink(std::vector<RunSink*> sinks) : sinks_(std::move(sinks)) {}
+  void Begin(const Json& h) override {
+    for (auto* s : sinks_) s->Begin(h);
+  }
+  void Event(const Json& e) override {
+    for (auto* s : sinks_) s->Event(e);
+  }
+  void End(const Json& t) override {
+    for (auto* s : sinks_) s->End(t);
+  }
+  bool Detailed() const override {
+    for (auto* s : sinks_) {
+      if (s->Detailed()) return true;
+    }
+    return false;
+  }
+
+private:
+  std::vector<RunSink*> sinks_;
+};
+
+}  // namespace
+
+std::unique_ptr<RunSink> MakeJsonStreamSink(std::ostream& out) { return std::make_unique<JsonStreamSink>(out); }
+std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition) {
+  return std::make_unique<TextSink>(out, definition);
+}
+std::unique_ptr<RunSink> MakeTeeSink(std::vector<RunSink*> sinks) { return std::make_unique<TeeSink>(std::move(sinks)); }
+
+}  // namespace host

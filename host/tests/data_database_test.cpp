@@ -1,0 +1,293 @@
+// The host's SQLite connection: binding, typed rows, exact sums, statement cache, transactions and its log.
+#include <gtest/gtest.h>
+
+#include "host/DataCoreLib.h"
+#include "host/Database.h"
+
+namespace host {
+namespace {
+
+using rtl::EDatabaseError;
+using rtl::Null;
+using rtl::TDateTime;
+using rtl::Variant;
+using rtl::VarArrayOf;
+using uicore::TFieldType;
+
+class DataDatabase : public ::testing::Test {
+protected:
+  DataDatabase() : current_(db) {
+    db.SetLog([this](const Database::Json& e) { events.push_back(e); });
+  }
+
+  Variant Value(std::string_view sql, const Variant& values = Null) {
+    const auto result = db.Select(sql, values);
+    return result.Rows.at(0).at(0);
+  }
+  std::vector<std::string> Ops() const {
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+      if (e["type"] == "transaction") out.push_back(e["op"].get<std::string>() + (e["done"] ? "" : " (nothing)"));
+    }
+    return out;
+  }
+
+  Database db{":memory:"};
+  std::vector<Database::Json> events;
+
+private:
+  ScopedCurrentDatabase current_;
+};
+
+TEST_F(DataDatabase, BindsEachKindOfValue) {
+  db.Exec("create table V (N, A)");
+  const struct {
+    const char* name;
+    Variant value;
+    const char* type;
+    const char* text;
+  } cases[] = {
+      {"integer", Variant(std::int64_t{9007199254740993}), "integer", "9007199254740993"},
+      {"float", Variant(1234.5), "real", "1234.5"},
+      {"text", Variant("São Paulo 'x'"), "text", "São Paulo 'x'"},
+      {"date at midnight", Variant(rtl::EncodeDate(2024, 3, 31)), "text", "2024-03-31"},
+      {"date with time", Variant(rtl::EncodeDateTime(2024, 3, 31, 10, 5, 0)), "text", "2024-03-31 10:05:00"},
+      {"zero date", Variant(TDateTime{}), "text", "1899-12-30"},
+      {"true", Variant(true), "integer", "1"},
+      {"false", Variant(false), "integer", "0"},
+      {"null", Null, "null", ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.Execute("insert into V values (:pN, :pValor)", VarArrayOf({++n, c.value}));
+    EXPECT_EQ(Value("select typeof(A) from V where N = :pN", n), Variant(c.type));
+    EXPECT_EQ(Value("select coalesce(cast(A as text), '') from V where N = :pN", n), Variant(c.text));
+  }
+}
+
+TEST_F(DataDatabase, DatesCompareAsIsoText) {
+  db.Exec("create table D (K integer, DATALCTOCTR DATE);"
+          "insert into D values (1, '2024-02-29'), (2, '2024-03-01'), (3, '2024-03-31'),"
+          " (4, '2024-03-31 10:00:00'), (5, '2024-04-01')");
+  const auto rows = db.Select("select K from D where DATALCTOCTR between :pDataInicial and :pDataFinal order by 1",
+                              VarArrayOf({rtl::EncodeDate(2024, 3, 1), rtl::EncodeDate(2024, 3, 31)}))
+                        .Rows;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], Variant(2));
+  EXPECT_EQ(rows[1][0], Variant(3));
+}
+
+TEST_F(DataDatabase, FieldTypesComeFromDeclarationThenValue) {
+  db.Exec(
+      "create table T (I INTEGER, F DOUBLE PRECISION, N DECIMAL(15,2), D DATE, S TIMESTAMP, V VARCHAR(20), B BLOB);"
+      "insert into T values (7, 100, 100, '2024-03-31', '2024-03-31 08:30:00', 'abc', x'00ff');"
+      "insert into T values (null, null, 2.5, null, '2024-04-01', null, null)");
+  const auto r = db.Select(
+      "select I, F, N, D, S, V, B, I + 1 as EXPRI, N * 2 as EXPRF, V || 'x' as EXPRS, null as NADA, "
+      "case when I is null then 1.5 else 1 end as MISTO, case when I is null then 'x' else 1 end as CONFLITO "
+      "from T order by I desc",
+      Null);
+  const std::vector<std::pair<std::string, TFieldType>> expected = {
+      {"I", TFieldType::ftInteger},      {"F", TFieldType::ftFloat},      {"N", TFieldType::ftFloat},
+      {"D", TFieldType::ftDate},         {"S", TFieldType::ftDateTime},   {"V", TFieldType::ftString},
+      {"B", TFieldType::ftBlob},         {"EXPRI", TFieldType::ftInteger}, {"EXPRF", TFieldType::ftFloat},
+      {"EXPRS", TFieldType::ftString},   {"NADA", TFieldType::ftUnknown}, {"MISTO", TFieldType::ftFloat},
+      {"CONFLITO", TFieldType::ftUnknown}};
+  ASSERT_EQ(r.Fields.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(r.Fields[i].Name, expected[i].first);
+    EXPECT_EQ(r.Fields[i].DataType, expected[i].second) << expected[i].first;
+  }
+  const auto& row = r.Rows.at(0);
+  EXPECT_EQ(row[0], Variant(7));
+  EXPECT_EQ(row[1], Variant(100.0));  // REAL stays double
+  EXPECT_EQ(row[2], Variant(100.0));  // an integer stored in a float column reads as a double
+  EXPECT_EQ(row[3], Variant(rtl::EncodeDate(2024, 3, 31)));
+  EXPECT_EQ(row[4], Variant(rtl::EncodeDateTime(2024, 3, 31, 8, 30, 0)));
+  EXPECT_EQ(row[5], Variant("abc"));
+  EXPECT_EQ(row[6], Variant(std::string("\0\xff", 2)));
+  EXPECT_EQ(row[11], Variant(1.0));  // typed REAL by a later row: its integers read as doubles
+  EXPECT_EQ(r.Rows.at(1)[11], Variant(1.5));
+  EXPECT_EQ(row[12], Variant(1));  // mixed kinds: kept as stored
+  EXPECT_EQ(r.Rows.at(1)[12], Variant("x"));
+  EXPECT_TRUE(r.Rows.at(1)[3].IsNull());
+}
+
+TEST_F(DataDatabase, UnparsableStoredDateRaisesAtOnce) {
+  db.Exec("create table D (DATAVENCIMENTO DATE); insert into D values ('31/03/2024')");
+  try {
+    db.Select("select DATAVENCIMENTO from D", Null);
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("DATAVENCIMENTO"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("31/03/2024"), std::string::npos) << e.Message();
+  }
+}
+
+TEST_F(DataDatabase, SumsAreExactDecimals) {
+  db.Exec("create table C (G integer, VALORCREDITO DOUBLE PRECISION, Q integer);"
+          "insert into C values (1, 0.1, 1), (1, 0.2, 2), (2, 1.005, 3), (2, 2.675, 4), (3, null, null)");
+  EXPECT_EQ(Value("select sum(VALORCREDITO) from C where G = 1"), Variant(0.3));
+  EXPECT_EQ(Value("select sum(VALORCREDITO) from C where G = 2"), Variant(3.68));
+  EXPECT_EQ(Value("select sum(Q) from C"), Variant(10));  // integers stay integers
+  EXPECT_EQ(Value("select sum(Q) + 0.5 from C"), Variant(10.5));
+  EXPECT_TRUE(Value("select sum(VALORCREDITO) from C where G = 9").IsNull());
+  EXPECT_TRUE(Value("select sum(VALORCREDITO) from C where G = 3").IsNull());
+  EXPECT_EQ(Value("select total(VALORCREDITO) from C where G = 9"), Variant(0.0));
+  EXPECT_EQ(Value("select total(Q) from C"), Variant(10.0));
+  EXPECT_EQ(Value("select sum(VALORCREDITO) - 0.3 from C where G = 1"), Variant(0.0));
+
+  // Ten thousand cents add up to exactly 100 (binary addition drifts away from it).
+  db.Exec("create table M (V DOUBLE PRECISION);"
+          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000) "
+          "insert into M select 0.01 from n");
+  EXPECT_EQ(Value("select sum(V) from M"), Variant(100.0));
+  EXPECT_EQ(Value("select sum(-V) from M"), Variant(-100.0));
+
+  // Also as a window function, rows leaving the frame subtracted exactly.
+  const auto running = db.Select(
+      "select sum(VALORCREDITO) over (order by Q rows between 1 preceding and current row) from C where G in (1, 2) "
+      "order by Q",
+      Null);
+  ASSERT_EQ(running.Rows.size(), 4u);
+  EXPECT_EQ(running.Rows[1][0], Variant(0.3));
+  EXPECT_EQ(running.Rows[2][0], Variant(1.205));
+  EXPECT_EQ(running.Rows[3][0], Variant(3.68));
+}
+
+TEST_F(DataDatabase, ValuesMustMatchTheMarkers) {
+  db.Exec("create table T (A integer, B integer); insert into T values (1, 2)");
+  const std::string sql = "select A from T where A = :pA and B = :pB";
+  for (const Variant& values : {Null, Variant(1), VarArrayOf({1, 2, 3}), VarArrayOf({})}) {
+    try {
+      db.Select(sql, values);
+      FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(e.Message().find(sql), std::string::npos) << e.Message();
+    }
+  }
+  EXPECT_EQ(db.Select(sql, VarArrayOf({1, 2})).Rows.size(), 1u);
+  EXPECT_EQ(db.Select("select A from T where :pA in (A, B)", 2).Rows.size(), 1u);  // one value, not an array
+  EXPECT_THROW(db.Select("select A from T where A = :pA", VarArrayOf({VarArrayOf({1})})), EDatabaseError);
+}
+
+TEST_F(DataDatabase, OneStatementPerTextAndNoForeignParameters) {
+  db.Exec("create table X (A integer)");
+  EXPECT_THROW(db.Select("select 1; drop table X", Null), EDatabaseError);
+  EXPECT_THROW(db.Execute("delete from X; drop table X"), EDatabaseError);
+  EXPECT_THROW(db.Select("select A from X where A = ?", Null), EDatabaseError);
+  EXPECT_THROW(db.Select("select A from X where A = @a", VarArrayOf({1})), EDatabaseError);
+  EXPECT_THROW(db.Select("select from", Null), EDatabaseError);
+  EXPECT_EQ(db.Select("select A from X; -- end\n", Null).Rows.size(), 0u);
+  EXPECT_EQ(Value("select count(*) from sqlite_master where name = 'X'"), Variant(1));
+}
+
+TEST_F(DataDatabase, StatementsStayPrepared) {
+  db.Exec("create table T (A integer)");
+  const std::size_t before = db.CachedStatements();
+  for (int i = 0; i < 5; ++i) db.Select("select A from T where A = :pA", i);
+  EXPECT_EQ(db.CachedStatements(), before + 1);
+  // Least recently used ones go when the cache is full; they are prepared again when needed.
+  for (int i = 0; i < 400; ++i) db.Select("select " + std::to_string(i), Null);
+  EXPECT_LE(db.CachedStatements(), 256u);
+  EXPECT_EQ(db.Select("select A from T where A = :pA", 1).Rows.size(), 0u);
+}
+
+TEST_F(DataDatabase, ReadOnlyTransactionRefusesWritesAndRollbackLeavesNothing) {
+  db.Exec("create table T (A integer)");
+  db.StartTransactionRO();
+  EXPECT_TRUE(db.InTransaction());
+  EXPECT_TRUE(db.InReadOnlyTransaction());
+  EXPECT_EQ(Value("pragma query_only"), Variant(1));
+  EXPECT_THROW(db.Execute("insert into T values (1)"), EDatabaseError);
+  EXPECT_THROW(db.StartTransaction(), EDatabaseError);
+  EXPECT_THROW(db.StartTransactionRO(), EDatabaseError);
+  EXPECT_TRUE(db.InTransaction());  // the failures left the transaction as it was
+  db.Commit();
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(Value("pragma query_only"), Variant(0));
+
+  db.StartTransaction();
+  EXPECT_FALSE(db.InReadOnlyTransaction());
+  db.Execute("insert into T values (:pA)", 1);
+  db.RollBack();
+  EXPECT_EQ(Value("select count(*) from T"), Variant(0));
+
+  db.StartTransaction();
+  db.Execute("insert into T values (:pA)", 2);
+  db.CommitAll();
+  db.RollBack();  // nothing open: nothing happens
+  EXPECT_EQ(Value("select sum(A) from T"), Variant(2));
+
+  EXPECT_EQ(Ops(), (std::vector<std::string>{"StartTransactionRO", "StartTransaction (nothing)",
+                                             "StartTransactionRO (nothing)", "Commit", "StartTransaction",
+                                             "RollBack", "StartTransaction", "CommitAll", "RollBack (nothing)"}));
+}
+
+TEST_F(DataDatabase, ServiceWritesPassTheReadOnlyTransaction) {
+  db.Exec("create table T (A integer primary key, B text)");
+  db.StartTransactionRO();
+  EXPECT_EQ(db.ServiceWrite("insert into T values (:pA, :pB)", VarArrayOf({1, "um"})), 1);
+  EXPECT_EQ(Value("pragma query_only"), Variant(1));  // put back at once
+  EXPECT_THROW(db.Execute("insert into T values (2, 'dois')"), EDatabaseError);
+  // A failing service write rolls back its own savepoint only.
+  EXPECT_THROW(db.ServiceWrite("insert into T values (:pA, :pB)", VarArrayOf({1, "de novo"})), EDatabaseError);
+  EXPECT_TRUE(db.InReadOnlyTransaction());
+  EXPECT_EQ(Value("pragma query_only"), Variant(1));
+  db.Commit();
+  EXPECT_EQ(Value("select B from T where A = 1"), Variant("um"));
+
+  // With no transaction open, the savepoint is the transaction.
+  db.ServiceWrite("update T set B = :pB where A = :pA", VarArrayOf({"one", 1}));
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(Value("select B from T"), Variant("one"));
+}
+
+TEST_F(DataDatabase, LogsStatementsAndWrites) {
+  db.Exec("create table T (A integer, D DATE)");
+  events.clear();
+  db.Execute("insert into T values (:pA, :pD)", VarArrayOf({5, rtl::EncodeDate(2024, 1, 2)}));
+  db.Select("select A from T where A = :pA", 5, StatementKind::Service);
+  EXPECT_THROW(db.Select("select nada from T", Null), EDatabaseError);
+  ASSERT_EQ(events.size(), 3u);
+  const std::string write =
+      R"j({"type":"write","kind":"direct","sql":"insert into T values (:pA, :pD)","values":[5,"2024-01-02"],)j"
+      R"j("changes":1})j";
+  const std::string select =
+      R"({"type":"statement","kind":"service","sql":"select A from T where A = :pA","values":[5],"rows":1})";
+  EXPECT_EQ(events[0].dump(), write);
+  EXPECT_EQ(events[1].dump(), select);
+  EXPECT_EQ(events[2]["type"], "statement");
+  EXPECT_TRUE(events[2].contains("error"));
+}
+
+TEST(DataCurrentDatabase, ScopedAndRequired) {
+  if (FindCurrentDatabase() == nullptr) {
+    try {
+      CurrentDatabase();
+      FAIL() << "no error";
+    } catch (const rtl::Exception& e) {
+      EXPECT_EQ(e.Message(), "Nenhum banco de dados aberto.");
+    }
+  }
+  Database outer(":memory:");
+  ScopedCurrentDatabase a(outer);
+  {
+    Database inner(":memory:");
+    ScopedCurrentDatabase b(inner);
+    EXPECT_EQ(&CurrentDatabase(), &inner);
+    EXPECT_EQ(datacore::PegarTipoCon(), 2);
+    EXPECT_EQ(datacore::nDMConexao().CodigoUsuario(), 1);
+    inner.SetUserCode(42);
+    inner.SetConnectionKind(1);
+    EXPECT_EQ(datacore::nDMConexao().CodigoUsuario(), 42);
+    EXPECT_EQ(datacore::PegarTipoCon(), 1);
+  }
+  EXPECT_EQ(&CurrentDatabase(), &outer);
+  EXPECT_THROW(datacore::nDMConexao().StartTransaction(2, true, false), EDatabaseError);
+  EXPECT_FALSE(datacore::nDMConexao().GetInTransaction());
+}
+
+}  // namespace
+}  // namespace host

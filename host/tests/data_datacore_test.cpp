@@ -1,0 +1,272 @@
+// The plug-ins' data layer: queries into datasets, refresh, release, lookups, processing groups and the host's
+// tax-group, IRRF and currency services.
+#include <gtest/gtest.h>
+
+#include "host/DataCoreLib.h"
+#include "host/Database.h"
+#include "host/LedgerCoreLib.h"
+#include "host/ServiceCoreLib.h"
+
+namespace host {
+namespace {
+
+using datacore::DataSetPtr;
+using rtl::EConvertError;
+using rtl::EDatabaseError;
+using rtl::Null;
+using rtl::Variant;
+using rtl::VarArrayOf;
+
+class DataCore : public ::testing::Test {
+protected:
+  DataCore() : current_(db) {
+    db.Exec(R"(
+      create table ESTAB (CODIGOEMPRESA INTEGER not null, CODIGOESTAB INTEGER not null, NOMEESTAB VARCHAR,
+                          INSCRFEDERAL VARCHAR, DATAINICIOATIV DATE, primary key (CODIGOEMPRESA, CODIGOESTAB));
+      insert into ESTAB values (1, 1, 'Matriz Um', '11222333000181', '2001-02-03'), (1, 2, 'Filial Dois', null, null),
+                               (2, 1, 'Matriz Dois', '99888777000166', null), (3, 1, 'Matriz Três', null, null);
+      create table CREDITOGPS (CODIGOEMPRESA INTEGER, CHAVEDEBITOGPS INTEGER, SEQ INTEGER,
+                               VALORCREDITO DOUBLE PRECISION);
+      insert into CREDITOGPS values (1, 10, 1, 0.1), (1, 10, 2, 0.2), (1, 11, 1, 5);
+      create table GRUPOEMPRESA (CODIGOGRUPOPROC INTEGER not null, CODIGOEMPRESAPROC INTEGER not null);
+      insert into GRUPOEMPRESA values (7, 3), (7, 1), (7, 12), (8, 2);
+      create table IMPOSTOGRUPO (CODIGOGRUPOIMPOSTO VARCHAR not null primary key, DESCRGRUPOIMPOSTO VARCHAR);
+      insert into IMPOSTOGRUPO values ('1', 'Federais'), ('1.01', 'IRPJ'), ('1.02', 'IRRF'), ('10', 'Outros'),
+                                      ('2', 'Estaduais'), ('4.02', 'GPS');
+      create table NH_IRRFMINIMO (DATAINICIO DATE not null primary key, VALOR DOUBLE PRECISION not null);
+      insert into NH_IRRFMINIMO values ('2020-01-01', 10.0), ('2024-03-01', 12.5);
+      create table NH_VALORMOEDA (CODIGOMOEDA INTEGER not null, DATA DATE not null, VALOR DOUBLE PRECISION,
+                                  primary key (CODIGOMOEDA, DATA));
+      insert into NH_VALORMOEDA values (5, '2024-03-01', 1.0375);
+    )");
+    db.SetLog([this](const Database::Json& e) { events.push_back(e); });
+  }
+
+  Database db{":memory:"};
+  std::vector<Database::Json> events;
+
+private:
+  ScopedCurrentDatabase current_;
+};
+
+TEST_F(DataCore, ExecutarSQLOpensAnEditableDataset) {
+  const std::string sql =
+      "select CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, DATAINICIOATIV from ESTAB "
+      "where CODIGOEMPRESA = :pCodigoEmpresa or CODIGOEMPRESA = :PCODIGOEMPRESA + :pMais order by 1, 2";
+  DataSetPtr ds = datacore::ExecutarSQL(sql, VarArrayOf({1, 1}), true, false, -1, "", nullptr, true);
+  ASSERT_TRUE(ds);
+  EXPECT_EQ(ds->CommandText(), sql);
+  EXPECT_EQ(ds->RecordCount(), 3);
+  EXPECT_EQ(ds->FieldByName("nomeestab").AsString(), "Matriz Um");
+  EXPECT_EQ(ds->FieldByName("DataInicioAtiv").AsDateTime(), rtl::EncodeDate(2001, 2, 3));
+  ds->Edit();
+  ds->FieldByName("NOMEESTAB").SetAsString("Editado");
+  ds->Post();
+  EXPECT_EQ(ds->FieldByName("NOMEESTAB").AsString(), "Editado");
+  EXPECT_EQ(db.Select("select NOMEESTAB from ESTAB where CODIGOEMPRESA = 1 and CODIGOESTAB = 1", Null).Rows[0][0],
+            Variant("Matriz Um"));  // edits stay in memory
+
+  DataSetPtr none = datacore::ExecutarSQL("select * from ESTAB where 0", static_cast<const datacore::TParams*>(nullptr),
+                                          true, false, -1, "", nullptr, true);
+  EXPECT_TRUE(none->IsEmpty());
+  EXPECT_EQ(none->FieldCount(), 5);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front()["kind"], "open");
+  EXPECT_EQ(events.front()["args"].dump(), R"([true,false,-1,"",true])");
+}
+
+TEST_F(DataCore, RefreshSQLRerunsIntoTheSameDataset) {
+  DataSetPtr ds = datacore::ExecutarSQL(
+      "select CODIGOESTAB, NOMEESTAB from ESTAB where CODIGOEMPRESA = :pCodigoEmpresa", VarArrayOf({1}), false, true,
+      -1, "", nullptr, true);
+  ds->SetIndexFieldNames("NOMEESTAB");
+  ds->First();
+  EXPECT_EQ(ds->FieldByName("NOMEESTAB").AsString(), "Filial Dois");
+  ds->Last();
+  auto* const object = ds.get();
+  uicore::TField* const field = &ds->FieldByName("CODIGOESTAB");
+  const std::size_t cached = db.CachedStatements();
+
+  datacore::RefreshSQL(*ds, VarArrayOf({2}), true);
+  EXPECT_EQ(ds.get(), object);
+  EXPECT_EQ(&ds->FieldByName("CODIGOESTAB"), field);
+  EXPECT_EQ(ds->RecordCount(), 1);
+  EXPECT_EQ(ds->RecNo(), 1);
+  EXPECT_EQ(ds->FieldByName("NOMEESTAB").AsString(), "Matriz Dois");
+
+  datacore::RefreshSQL(*ds, VarArrayOf({1}), true);
+  EXPECT_EQ(ds->GetIndexFieldNames(), "NOMEESTAB");
+  EXPECT_EQ(ds->RecNo(), 1);
+  EXPECT_EQ(ds->FieldByName("NOMEESTAB").AsString(), "Filial Dois");  // still in index order
+  ds->SetFilter("CODIGOESTAB = 1");
+  ds->SetFiltered(true);
+  datacore::RefreshSQL(*ds, VarArrayOf({1}), true);
+  EXPECT_EQ(ds->RecordCount(), 1);
+  EXPECT_EQ(db.CachedStatements(), cached);
+
+  EXPECT_THROW(datacore::RefreshSQL(*ds, VarArrayOf({1, 2}), true), EDatabaseError);
+  uicore::TnClientDataSet memory;
+  memory.FieldDefs().push_back({"A", uicore::TFieldType::ftInteger, 0});
+  memory.CreateDataSet();
+  EXPECT_THROW(datacore::RefreshSQL(memory, Null, true), EDatabaseError);
+}
+
+TEST_F(DataCore, DestruirSQLFreesAndClears) {
+  const auto live = [] { return rtl::LiveObjectsSince(0).size(); };
+  const std::size_t before = live();
+  DataSetPtr ds = datacore::ExecutarSQL("select 1 as UM", Null, true, false, -1, "", nullptr, true);
+  EXPECT_EQ(live(), before + 1);
+  datacore::DestruirSQL(ds);
+  EXPECT_FALSE(ds);
+  EXPECT_EQ(live(), before);
+  datacore::DestruirSQL(ds);  // an empty variable is accepted
+  EXPECT_EQ(events.back().dump(), R"({"type":"release","sql":"select 1 as UM"})");
+}
+
+TEST_F(DataCore, ExecutarSQLDiretoWritesOnlyInAReadWriteTransaction) {
+  auto& conexao = datacore::nDMConexao();
+  conexao.StartTransactionRO(1);
+  EXPECT_THROW(datacore::ExecutarSQLDireto("update ESTAB set NOMEESTAB = 'X'"), EDatabaseError);
+  conexao.CommitAll(1);
+  conexao.StartTransaction(1, true, false);
+  datacore::ExecutarSQLDireto("update ESTAB set NOMEESTAB = 'Novo' where CODIGOEMPRESA = 3");
+  EXPECT_TRUE(conexao.GetInTransaction());
+  conexao.Commit(1);
+  EXPECT_FALSE(conexao.GetInTransaction());
+  EXPECT_EQ(datacore::nDMSQLDataSet().PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 3"), Variant("Novo"));
+  EXPECT_EQ(events.at(4)["type"], "write");
+  EXPECT_EQ(events.at(4)["changes"], 1);
+}
+
+TEST_F(DataCore, PegarValorCampoForms) {
+  auto& sql = datacore::nDMSQLDataSet();
+  EXPECT_EQ(sql.PegarValorCampo("Estab", "NomeEstab", " CodigoEmpresa = 2"), Variant("Matriz Dois"));
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "INSCRFEDERAL, NOMEESTAB", "CODIGOEMPRESA = 1 and CODIGOESTAB = 1"),
+            VarArrayOf({"11222333000181", "Matriz Um"}));
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "Count(*)", "CODIGOEMPRESA = 1"), Variant(2));
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "DATAINICIOATIV", "CODIGOEMPRESA = 1 and CODIGOESTAB = 1"),
+            Variant(rtl::EncodeDate(2001, 2, 3)));
+  EXPECT_EQ(sql.PegarValorCampo("CREDITOGPS", "SUM(VALORCREDITO)", " CHAVEDEBITOGPS = 10"), Variant(0.3));
+  EXPECT_TRUE(sql.PegarValorCampo("CREDITOGPS", "SUM(VALORCREDITO)", " CHAVEDEBITOGPS = 99").IsNull());
+  EXPECT_TRUE(sql.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 99").IsNull());
+  EXPECT_TRUE(sql.PegarValorCampo("ESTAB", "INSCRFEDERAL", "CODIGOEMPRESA = 3").IsNull());
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "max(CODIGOEMPRESA)", ""), Variant(3));
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "count(distinct CODIGOEMPRESA)", ""), Variant(3));
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "NOMEESTAB", "NOMEESTAB = 'Matriz Três' and INSCRFEDERAL is null"),
+            Variant("Matriz Três"));
+
+  // Conditions that differ only in their literals share one prepared statement (the one of the lookups above).
+  const std::size_t cached = db.CachedStatements();
+  for (int key = 10; key < 20; ++key) {
+    sql.PegarValorCampo("CREDITOGPS", "SUM(VALORCREDITO)", " CHAVEDEBITOGPS = " + uicore::ValorParaSQL(key));
+  }
+  EXPECT_EQ(db.CachedStatements(), cached);
+  EXPECT_EQ(events.back()["sql"], "select SUM(VALORCREDITO) from CREDITOGPS where CHAVEDEBITOGPS = ?1");
+  EXPECT_EQ(events.back()["values"].dump(), "[19]");
+}
+
+TEST_F(DataCore, PegarValorCampoRefusesWhatIsNoNameOrCondition) {
+  auto& sql = datacore::nDMSQLDataSet();
+  const struct {
+    const char* table;
+    const char* columns;
+    const char* condition;
+  } bad[] = {
+      {"ESTAB; drop table ESTAB", "NOMEESTAB", ""},
+      {"ESTAB E", "NOMEESTAB", ""},
+      {"ESTAB", "NOMEESTAB from ESTAB; drop table ESTAB --", ""},
+      {"ESTAB", "(select 1)", ""},
+      {"ESTAB", "lower(NOMEESTAB)", ""},
+      {"ESTAB", "SUM(*)", ""},
+      {"ESTAB", "", ""},
+      {"ESTAB", "NOMEESTAB,", ""},
+      {"ESTAB", "NOMEESTAB", "1 = 1; drop table ESTAB"},
+      {"ESTAB", "NOMEESTAB", "1 = 1 -- and CODIGOEMPRESA = 2"},
+      {"ESTAB", "NOMEESTAB", "CODIGOEMPRESA = ?"},
+      {"ESTAB", "NOMEESTAB", "CODIGOEMPRESA = :p"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(std::string(b.table) + " | " + b.columns + " | " + b.condition);
+    EXPECT_THROW(sql.PegarValorCampo(b.table, b.columns, b.condition), EDatabaseError);
+  }
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "Count(*)", ""), Variant(4));
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "NOMEESTAB", "NOMEESTAB = " + uicore::ValorParaSQL("x'; drop table ESTAB --")),
+            Null);
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "Count(*)", ""), Variant(4));
+}
+
+TEST_F(DataCore, EmpresasGrupoCalculo) {
+  EXPECT_EQ(datacore::EmpresasGrupoCalculo(0, "", true), "");
+  EXPECT_EQ(datacore::EmpresasGrupoCalculo(-1, "1", true), "");
+  EXPECT_EQ(datacore::EmpresasGrupoCalculo(7, "", true), "1;3;12");
+  EXPECT_EQ(datacore::EmpresasGrupoCalculo(7, " 2-5 ; 12 ", true), "3;12");
+  EXPECT_EQ(datacore::EmpresasGrupoCalculo(7, "2", true), "");
+  EXPECT_EQ(datacore::EmpresasGrupoCalculo(9, "", true), "");
+  EXPECT_THROW(datacore::EmpresasGrupoCalculo(7, "1;drop table X", true), EConvertError);
+}
+
+TEST_F(DataCore, MontarLikeInclusionBuildsGroupConditions) {
+  using ledgercore::MontarLikeInclusion;
+  const struct {
+    const char* column;
+    const char* groups;
+    bool andPrefix;
+    const char* expected;
+  } cases[] = {
+      {"I.CODIGOGRUPOIMPOSTO", "1", true, " and (I.CODIGOGRUPOIMPOSTO = '1' or I.CODIGOGRUPOIMPOSTO like '1.%')"},
+      {"CODIGOGRUPOIMPOSTO", " 1.02 ; ;4.02;", false,
+       "(CODIGOGRUPOIMPOSTO = '1.02' or CODIGOGRUPOIMPOSTO like '1.02.%' or CODIGOGRUPOIMPOSTO = '4.02' or "
+       "CODIGOGRUPOIMPOSTO like '4.02.%')"},
+      {"C", "", true, ""},
+      {"C", " ; ", false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MontarLikeInclusion(c.column, c.groups, c.andPrefix), c.expected) << c.groups;
+  }
+  // A group takes in its subgroups, not the groups that merely start with the same digits.
+  const auto names = db.Select("select CODIGOGRUPOIMPOSTO from IMPOSTOGRUPO where " +
+                                   MontarLikeInclusion("CODIGOGRUPOIMPOSTO", "1", false) + " order by 1",
+                               Null);
+  ASSERT_EQ(names.Rows.size(), 3u);
+  EXPECT_EQ(names.Rows[2][0], Variant("1.02"));
+
+  for (const char* hostile : {"1;drop table X", "1' or '1'='1", "9' or 'a'<>'", "1-", "a-b", "--", "1..2", ".1",
+                              "1.", "1%", "1_", "ção", "1 2"}) {
+    SCOPED_TRACE(hostile);
+    try {
+      MontarLikeInclusion("CODIGOGRUPOIMPOSTO", hostile, true);
+      FAIL() << "accepted";
+    } catch (const EConvertError& e) {
+      EXPECT_NE(e.Message().find('\''), std::string::npos);  // the message quotes the bad item
+    }
+  }
+  EXPECT_THROW(MontarLikeInclusion("C; drop table X", "1", true), EConvertError);
+  EXPECT_THROW(MontarLikeInclusion("", "1", true), EConvertError);
+  EXPECT_EQ(db.Select("select count(*) from IMPOSTOGRUPO", Null).Rows[0][0], Variant(6));
+}
+
+TEST_F(DataCore, HostServices) {
+  EXPECT_EQ(ledgercore::TnGrupoImposto::GetNomeByCodigo("1.02"), "IRRF");
+  EXPECT_EQ(ledgercore::TnGrupoImposto::GetNomeByCodigo("1.2"), "");  // codes are texts: "1.2" is not "1.02"
+  EXPECT_EQ(ledgercore::TnGrupoImposto::GetNomeByCodigo("9' or '1'='1"), "");
+
+  using ledgercore::PegarValorMinimoRecolhimentoTabelaIRRF;
+  EXPECT_EQ(PegarValorMinimoRecolhimentoTabelaIRRF(rtl::EncodeDate(2019, 12, 31)), 10.0);
+  EXPECT_EQ(PegarValorMinimoRecolhimentoTabelaIRRF(rtl::EncodeDate(2024, 2, 29)), 10.0);
+  EXPECT_EQ(PegarValorMinimoRecolhimentoTabelaIRRF(rtl::EncodeDate(2024, 3, 1)), 12.5);
+  EXPECT_EQ(PegarValorMinimoRecolhimentoTabelaIRRF(rtl::EncodeDateTime(2030, 1, 1, 9, 0, 0)), 12.5);
+  db.Exec("delete from NH_IRRFMINIMO");
+  EXPECT_EQ(PegarValorMinimoRecolhimentoTabelaIRRF(rtl::EncodeDate(2024, 3, 1)), 10.0);
+
+  EXPECT_EQ(servicecore::PegarValorMoeda(5, rtl::EncodeDate(2024, 3, 1)), 1.0375);
+  EXPECT_EQ(servicecore::PegarValorMoeda(5, rtl::EncodeDate(2024, 3, 17)), 1.0375);  // the month counts
+  try {
+    servicecore::PegarValorMoeda(5, rtl::EncodeDate(2024, 4, 1));
+    FAIL() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), "Valor da moeda 5 não encontrado para 04/2024.");
+  }
+}
+
+}  // namespace
+}  // namespace host

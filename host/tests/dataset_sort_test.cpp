@@ -1,0 +1,239 @@
+// Order of the in-memory dataset: index field names, named indexes with descending fields, key search.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/UiCoreLib.h"
+
+namespace {
+
+using host::rtl::EDatabaseError;
+using host::rtl::EncodeDate;
+using host::rtl::Null;
+using host::rtl::Variant;
+using host::rtl::VariantArray;
+using namespace host::uicore;
+
+using Rows = std::vector<std::vector<Variant>>;
+
+std::unique_ptr<TnClientDataSet> Open(std::vector<TFieldDef> fields, Rows rows) {
+  auto ds = std::make_unique<TnClientDataSet>();
+  ds->Load("select * from T", std::move(fields), std::move(rows));
+  return ds;
+}
+
+std::vector<std::string> Walk(TnClientDataSet& ds, std::string_view field) {
+  std::vector<std::string> out;
+  for (ds.First(); !ds.Eof(); ds.Next()) out.push_back(ds.FieldByName(field).AsString());
+  return out;
+}
+
+// ID, NOME (text), VALOR (float), QTD (integer), DATA (date)
+std::unique_ptr<TnClientDataSet> Mixed() {
+  return Open({{"ID", TFieldType::ftInteger},
+               {"NOME", TFieldType::ftString},
+               {"VALOR", TFieldType::ftFloat},
+               {"QTD", TFieldType::ftInteger},
+               {"DATA", TFieldType::ftDate}},
+              {
+                  {1, "Zé", 10.0, 10, EncodeDate(2024, 3, 1)},
+                  {2, "abacate", 9.5, 2, EncodeDate(2023, 12, 31)},
+                  {3, Null, Null, Null, Null},
+                  {4, "Ábaco", 100.25, 9, EncodeDate(2024, 1, 15)},
+                  {5, "ação", -1.0, 2, EncodeDate(2024, 3, 1)},
+                  {6, "acao", 2.0, 10, EncodeDate(2024, 1, 15)},
+                  {7, "Acre", 9.5, 1, EncodeDate(2022, 6, 30)},
+                  {8, "árvore", 0.0, 2, Null},
+                  {9, "arvore", 10.0, 9, EncodeDate(2024, 3, 1)},
+                  {10, "zebra", 3.0, -5, EncodeDate(2024, 2, 29)},
+              });
+}
+
+TEST(DatasetSort, OrdersByTypeWithNullsFirstAndTiesInLoadOrder) {
+  struct Case {
+    const char* index;
+    std::vector<std::string> ids;
+  };
+  const std::vector<Case> cases = {
+      // Accents sort with their base letter; byte order would put every accented name after "zebra".
+      {"NOME", {"3", "2", "4", "6", "5", "7", "9", "8", "1", "10"}},
+      // Floats by value ("100,25" after "10"), ties (9.5 twice, 10.0 twice) in load order.
+      {"VALOR", {"3", "5", "8", "6", "10", "2", "7", "1", "9", "4"}},
+      // Integers by value, not text ("10" after "9"); equal quantities keep load order.
+      {"QTD", {"3", "10", "7", "2", "5", "8", "4", "9", "1", "6"}},
+      {"DATA", {"3", "8", "7", "2", "4", "6", "10", "1", "5", "9"}},
+      // Two fields: quantity, then name within a quantity.
+      {"QTD;NOME", {"3", "10", "7", "2", "5", "8", "4", "9", "6", "1"}},
+      // Names are read without regard to case and blanks around them.
+      {" qtd ; Data", {"3", "10", "7", "8", "2", "5", "4", "9", "6", "1"}},
+      {"", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+  };
+  auto ds = Mixed();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    ds->SetIndexFieldNames(c.index);
+    EXPECT_EQ(ds->GetIndexFieldNames(), c.index);
+    EXPECT_EQ(Walk(*ds, "ID"), c.ids);
+  }
+}
+
+TEST(DatasetSort, ChangingTheOrderKeepsTheCurrentRowAndUnknownFieldsRaise) {
+  auto ds = Mixed();
+  ds->SetRecNo(4);  // ID 4
+  ds->SetIndexFieldNames("NOME");
+  EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 4);
+  EXPECT_EQ(ds->RecNo(), 3);
+  try {
+    ds->SetIndexFieldNames("NOME;CODIGO");
+    FAIL() << "no exception";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Field 'CODIGO' not found");
+  }
+  EXPECT_EQ(ds->GetIndexFieldNames(), "NOME");  // the order in force stays
+  EXPECT_THROW(ds->SetIndexName("ixNada"), EDatabaseError);
+}
+
+// The receipt items: a dataset made in memory with a named index whose last field runs descending.
+TEST(DatasetSort, NamedIndexWithDescendingFieldPutsNullsLast) {
+  TnClientDataSet items;
+  items.FieldDefs() = {{"CodigoEmpresa", TFieldType::ftInteger},
+                       {"CodigoEstab", TFieldType::ftInteger},
+                       {"Seq", TFieldType::ftInteger},
+                       {"Desc", TFieldType::ftString, 70},
+                       {"Vcto", TFieldType::ftDateTime}};
+  items.IndexDefs().push_back({"ixIndice", "CodigoEmpresa;CodigoEstab;Seq;Vcto", "Vcto"});
+  items.SetIndexName("ixIndice");
+  items.CreateDataSet();
+  EXPECT_TRUE(items.Active());
+  EXPECT_EQ(items.CommandText(), "");
+  const std::vector<std::tuple<int, int, int, const char*, Variant>> input = {
+      {1, 1, 2, "b-mar", EncodeDate(2024, 3, 20)}, {1, 1, 1, "livre", Null},
+      {1, 1, 1, "jan", EncodeDate(2024, 1, 20)},   {1, 1, 1, "mar", EncodeDate(2024, 3, 20)},
+      {1, 0, 9, "estab0", EncodeDate(2020, 1, 1)}, {1, 1, 2, "b-jan", EncodeDate(2024, 1, 20)},
+  };
+  for (const auto& [company, estab, seq, desc, due] : input) {
+    items.Append();
+    items.FieldByName("CodigoEmpresa").SetAsInteger(company);
+    items.FieldByName("CodigoEstab").SetAsInteger(estab);
+    items.FieldByName("Seq").SetAsInteger(seq);
+    items.FieldByName("Desc").SetAsString(desc);
+    items.FieldByName("Vcto").SetValue(due);
+    items.Post();
+    EXPECT_EQ(items.FieldByName("Desc").AsString(), desc);  // the cursor follows the posted row
+  }
+  EXPECT_EQ(items.GetIndexName(), "ixIndice");
+  EXPECT_EQ(items.GetIndexFieldNames(), "");
+  EXPECT_EQ(Walk(items, "Desc"), (std::vector<std::string>{"estab0", "mar", "jan", "livre", "b-mar", "b-jan"}));
+  EXPECT_TRUE(items.FindKey({1, 1, 2}));
+  EXPECT_EQ(items.FieldByName("Desc").AsString(), "b-mar");
+  EXPECT_TRUE(items.FindKey({1, 1, 1, EncodeDate(2024, 1, 20)}));
+  EXPECT_EQ(items.FieldByName("Desc").AsString(), "jan");
+
+  items.SetIndexName("");
+  EXPECT_EQ(Walk(items, "Desc"), (std::vector<std::string>{"b-mar", "livre", "jan", "mar", "estab0", "b-jan"}));
+}
+
+TEST(DatasetSort, CreateDataSetRaisesForAnIndexOnAMissingField) {
+  TnClientDataSet ds;
+  ds.FieldDefs() = {{"A", TFieldType::ftInteger}};
+  ds.IndexDefs().push_back({"ix", "A;B", ""});
+  ds.SetIndexName("ix");
+  EXPECT_THROW(ds.CreateDataSet(), EDatabaseError);
+}
+
+TEST(DatasetFindKey, SearchesTheLeadingFieldsOfTheActiveOrder) {
+  auto ds = Open({{"EMP", TFieldType::ftInteger}, {"CONTA", TFieldType::ftString}, {"ID", TFieldType::ftInteger}},
+                 {{2, "1.1.02", 1},
+                  {1, "2.1", 2},
+                  {1, "1.1.01", 3},
+                  {2, "1.1.01", 4},
+                  {1, "1.1.01", 5},
+                  {3, Null, 6},
+                  {1, "Área", 7}});
+  ds->SetIndexFieldNames("EMP;CONTA");
+  struct Case {
+    VariantArray key;
+    bool found;
+    int id;  // the row the cursor is on afterwards
+  };
+  const std::vector<Case> cases = {
+      {{1, "1.1.01"}, true, 3},  // the first of two equal keys
+      {{2}, true, 4},            // partial key
+      {{2, "1.1.02"}, true, 1},
+      {{"2", "1.1.02"}, true, 1},  // a text key for an integer field is converted
+      {{1, "1.1.03"}, false, 1},   // not found: the cursor stays
+      {{4}, false, 1},
+      {{0}, false, 1},
+      {{3, Null}, true, 6},
+      {{1, "area"}, false, 6},  // texts match exactly, case included
+      {{1, "Área"}, true, 7},
+      {{"x"}, false, 7},  // no integer can match
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE("case " + std::to_string(i));
+    EXPECT_EQ(ds->FindKey(c.key), c.found);
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), c.id);
+  }
+  EXPECT_THROW(ds->FindKey({1, "x", 3}), EDatabaseError);
+
+  ds->SetIndexFieldNames("");
+  EXPECT_THROW(ds->FindKey({1}), EDatabaseError);
+}
+
+TEST(DatasetFindKey, RespectsTheFilter) {
+  auto ds = Open({{"A", TFieldType::ftInteger}, {"B", TFieldType::ftInteger}}, {{1, 1}, {1, 2}, {2, 1}, {2, 2}});
+  ds->SetIndexFieldNames("A;B");
+  ds->SetFilter("B = 2");
+  ds->SetFiltered(true);
+  ASSERT_TRUE(ds->FindKey({1}));
+  EXPECT_EQ(ds->FieldByName("B").AsInteger(), 2);
+  EXPECT_FALSE(ds->FindKey({2, 1}));
+}
+
+TEST(DatasetLocate, FindsTheFirstVisibleMatchInTheCurrentOrder) {
+  auto ds = Mixed();
+  ds->SetIndexFieldNames("NOME");
+  EXPECT_TRUE(ds->Locate("qtd", {2}));
+  EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 2);  // "abacate" comes first by name
+  EXPECT_TRUE(ds->Locate("QTD;VALOR", {"2", 0.0}));
+  EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 8);
+  EXPECT_TRUE(ds->Locate("NOME", {Null}));
+  EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 3);
+  EXPECT_FALSE(ds->Locate("NOME", {"Abacate"}));
+  EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 3);
+  EXPECT_THROW(ds->Locate("NOME;QTD", {"x"}), EDatabaseError);
+  EXPECT_THROW(ds->Locate("NADA", {"x"}), EDatabaseError);
+}
+
+// Large sets are sorted through collation keys and searched through the collator: both must agree on every text.
+TEST(DatasetSort, LargeSetSortAndKeySearchAgree) {
+  const std::vector<std::string> stems = {"joão",   "João",  "joao",  "Joao", "ana", "Ana", "ÁNA",
+                                          "ângela", "Zélia", "zelia", "çaí",  "caí", "cai", "",
+                                          " ",      "a b",   "ab",    "1",    "10",  "2"};
+  Rows rows;
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::string name = stems[random() % stems.size()] + std::to_string(random() % 50);
+    rows.push_back({i, name});
+  }
+  auto ds = Open({{"ID", TFieldType::ftInteger}, {"NOME", TFieldType::ftString}}, rows);
+  ds->SetIndexFieldNames("NOME");
+  ASSERT_EQ(ds->RecordCount(), 20000);
+  std::vector<std::pair<std::string, int>> seen;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    seen.emplace_back(ds->FieldByName("NOME").AsString(), ds->FieldByName("ID").AsInteger());
+  }
+  for (std::size_t i = 0; i < seen.size(); i += 97) {
+    ASSERT_TRUE(ds->FindKey({seen[i].first})) << seen[i].first;
+    // The first row with this text, and no row before it has the same text.
+    const auto first = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == seen[i].first; });
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), first->second) << seen[i].first;
+  }
+}
+
+}  // namespace
