@@ -28,3 +28,15 @@ function(nrw_add_test name)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "NRW_BUILD_DIR=${CMAKE_BINARY_DIR};NRW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# nrw_add_child_folders([EXCEPT name...]): adds every child folder that has a CMakeLists.txt (one per plug-in, plus a
+# subsystem's shared library folder).
+function(nrw_add_child_folders)
+  cmake_parse_arguments(C "" "" "EXCEPT" ${ARGN})
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(NOT child IN_LIST C_EXCEPT AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,12 +1,14 @@
 // nrwhost: the command-line host. Loads a report plug-in, runs it over an SQLite database and writes what it
 // printed as paged text and as JSON.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
+#include "host/Generate.h"
 #include "host/Session.h"
 
 namespace fs = std::filesystem;
@@ -185,6 +187,30 @@ int DbInit(const std::string& file, bool demo) {
   return kPrinted;
 }
 
+// A large data set for benchmarks, in a new file; a half-written file is removed.
+int DbGenerate(const std::string& file, const host::ScaleOptions& options) {
+  if (fs::exists(file)) fs::remove(file);
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    host::Database db(file);
+    db.LoadSchema();
+    host::GenerateScaleData(db, options);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::cout << "Banco gerado: " << file << " em " << took.count() << " s\n";
+    for (const char* table :
+         {"EMPRESA", "ESTAB", "FUNCIONARIO", "DEBITOFEDERAL", "CREDITOFEDERAL", "DEBITOESTADUAL", "CREDITOESTADUAL",
+          "DEBITOMUNICIPAL", "CREDITOMUNICIPAL", "DEBITOSINDICAL", "CREDITOSINDICAL", "DEBITOGPS", "CREDITOGPS",
+          "DEBITOFGTS", "CREDITOFGTS", "DEBITOFGTSFUNC", "DEBITOFOLHA", "CREDITOFOLHA"}) {
+      std::cout << "  " << table << ": " << db.Lookup(table, "Count(*)", "").AsString() << "\n";
+    }
+  } catch (...) {
+    fs::remove(file);
+    throw;
+  }
+  std::cout << "  " << fs::file_size(file) / (1024 * 1024) << " MB\n";
+  return kPrinted;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,6 +246,16 @@ int main(int argc, char** argv) {
   initCmd->add_option("file", dbFile)->required();
   auto* demoDbCmd = dbCmd->add_subcommand("demo", "Create the demo database");
   demoDbCmd->add_option("file", dbFile)->required();
+  host::ScaleOptions scale;
+  auto* generateCmd = dbCmd->add_subcommand("generate", "Create a large database for benchmarks");
+  generateCmd->add_option("file", dbFile)->required();
+  generateCmd->add_option("--establishments", scale.establishments, "Establishments (companies: one per ten)")
+      ->required()
+      ->check(CLI::Range(1, 1000000));
+  generateCmd->add_option("--debits-per-kind", scale.debitsPerKind, "Debits of each kind, over all establishments")
+      ->required()
+      ->check(CLI::Range(0, 100000000));
+  generateCmd->add_option("--seed", scale.seed, "Seed of the random data (same seed, same data)");
 
   std::string demoDb;
   auto* demoCmd = app.add_subcommand("demo", "Print the demo report");
@@ -232,6 +268,7 @@ int main(int argc, char** argv) {
     if (*listCmd) return ListPlugins();
     if (*initCmd) return DbInit(dbFile, false);
     if (*demoDbCmd) return DbInit(dbFile, true);
+    if (*generateCmd) return DbGenerate(dbFile, scale);
     if (*demoCmd) return ListPlugins();
   } catch (const host::rtl::Exception& e) {
     std::cerr << "Erro: " << e.Message() << "\n";

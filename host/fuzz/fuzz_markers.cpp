@@ -50,7 +50,8 @@ void CheckMarkers(std::string_view sql) {
 // A lifted value written back as a literal of the same value (a double always with a "." or an exponent).
 std::string Literal(const Variant& v) {
   switch (v.kind()) {
-    case Variant::Kind::Integer: return std::to_string(std::get<std::int64_t>(v.raw()));
+    case Variant::Kind::Integer:
+      return std::to_string(std::get<std::int64_t>(v.raw()));
     case Variant::Kind::Float: {
       char buffer[64];
       const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(v.raw()));
@@ -68,7 +69,8 @@ std::string Literal(const Variant& v) {
       }
       return text + "'";
     }
-    default: std::abort();
+    default:
+      std::abort();
   }
 }
 
@@ -105,7 +107,8 @@ void CheckLifting(std::string_view sql) {
     if (text[i] == '?') {
       std::size_t end = i + 1;
       std::size_t n = 0;
-      while (end < text.size() && text[end] >= '0' && text[end] <= '9') n = n * 10 + static_cast<std::size_t>(text[end++] - '0');
+      while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        n = n * 10 + static_cast<std::size_t>(text[end++] - '0');
       Require(n >= 1 && n <= lifted.Values.size());
       const std::string literal = Literal(lifted.Values[n - 1]);
       // Numbers that stood side by side (4.5.5) are written apart, so they stay two numbers.

@@ -10,8 +10,8 @@ namespace {
 using rtl::EDatabaseError;
 using rtl::Null;
 using rtl::TDateTime;
-using rtl::Variant;
 using rtl::VarArrayOf;
+using rtl::Variant;
 using uicore::TFieldType;
 
 class DataDatabase : public ::testing::Test {
@@ -67,9 +67,10 @@ TEST_F(DataDatabase, BindsEachKindOfValue) {
 }
 
 TEST_F(DataDatabase, DatesCompareAsIsoText) {
-  db.Exec("create table D (K integer, DATALCTOCTR DATE);"
-          "insert into D values (1, '2024-02-29'), (2, '2024-03-01'), (3, '2024-03-31'),"
-          " (4, '2024-03-31 10:00:00'), (5, '2024-04-01')");
+  db.Exec(
+      "create table D (K integer, DATALCTOCTR DATE);"
+      "insert into D values (1, '2024-02-29'), (2, '2024-03-01'), (3, '2024-03-31'),"
+      " (4, '2024-03-31 10:00:00'), (5, '2024-04-01')");
   const auto rows = db.Select("select K from D where DATALCTOCTR between :pDataInicial and :pDataFinal order by 1",
                               VarArrayOf({rtl::EncodeDate(2024, 3, 1), rtl::EncodeDate(2024, 3, 31)}))
                         .Rows;
@@ -89,10 +90,10 @@ TEST_F(DataDatabase, FieldTypesComeFromDeclarationThenValue) {
       "from T order by I desc",
       Null);
   const std::vector<std::pair<std::string, TFieldType>> expected = {
-      {"I", TFieldType::ftInteger},      {"F", TFieldType::ftFloat},      {"N", TFieldType::ftFloat},
-      {"D", TFieldType::ftDate},         {"S", TFieldType::ftDateTime},   {"V", TFieldType::ftString},
-      {"B", TFieldType::ftBlob},         {"EXPRI", TFieldType::ftInteger}, {"EXPRF", TFieldType::ftFloat},
-      {"EXPRS", TFieldType::ftString},   {"NADA", TFieldType::ftUnknown}, {"MISTO", TFieldType::ftFloat},
+      {"I", TFieldType::ftInteger},       {"F", TFieldType::ftFloat},       {"N", TFieldType::ftFloat},
+      {"D", TFieldType::ftDate},          {"S", TFieldType::ftDateTime},    {"V", TFieldType::ftString},
+      {"B", TFieldType::ftBlob},          {"EXPRI", TFieldType::ftInteger}, {"EXPRF", TFieldType::ftFloat},
+      {"EXPRS", TFieldType::ftString},    {"NADA", TFieldType::ftUnknown},  {"MISTO", TFieldType::ftFloat},
       {"CONFLITO", TFieldType::ftUnknown}};
   ASSERT_EQ(r.Fields.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -126,8 +127,9 @@ TEST_F(DataDatabase, UnparsableStoredDateRaisesAtOnce) {
 }
 
 TEST_F(DataDatabase, SumsAreExactDecimals) {
-  db.Exec("create table C (G integer, VALORCREDITO DOUBLE PRECISION, Q integer);"
-          "insert into C values (1, 0.1, 1), (1, 0.2, 2), (2, 1.005, 3), (2, 2.675, 4), (3, null, null)");
+  db.Exec(
+      "create table C (G integer, VALORCREDITO DOUBLE PRECISION, Q integer);"
+      "insert into C values (1, 0.1, 1), (1, 0.2, 2), (2, 1.005, 3), (2, 2.675, 4), (3, null, null)");
   EXPECT_EQ(Value("select sum(VALORCREDITO) from C where G = 1"), Variant(0.3));
   EXPECT_EQ(Value("select sum(VALORCREDITO) from C where G = 2"), Variant(3.68));
   EXPECT_EQ(Value("select sum(Q) from C"), Variant(10));  // integers stay integers
@@ -139,9 +141,10 @@ TEST_F(DataDatabase, SumsAreExactDecimals) {
   EXPECT_EQ(Value("select sum(VALORCREDITO) - 0.3 from C where G = 1"), Variant(0.0));
 
   // Ten thousand cents add up to exactly 100 (binary addition drifts away from it).
-  db.Exec("create table M (V DOUBLE PRECISION);"
-          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000) "
-          "insert into M select 0.01 from n");
+  db.Exec(
+      "create table M (V DOUBLE PRECISION);"
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000) "
+      "insert into M select 0.01 from n");
   EXPECT_EQ(Value("select sum(V) from M"), Variant(100.0));
   EXPECT_EQ(Value("select sum(-V) from M"), Variant(-100.0));
 
@@ -221,8 +224,8 @@ TEST_F(DataDatabase, ReadOnlyTransactionRefusesWritesAndRollbackLeavesNothing) {
   EXPECT_EQ(Value("select sum(A) from T"), Variant(2));
 
   EXPECT_EQ(Ops(), (std::vector<std::string>{"StartTransactionRO", "StartTransaction (nothing)",
-                                             "StartTransactionRO (nothing)", "Commit", "StartTransaction",
-                                             "RollBack", "StartTransaction", "CommitAll", "RollBack (nothing)"}));
+                                             "StartTransactionRO (nothing)", "Commit", "StartTransaction", "RollBack",
+                                             "StartTransaction", "CommitAll", "RollBack (nothing)"}));
 }
 
 TEST_F(DataDatabase, ServiceWritesPassTheReadOnlyTransaction) {

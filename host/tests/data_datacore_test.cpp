@@ -14,8 +14,8 @@ using datacore::DataSetPtr;
 using rtl::EConvertError;
 using rtl::EDatabaseError;
 using rtl::Null;
-using rtl::Variant;
 using rtl::VarArrayOf;
+using rtl::Variant;
 
 class DataCore : public ::testing::Test {
 protected:
@@ -76,9 +76,9 @@ TEST_F(DataCore, ExecutarSQLOpensAnEditableDataset) {
 }
 
 TEST_F(DataCore, RefreshSQLRerunsIntoTheSameDataset) {
-  DataSetPtr ds = datacore::ExecutarSQL(
-      "select CODIGOESTAB, NOMEESTAB from ESTAB where CODIGOEMPRESA = :pCodigoEmpresa", VarArrayOf({1}), false, true,
-      -1, "", nullptr, true);
+  DataSetPtr ds =
+      datacore::ExecutarSQL("select CODIGOESTAB, NOMEESTAB from ESTAB where CODIGOEMPRESA = :pCodigoEmpresa",
+                            VarArrayOf({1}), false, true, -1, "", nullptr, true);
   ds->SetIndexFieldNames("NOMEESTAB");
   ds->First();
   EXPECT_EQ(ds->FieldByName("NOMEESTAB").AsString(), "Filial Dois");
@@ -230,8 +230,8 @@ TEST_F(DataCore, MontarLikeInclusionBuildsGroupConditions) {
   ASSERT_EQ(names.Rows.size(), 3u);
   EXPECT_EQ(names.Rows[2][0], Variant("1.02"));
 
-  for (const char* hostile : {"1;drop table X", "1' or '1'='1", "9' or 'a'<>'", "1-", "a-b", "--", "1..2", ".1",
-                              "1.", "1%", "1_", "ção", "1 2"}) {
+  for (const char* hostile : {"1;drop table X", "1' or '1'='1", "9' or 'a'<>'", "1-", "a-b", "--", "1..2", ".1", "1.",
+                              "1%", "1_", "ção", "1 2"}) {
     SCOPED_TRACE(hostile);
     try {
       MontarLikeInclusion("CODIGOGRUPOIMPOSTO", hostile, true);

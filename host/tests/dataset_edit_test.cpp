@@ -73,7 +73,7 @@ TEST(DatasetEdit, StoresValuesInTheFieldType) {
       {"NOME", 1.5, "1,5"},
       {"DATA", "31/03/2024", EncodeDate(2024, 3, 31)},
       {"DATA", "2024-03-31", EncodeDate(2024, 3, 31)},
-      {"DATA", TDateTime(45382.75), TDateTime(45382.0)},  // a date field keeps the day only
+      {"DATA", TDateTime(45382.75), TDateTime(45382.75)},  // a time stored in a date column is kept
       {"DATA", " ", Null},
   };
   auto ds = Three();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/Rtl.h"
+#include "host/PrintFrameLib.h"
 #include "host/UiCoreLib.h"
 
 namespace host {
@@ -32,8 +33,8 @@ class TnDMConexao;
 // connection are recorded only. The dataset's statement text is `sql` as given.
 HOST_API DataSetPtr ExecutarSQL(std::string_view sql, const rtl::Variant& values, bool a, bool b, int c,
                                 std::string_view d, TnDMConexao* connection, bool e);
-HOST_API DataSetPtr ExecutarSQL(std::string_view sql, const TParams* params, bool a, bool b, int c,
-                                std::string_view d, TnDMConexao* connection, bool e);
+HOST_API DataSetPtr ExecutarSQL(std::string_view sql, const TParams* params, bool a, bool b, int c, std::string_view d,
+                                TnDMConexao* connection, bool e);
 // Re-runs the dataset's statement (kept prepared) with new values into the same dataset object: its fields, index
 // and filter stay, and it stands on its first row.
 HOST_API void RefreshSQL(uicore::TnClientDataSet& dataset, const rtl::Variant& values, bool f);
@@ -51,7 +52,7 @@ public:
   explicit TnDMConexao(Database& db);
   ~TnDMConexao() override;
 
-  void StartTransactionRO(int connection);  // read-only: a write inside it fails
+  void StartTransactionRO(int connection);                // read-only: a write inside it fails
   void StartTransaction(int connection, bool a, bool b);  // read-write
   void Commit(int connection);
   void CommitAll(int connection);
@@ -87,5 +88,21 @@ HOST_API TnDMSQLDataSet& nDMSQLDataSet();
 // `companies` (an inclusion text) is not empty, only the group's companies it includes are kept. The flag is
 // recorded only.
 HOST_API std::string EmpresasGrupoCalculo(int group, std::string_view companies, bool flag);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Host data modules by registered name (voucher layouts, the posting process) and prepared modules.
+
+// A new module of that registered name, owned by the caller; nil when the host has none.
+HOST_API std::unique_ptr<printframe::TDataModule> CriarDMNovo(std::string_view name, rtl::TObject* owner);
+// The module as the class the caller expects: nil stays nil; a module of another class raises EInvalidCast.
+template <class T>
+T* As(printframe::TDataModule* module) {
+  if (module == nullptr) return nullptr;
+  auto* typed = dynamic_cast<T*>(module);
+  if (typed == nullptr) throw rtl::EInvalidCast("Invalid class typecast");
+  return typed;
+}
+// The client dataset of a component (the main dataset is one already).
+inline uicore::TnClientDataSet& CDS(uicore::TnClientDataSet& component) { return component; }
 
 }  // namespace host::datacore

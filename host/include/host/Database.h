@@ -121,8 +121,7 @@ public:
   // no ";" and no comment.
   rtl::Variant Lookup(std::string_view table, std::string_view columns, std::string_view condition);
   // A changing statement inside whatever transaction is open; the number of rows changed.
-  int Execute(std::string_view sql, const rtl::Variant& values = rtl::Null,
-              StatementKind kind = StatementKind::Direct);
+  int Execute(std::string_view sql, const rtl::Variant& values = rtl::Null, StatementKind kind = StatementKind::Direct);
   // A host service's write: through a savepoint, with query_only lifted while it runs, so it is allowed under the
   // read-only transaction; restored afterwards, also on failure (the savepoint is then rolled back).
   int ServiceWrite(std::string_view sql, const rtl::Variant& values);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/Rtl.h"
 
@@ -33,6 +34,12 @@ HOST_API double PegarValorMinimoRecolhimentoTabelaIRRF(rtl::TDateTime date);
 // Fine, interest and correction of a debit paid late: one shared calculator for the whole host, fed with setters
 // and read back as amounts. Its settings outlive a run; DestroyControleMultaJuro ends it and the next
 // ControleMultaJuro makes a new one. A failure raises an exception whose message says why.
+//
+// The rules (host/README.md has them in full): federal and social-security kinds ("FEDERAL", "INSS", "GPS" or no
+// kind) take 0,33 % fine per day late capped at 20 % and the Selic rates of NH_SELIC as interest; union
+// contributions ("GRCS") take 10 % + 2 % per further month, 1 % interest per month and the correction index of
+// NH_INDICECORRECAO; a row of NH_MULTAJURO for the tax replaces the percentages it fills in. The result calls read
+// the tables of the current database; every setter and result call is logged there as a "calculator" event.
 class HOST_API TnCtrDMControleMultaJuro : public rtl::TObject {
 public:
   TnCtrDMControleMultaJuro();
@@ -42,17 +49,20 @@ public:
   void SetCodigoEstab(int codigo);
   void SetCodigoImposto(int codigo);
   void SetVariacaoImposto(int variacao);
-  void SetTipoCalculo(std::string_view tipo);  // "FEDERAL", "INSS", "GRCS", "GPS"
-  void SetDataVencimento(rtl::TDateTime data);
-  void SetDataApuracao(rtl::TDateTime data);
+  void SetTipoCalculo(std::string_view tipo);   // "FEDERAL", "INSS", "GRCS", "GPS"
+  void SetDataVencimento(rtl::TDateTime data);  // writes DataVencimento
+  void SetDataApuracao(rtl::TDateTime data);    // recorded only
   void SetDataLimite(rtl::TDateTime data);
   void SetValorDebito(double valor);
-  void SetCodigoTabFeriado(int codigo);
-  void setFormaCalcINSS(int forma);
-  void SetDeclaradoGFIP(int declarado);
+  void SetCodigoTabFeriado(int codigo);  // recorded only
+  void setFormaCalcINSS(int forma);      // recorded only
+  void SetDeclaradoGFIP(int declarado);  // recorded only
 
-  rtl::TDateTime DataVencimento;  // the due date; some callers write it here directly
+  // The due date the results use; SetDataVencimento writes it and some callers write it here directly (such a
+  // write is not logged; the result events show the due date they used).
+  rtl::TDateTime DataVencimento;
 
+  // Amounts rounded to 2 places; the var forms also give the percentage, rounded to 2 places.
   double ValorMulta();
   double ValorMulta(double& percentual);
   double ValorJuro();
@@ -61,7 +71,8 @@ public:
   double ValorJuroAnual();
 
   // Stores the forecast amounts on the debit row (table and key column from the host's fixed list of debit
-  // tables); raises when the row does not exist.
+  // tables); raises when the row does not exist. Writes through the host's service path, so it works under the
+  // read-only transaction of a run as well.
   void GravarPrevisao(std::string_view tabela, std::string_view campoChave, int codigoEmpresa, int codigoEstab,
                       int chave, rtl::TDateTime data, double juros, double multa, double correcao);
 
@@ -70,7 +81,178 @@ private:
   std::unique_ptr<State> state_;
 };
 
+// The shared calculator, created on first use (host-owned: not a leak of the run that created it).
 HOST_API TnCtrDMControleMultaJuro& ControleMultaJuro();
+// Frees the shared calculator, if any; the next ControleMultaJuro makes a new one with empty settings.
 HOST_API void DestroyControleMultaJuro();
 
+// ---------------------------------------------------------------------------------------------------------------
+// Simplified national regime (Simples Nacional) options of a company, from NH_SIMPLESNACIONAL.
+class HOST_API TnUtilSSimplesFederal : public rtl::TObject {
+public:
+  TnUtilSSimplesFederal();
+  ~TnUtilSSimplesFederal() override;
+
+  void SetCodigoEmpresa(int codigo);
+  void SetDataFinal(rtl::TDateTime data);
+  // encontrado := the company has an option that starts on or before the final date set and was not ended before
+  // `data` (no DATAEXCLUSAO, or one on or after `data`); dates compared without their time. Gives the start of the
+  // latest such option, the zero date when there is none.
+  rtl::TDateTime ProcurarDataOpcao(rtl::TDateTime data, bool& encontrado);
+
+private:
+  int codigoEmpresa_ = 0;
+  rtl::TDateTime dataFinal_;
+};
+
+// The shared simplified-regime service, created on first use and kept by the host.
+HOST_API TnUtilSSimplesFederal& ControleSSIMPLESFederal();
+
 }  // namespace host::ledgercore
+
+namespace host::printframe {
+class TnFraControle;
+class TnFraListaMensagem;
+}  // namespace host::printframe
+
+namespace host::ledgercore {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tax-code picker of the parameter screen. The screen is headless here: the picker records what it was told (and
+// logs each call as a "controleImposto" event of the current database, when there is one).
+class HOST_API TnControleImposto : public rtl::TObject {
+public:
+  TnControleImposto();
+  ~TnControleImposto() override;
+
+  // The data field the tax code (variation) is picked into: a field name, or a screen control whose data field is
+  // taken (its parameter's name when the screen gives it no field; "" for nil).
+  void SetCodigoImposto(std::string_view campo);
+  void SetCodigoImposto(printframe::TnFraControle* controle);
+  void SetVariacaoImposto(std::string_view campo);
+  void SetVariacaoImposto(printframe::TnFraControle* controle);
+  void LimparImpostoGrupo();                     // no group restriction any more
+  void CriarControleImposto();                   // builds the picker with what was set
+  void AddImpostoGrupo(std::string_view grupo);  // offers only taxes of the group (and its subgroups)
+
+  const std::string& CampoCodigoImposto() const noexcept { return campoCodigoImposto_; }
+  const std::string& CampoVariacaoImposto() const noexcept { return campoVariacaoImposto_; }
+  const std::vector<std::string>& ImpostoGrupos() const noexcept { return grupos_; }
+  bool Criado() const noexcept { return criado_; }
+  // Every call in order, as "Operation(argument)".
+  const std::vector<std::string>& Chamadas() const noexcept { return chamadas_; }
+
+private:
+  void Registrar(std::string_view op, std::string_view valor);
+  std::string campoCodigoImposto_;
+  std::string campoVariacaoImposto_;
+  std::vector<std::string> grupos_;
+  std::vector<std::string> chamadas_;
+  bool criado_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// A list of warnings per company, shown in a report's message list.
+class HOST_API TnAviso : public rtl::TObject {
+public:
+  struct Item {
+    std::string Texto;
+    int CodigoEmpresa = 0;
+  };
+
+  TnAviso();
+  ~TnAviso() override;
+
+  void AddAviso(std::string_view texto, int codigoEmpresa);
+  // Adds one kind-1 entry per warning, in the order added: "Empresa " + company "0000" + ": " + text. The warnings
+  // stay. Logs an "aviso" event with the count and Exibir (which changes nothing else).
+  void Listar(printframe::TnFraListaMensagem& lista);
+  const std::vector<Item>& Itens() const noexcept { return itens_; }
+  int Count() const noexcept { return static_cast<int>(itens_.size()); }
+
+  bool Exibir = false;  // set by the caller (whether there is something to show); recorded only
+
+private:
+  std::vector<Item> itens_;
+};
+
+}  // namespace host::ledgercore
+
+// ---------------------------------------------------------------------------------------------------------------
+// Voucher origins.
+
+#include <utility>
+#include <vector>
+
+#include "host/PrintFrameLib.h"
+#include "host/UiCoreLib.h"
+
+namespace host::ledgercore {
+
+// Origin of federal vouchers (DARF): one row of its voucher dataset per voucher, and the captions of the form. A
+// plug-in subclass overrides Gerar and appends the rows; the voucher layout reads rows and captions through the
+// handle handed over in its parameters. Row fields (all text but CodigoEstab, an integer): CODIGOEMPRESA,
+// VALOR1NOME, VALOR1TELEFONE, VALOR2, VALOR3, TIPOINSCR, INSCRFEDERAL, VALOR4, CODIGOIMPOSTO, VALOR5, VALOR6,
+// DATAVENCIMENTO, VALOR7, VALOR8, VALOR9, VALOR10, OBSERVACAO, TEXTOCOMPL0, TEXTOCOMPL1, TEXTOCOMPL2, CodigoEstab.
+// Captions by name: TextoAcimaTitulo, TituloDARF, CaptionValor1 .. CaptionValor11, TituloTextoCompl, TextoCompl0 ..
+// TextoCompl2 (the caption printed before the row's TEXTOCOMPLn); all empty until set.
+class HOST_API TnOrigemDARF : public rtl::TObject, public printframe::TnVoucherSource {
+public:
+  TnOrigemDARF();
+  ~TnOrigemDARF() override;
+
+  // Gathers the voucher rows; whether any were made. The host's own origin makes none.
+  virtual bool Gerar();
+
+  uicore::TnClientDataSet& VoucherDataSet() override { return *cdsDARF_; }
+  std::vector<std::pair<std::string, std::string>> Captions() const override;
+
+  void SetTituloDARF(std::string_view text);
+  void SetTextoAcimaTitulo(std::string_view text);
+  void SetTituloTextoCompl(std::string_view text);
+  void SetTextoCompl0(std::string_view text);
+  void SetTextoCompl1(std::string_view text);
+  void SetTextoCompl2(std::string_view text);
+  void SetCaptionValor1(std::string_view text);
+  void SetCaptionValor2(std::string_view text);
+  void SetCaptionValor3(std::string_view text);
+  void SetCaptionValor4(std::string_view text);
+  void SetCaptionValor5(std::string_view text);
+  void SetCaptionValor6(std::string_view text);
+  void SetCaptionValor7(std::string_view text);
+  void SetCaptionValor8(std::string_view text);
+  void SetCaptionValor9(std::string_view text);
+  void SetCaptionValor10(std::string_view text);
+  void SetCaptionValor11(std::string_view text);
+  std::string Caption(std::string_view name) const;  // "" for an unknown name
+
+  // What the calling run hands over (not owned): its report, the report's parameters, the run's parameter module.
+  void SetReport(printframe::TnrwReport* report) noexcept { report_ = report; }
+  printframe::TnrwReport* GetReport() const noexcept { return report_; }
+  void SetnpqPowerParam(printframe::TnpqPowerParam* params) noexcept { params_ = params; }
+  printframe::TnpqPowerParam* GetnpqPowerParam() const noexcept { return params_; }
+  void SetDMPowerParam(printframe::TnDMPowerParam* module) noexcept { dmPowerParam_ = module; }
+  printframe::TnDMPowerParam* GetDMPowerParam() const noexcept { return dmPowerParam_; }
+
+private:
+  void SetCaption(std::size_t index, std::string_view text);
+  std::unique_ptr<uicore::TnClientDataSet> cdsDARF_;
+  std::vector<std::pair<std::string, std::string>> captions_;
+  printframe::TnrwReport* report_ = nullptr;
+  printframe::TnpqPowerParam* params_ = nullptr;
+  printframe::TnDMPowerParam* dmPowerParam_ = nullptr;
+};
+
+}  // namespace host::ledgercore
+
+namespace host::printframe {
+// A setting of the report's definition (host asset), `fallback` when the definition has none.
+HOST_API std::string PegarConfiguracaoRelatorio(const TnrwReport& report, std::string_view name,
+                                                std::string_view fallback);
+}  // namespace host::printframe
+
+namespace host::datacore {
+// Data-layer service: deletes a value the host stored for a run (section: the run's action, key: the parameter).
+// The deletion is recorded in the run's record.
+HOST_API void ExcluirIdent(std::string_view section, std::string_view key);
+}  // namespace host::datacore

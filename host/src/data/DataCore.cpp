@@ -13,7 +13,8 @@ Database::Json Flags(bool a, bool b, int c, std::string_view d, bool e) {
 }
 
 void CheckConnection(int connection) {
-  if (connection != 1) throw rtl::EDatabaseError(fmt::format("Conexão {} não existe; só a conexão 1 está aberta.", connection));
+  if (connection != 1)
+    throw rtl::EDatabaseError(fmt::format("Conexão {} não existe; só a conexão 1 está aberta.", connection));
 }
 
 }  // namespace

@@ -47,11 +47,16 @@ struct ResetOnExit {
 
 const char* KindName(StatementKind kind) {
   switch (kind) {
-    case StatementKind::Open: return "open";
-    case StatementKind::Refresh: return "refresh";
-    case StatementKind::Direct: return "direct";
-    case StatementKind::Lookup: return "lookup";
-    case StatementKind::Service: return "service";
+    case StatementKind::Open:
+      return "open";
+    case StatementKind::Refresh:
+      return "refresh";
+    case StatementKind::Direct:
+      return "direct";
+    case StatementKind::Lookup:
+      return "lookup";
+    case StatementKind::Service:
+      return "service";
   }
   return "service";
 }
@@ -65,12 +70,18 @@ std::span<const Variant> ValuesOf(const Variant& values) {
 
 Json ToJson(const Variant& v) {
   switch (v.kind()) {
-    case Variant::Kind::Null: return nullptr;
-    case Variant::Kind::Integer: return std::get<std::int64_t>(v.raw());
-    case Variant::Kind::Float: return std::get<double>(v.raw());
-    case Variant::Kind::Text: return std::get<std::string>(v.raw());
-    case Variant::Kind::Date: return rtl::DateToIso(std::get<rtl::TDateTime>(v.raw()));
-    case Variant::Kind::Bool: return std::get<bool>(v.raw());
+    case Variant::Kind::Null:
+      return nullptr;
+    case Variant::Kind::Integer:
+      return std::get<std::int64_t>(v.raw());
+    case Variant::Kind::Float:
+      return std::get<double>(v.raw());
+    case Variant::Kind::Text:
+      return std::get<std::string>(v.raw());
+    case Variant::Kind::Date:
+      return rtl::DateToIso(std::get<rtl::TDateTime>(v.raw()));
+    case Variant::Kind::Bool:
+      return std::get<bool>(v.raw());
     case Variant::Kind::Array: {
       Json out = Json::array();
       for (const auto& item : v.AsArray()) out.push_back(ToJson(item));
@@ -108,11 +119,16 @@ TFieldType TypeOfDeclaration(const char* declared) {
 
 TFieldType TypeOfStorage(int storage) {
   switch (storage) {
-    case SQLITE_INTEGER: return TFieldType::ftInteger;
-    case SQLITE_FLOAT: return TFieldType::ftFloat;
-    case SQLITE_TEXT: return TFieldType::ftString;
-    case SQLITE_BLOB: return TFieldType::ftBlob;
-    default: return TFieldType::ftUnknown;
+    case SQLITE_INTEGER:
+      return TFieldType::ftInteger;
+    case SQLITE_FLOAT:
+      return TFieldType::ftFloat;
+    case SQLITE_TEXT:
+      return TFieldType::ftString;
+    case SQLITE_BLOB:
+      return TFieldType::ftBlob;
+    default:
+      return TFieldType::ftUnknown;
   }
 }
 
@@ -147,8 +163,7 @@ Variant ReadValue(sqlite3_stmt* stmt, int col, TFieldType type) {
     const std::string text = ColumnText(stmt, col);
     rtl::TDateTime date;
     if (storage != SQLITE_TEXT || !rtl::TryIsoToDate(text, date)) {
-      throw EDatabaseError(
-          fmt::format("Data inválida na coluna {}: '{}'.", sqlite3_column_name(stmt, col), text));
+      throw EDatabaseError(fmt::format("Data inválida na coluna {}: '{}'.", sqlite3_column_name(stmt, col), text));
     }
     return date;
   }
@@ -156,12 +171,14 @@ Variant ReadValue(sqlite3_stmt* stmt, int col, TFieldType type) {
     case SQLITE_INTEGER:
       if (type == TFieldType::ftFloat) return static_cast<double>(sqlite3_column_int64(stmt, col));
       return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, col);
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, col);
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, col));
       return std::string(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
     }
-    default: return ColumnText(stmt, col);
+    default:
+      return ColumnText(stmt, col);
   }
 }
 
@@ -281,18 +298,26 @@ struct Database::Impl {
 
   void Bind(const Cached& entry, std::span<const Variant> values) {
     if (static_cast<int>(values.size()) != entry.parameters) {
-      throw EDatabaseError(fmt::format("A instrução tem {} marcador(es) e recebeu {} valor(es): {}",
-                                       entry.parameters, values.size(), entry.key));
+      throw EDatabaseError(fmt::format("A instrução tem {} marcador(es) e recebeu {} valor(es): {}", entry.parameters,
+                                       values.size(), entry.key));
     }
     sqlite3_stmt* stmt = entry.stmt.get();
     for (int i = 0; i < static_cast<int>(values.size()); ++i) {
       const Variant& v = values[static_cast<std::size_t>(i)];
       int rc = SQLITE_OK;
       switch (v.kind()) {
-        case Variant::Kind::Null: rc = sqlite3_bind_null(stmt, i + 1); break;
-        case Variant::Kind::Integer: rc = sqlite3_bind_int64(stmt, i + 1, std::get<std::int64_t>(v.raw())); break;
-        case Variant::Kind::Float: rc = sqlite3_bind_double(stmt, i + 1, std::get<double>(v.raw())); break;
-        case Variant::Kind::Bool: rc = sqlite3_bind_int(stmt, i + 1, std::get<bool>(v.raw()) ? 1 : 0); break;
+        case Variant::Kind::Null:
+          rc = sqlite3_bind_null(stmt, i + 1);
+          break;
+        case Variant::Kind::Integer:
+          rc = sqlite3_bind_int64(stmt, i + 1, std::get<std::int64_t>(v.raw()));
+          break;
+        case Variant::Kind::Float:
+          rc = sqlite3_bind_double(stmt, i + 1, std::get<double>(v.raw()));
+          break;
+        case Variant::Kind::Bool:
+          rc = sqlite3_bind_int(stmt, i + 1, std::get<bool>(v.raw()) ? 1 : 0);
+          break;
         case Variant::Kind::Text: {
           const auto& text = std::get<std::string>(v.raw());
           // The value outlives the run: the statement is reset and its bindings cleared before the call returns.
@@ -410,8 +435,8 @@ struct Database::Impl {
 
 Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
-  const int rc = sqlite3_open_v2(path.c_str(), &impl_->db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = impl_->db != nullptr ? sqlite3_errmsg(impl_->db) : sqlite3_errstr(rc);
     sqlite3_close_v2(impl_->db);

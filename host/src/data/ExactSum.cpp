@@ -18,12 +18,12 @@ constexpr long double kScale = 1e6L;
 constexpr long double kScaledLimit = 9.2e18L;
 
 struct State {
-  __int128 integers;  // sum of the INTEGER values
-  __int128 scaled;    // sum of the REAL values in millionths
-  long double approx; // sum of every value, for the values that do not scale
-  std::int64_t count;      // non-null values
-  std::int64_t unscalable; // values only in `approx`
-  bool anyReal;            // a non-integer value was added: the result is REAL
+  __int128 integers;        // sum of the INTEGER values
+  __int128 scaled;          // sum of the REAL values in millionths
+  long double approx;       // sum of every value, for the values that do not scale
+  std::int64_t count;       // non-null values
+  std::int64_t unscalable;  // values only in `approx`
+  bool anyReal;             // a non-integer value was added: the result is REAL
 };
 
 // SQLite's aggregate memory is only 8-byte aligned; the state is copied in and out of it.
@@ -115,8 +115,8 @@ int Register(sqlite3* db) {
   constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   int rc = sqlite3_create_window_function(db, "sum", 1, kFlags, nullptr, Step, SumValue, SumValue, Inverse, nullptr);
   if (rc == SQLITE_OK) {
-    rc = sqlite3_create_window_function(db, "total", 1, kFlags, nullptr, Step, TotalValue, TotalValue, Inverse,
-                                        nullptr);
+    rc =
+        sqlite3_create_window_function(db, "total", 1, kFlags, nullptr, Step, TotalValue, TotalValue, Inverse, nullptr);
   }
   return rc;
 }

@@ -200,13 +200,8 @@ LiftedLiterals LiftLiterals(std::string_view sql) {
           while (end < n && sqltext::IsDigit(sql[end])) ++end;
         }
       }
-      if (end < n && sqltext::IsWordChar(sql[end])) {  // 0x1F, 12abc: not a plain number, left to SQLite
-        std::size_t tokenEnd = end;
-        while (tokenEnd < n && sqltext::IsWordChar(sql[tokenEnd])) ++tokenEnd;
-        out.Sql.append(sql, i, tokenEnd - i);
-        i = wordEnd = tokenEnd;
-        continue;
-      }
+      // 0x1F, 12abc, .5e-: not a plain number; a text with anything unusual is left to SQLite as it stands.
+      if (end < n && sqltext::IsWordChar(sql[end])) return unchanged();
       const char* first = sql.data() + i;
       const char* last = sql.data() + end;
       std::int64_t whole = 0;
@@ -215,7 +210,8 @@ LiftedLiterals LiftLiterals(std::string_view sql) {
       } else {
         double real = 0;
         // A leading "." is valid SQL but not for from_chars.
-        const std::string text = (*first == '.' ? "0" : "") + std::string(first, last);
+        std::string text(*first == '.' ? "0" : "");
+        text.append(first, last);
         if (std::from_chars(text.data(), text.data() + text.size(), real).ec != std::errc()) return unchanged();
         placeholder(rtl::Variant(real), end);
       }

@@ -108,8 +108,7 @@ Variant Coerce(const Variant& value, TFieldType type) {
       TDateTime d = kind == K::Date   ? std::get<TDateTime>(raw)
                     : kind == K::Text ? ParseDateText(std::get<std::string>(raw))
                                       : TDateTime(Numeric(value));
-      if (type == TFieldType::ftDate && d.Value != std::floor(d.Value)) d = rtl::DateOf(d);
-      return d;
+      return d;  // a time of day stored in a DATE column is kept; the field's text shows the date
     }
     case TFieldType::ftBoolean:
       if (kind == K::Bool) return value;

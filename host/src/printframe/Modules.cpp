@@ -1,5 +1,6 @@
 #include <mutex>
 
+#include "host/DataCoreLib.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
 
@@ -169,3 +170,11 @@ std::string TnrwBaseDll::RepParam(std::string_view name) { return report_.GetPar
 void TnrwBaseDll::RepParam(std::string_view name, std::string_view text) { report_.GetParams().SetValues(name, text); }
 
 }  // namespace host::printframe
+
+namespace host::datacore {
+
+std::unique_ptr<printframe::TDataModule> CriarDMNovo(std::string_view name, rtl::TObject* /*owner*/) {
+  return printframe::CreateModule(name);
+}
+
+}  // namespace host::datacore

@@ -150,15 +150,98 @@ private:
     out_ << "\n";
   }
 
+  // One block per voucher. A form with numbered boxes (captions CaptionValor1..11) reads as on paper: the text
+  // above the title and the title, each box's caption beside its value (VALORn; box 1 is name and phone), the
+  // observation, the complementary texts after their captions, and the row's other fields on a last line. Any
+  // other source lists its captions and fields by name.
   void Layout(const Json& e) {
     const auto& vouchers = e["vouchers"];
+    const Json captions = e.contains("captions") ? e["captions"] : Json::object();
+    auto text = [](const Json& object, const std::string& name) {
+      const auto it = object.find(name);
+      return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    constexpr std::size_t kWidth = 100;
+    // "| " lines, broken at line breaks and between words beyond the width.
+    auto lines = [this](const std::string& value, const std::string& indent) {
+      std::size_t start = 0;
+      while (start <= value.size()) {
+        std::size_t end = value.find('\n', start);
+        if (end == std::string::npos) end = value.size();
+        std::string line = value.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string current;
+        std::size_t word = 0;
+        while (word <= line.size()) {
+          std::size_t space = line.find(' ', word);
+          if (space == std::string::npos) space = line.size();
+          const std::string piece = line.substr(word, space - word);
+          if (!current.empty() && CodePoints(current) + 1 + CodePoints(piece) + indent.size() > kWidth) {
+            out_ << "| " << indent << current << "\n";
+            current.clear();
+          }
+          current += (current.empty() ? "" : " ") + piece;
+          word = space + 1;
+        }
+        out_ << "| " << indent << current << "\n";
+        start = end + 1;
+      }
+    };
+    const bool form = captions.contains("CaptionValor1");
     int i = 0;
     for (const auto& voucher : vouchers) {
       out_ << "\n+--- " << e.value("name", "") << " — guia " << ++i << " de " << vouchers.size() << " ---\n";
-      for (const auto& [name, caption] : e["captions"].items()) {
-        if (!caption.get<std::string>().empty()) out_ << "| " << name << ": " << caption.get<std::string>() << "\n";
+      if (!form) {
+        for (const auto& [name, caption] : captions.items()) {
+          if (!caption.get<std::string>().empty()) out_ << "| " << name << ": " << caption.get<std::string>() << "\n";
+        }
+        for (const auto& [field, value] : voucher.items())
+          out_ << "| " << field << ": " << value.get<std::string>() << "\n";
+        out_ << "+---\n";
+        continue;
       }
-      for (const auto& [field, value] : voucher.items()) out_ << "| " << field << ": " << value.get<std::string>() << "\n";
+      std::vector<std::string> shown;  // fields printed in the form's places
+      for (const char* heading : {"TextoAcimaTitulo", "TituloDARF"}) {
+        if (const std::string h = text(captions, heading); !h.empty()) out_ << "| " << h << "\n";
+      }
+      for (int box = 1; box <= 11; ++box) {
+        const std::string caption = text(captions, "CaptionValor" + std::to_string(box));
+        std::string value;
+        if (box == 1) {
+          value = text(voucher, "VALOR1NOME");
+          if (const std::string phone = text(voucher, "VALOR1TELEFONE"); !phone.empty()) value += "  " + phone;
+          shown.insert(shown.end(), {"VALOR1NOME", "VALOR1TELEFONE"});
+        } else {
+          value = text(voucher, "VALOR" + std::to_string(box));
+          shown.push_back("VALOR" + std::to_string(box));
+        }
+        if (caption.empty() && value.empty()) continue;
+        std::string label = box < 10 ? " " : "";  // appended piece by piece (g++ 12 misreads a prepend here)
+        label.append(std::to_string(box)).append(" ").append(caption);
+        const std::size_t len = CodePoints(label);
+        out_ << "| " << label << (value.empty() ? "" : std::string(len < 44 ? 44 - len : 1, ' ') + value) << "\n";
+      }
+      shown.push_back("OBSERVACAO");
+      if (const std::string observation = text(voucher, "OBSERVACAO"); !observation.empty()) lines(observation, "");
+      std::vector<std::string> complements;
+      for (int n = 0; n <= 2; ++n) {
+        const std::string field = "TEXTOCOMPL" + std::to_string(n);
+        shown.push_back(field);
+        const std::string complement = text(captions, "TextoCompl" + std::to_string(n)) + text(voucher, field);
+        if (!complement.empty()) complements.push_back(complement);
+      }
+      if (!complements.empty()) {
+        if (const std::string title = text(captions, "TituloTextoCompl"); !title.empty()) out_ << "| " << title << "\n";
+        for (const auto& complement : complements) lines(complement, "  ");
+      }
+      std::string others;
+      for (const auto& [field, value] : voucher.items()) {
+        bool placed = false;
+        for (const auto& name : shown) placed = placed || name == field;
+        if (placed || !value.is_string() || value.get<std::string>().empty()) continue;
+        others += (others.empty() ? "" : " · ") + field + " " + value.get<std::string>();
+      }
+      if (!others.empty()) out_ << "| (" << others << ")\n";
       out_ << "+---\n";
     }
   }

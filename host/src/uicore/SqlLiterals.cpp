@@ -38,7 +38,12 @@ std::string Literal(const Variant& value) {
     case Variant::Kind::Text:
       return TextLiteral(std::get<std::string>(value.raw()));
     case Variant::Kind::Date:
-      return "'" + rtl::DateToIso(std::get<TDateTime>(value.raw())) + "'";
+    {
+      std::string literal(1, '\'');
+      literal += rtl::DateToIso(std::get<TDateTime>(value.raw()));
+      literal += '\'';
+      return literal;
+    }
     case Variant::Kind::Bool:
       return std::get<bool>(value.raw()) ? "1" : "0";
     case Variant::Kind::Array:

@@ -1,0 +1,316 @@
+// The voucher rows and the captions of the federal voucher forms, per tax group.
+#include "OrigemDebitoFederal.h"
+#include "Textos.h"
+#include "host/PrintFrameLib.h"
+#include "host/ServiceCoreLib.h"
+#include "host/UiCoreLib.h"
+
+namespace plugins::NationalTaxVoucher {
+
+namespace rtl = host::rtl;
+namespace uicore = host::uicore;
+namespace servicecore = host::servicecore;
+using rtl::Variant;
+
+namespace {
+
+constexpr std::string_view kCRLF = "\r\n";
+
+std::string Valor(double v) { return rtl::FormatFloat(kFormatoValor, v); }
+
+// n(text) of a voucher box: thousands points dropped, decimal comma, 0 for no number ("Erro", empty).
+double LerValor(const std::string& texto) {
+  return rtl::StrToFloatDef(rtl::StringReplace(texto, ".", "", rtl::ReplaceFlags::All), 0.0);
+}
+
+std::string Digitos(std::string_view texto) {
+  std::string out;
+  for (const char c : texto) {
+    if (c >= '0' && c <= '9') out += c;
+  }
+  return out;
+}
+
+// Phone of the payer as the voucher prints it: "(DD) NNNN-NNNN".
+std::string FormatarDddFone(const std::string& ddd, const std::string& numero) {
+  return servicecore::FormatarFone(ddd, numero, "");
+}
+
+// Last day of the quarter of a date.
+TDateTime FimDoTrimestre(TDateTime data) {
+  const int mes = (rtl::MonthOf(data) + 2) / 3 * 3;
+  return rtl::EndOfTheMonth(rtl::EncodeDate(rtl::YearOf(data), mes, 1));
+}
+
+}  // namespace
+
+// What a group's row formatter does beyond the model (the OUTROS vouchers).
+struct TnOrigemDebitoFederal::TFormatacao {
+  bool notas = false;             // mode 1: the debit's invoices in TEXTOCOMPL1
+  bool observacaoDebito = false;  // mode 1: the debit's observation after the fixed one
+  bool trimestral = false;        // quarter end, instalment interest, total from the principal box
+  bool copiasOcultas = false;     // hidden copies of the code and the due date
+  bool simples = false;           // simplified regime boxes and texts
+  bool empreendimento = false;    // the development (RET) is the payer
+  bool ordemVencimento = false;   // due date as the last key of the walk
+};
+
+void TnOrigemDebitoFederal::FormatarOUTROS() { Formatar({}); }
+void TnOrigemDebitoFederal::FormatarCOFINS() { Formatar({.notas = true}); }
+void TnOrigemDebitoFederal::FormatarIRRF() { Formatar({.notas = true, .observacaoDebito = true}); }
+void TnOrigemDebitoFederal::FormatarPIS() { Formatar({.notas = true, .observacaoDebito = true}); }
+void TnOrigemDebitoFederal::FormatarCSRF() { Formatar({.notas = true, .observacaoDebito = true}); }
+void TnOrigemDebitoFederal::FormatarRefisPaes() { Formatar({.notas = true, .observacaoDebito = true}); }
+void TnOrigemDebitoFederal::FormatarCOSIRF() {
+  Formatar({.notas = true, .observacaoDebito = true, .ordemVencimento = true});
+}
+void TnOrigemDebitoFederal::FormatarIRPJ() { Formatar({.notas = true, .trimestral = true}); }
+void TnOrigemDebitoFederal::FormatarCSLL() { Formatar({.notas = true, .trimestral = true}); }
+void TnOrigemDebitoFederal::FormatarIPI() { Formatar({.copiasOcultas = true}); }
+void TnOrigemDebitoFederal::FormatarSIMPLES() { Formatar({.simples = true}); }
+void TnOrigemDebitoFederal::FormatarRetPatAfetacao() { Formatar({.empreendimento = true}); }
+
+// One voucher row per debit of the establishment that the DCTFWeb rules let through.
+void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
+  auto& d = *curDados;
+  auto& e = *curEstab;
+  auto& v = VoucherDataSet();
+  auto set = [&v](const char* campo, std::string_view texto) { v.FieldByName(campo).SetAsString(texto); };
+
+  // COSIRF: debits of one period and code in due-date order; the run's order is restored afterwards.
+  struct Ordem {
+    uicore::TnClientDataSet* ds = nullptr;
+    std::string anterior;
+    ~Ordem() {
+      if (ds) ds->SetIndexFieldNames(anterior);
+    }
+  } ordem;
+  if (f.ordemVencimento) {
+    ordem.anterior = d.GetIndexFieldNames();
+    ordem.ds = &d;
+    d.SetIndexFieldNames(ordem.anterior + ";DataVencimento");
+  }
+
+  for (d.First(); !d.Eof(); d.Next()) {
+    if (!DebitoPermitido()) continue;
+    std::string cnpj;
+    if (f.empreendimento) {
+      cnpj = servicecore::FormatarInscrFederal(uicore::TnTipoInscrFederal::CNPJ,
+                                               d.FieldByName("INSCRFEDERAL").AsString(), false);
+    }
+    const int tipoInscr = e.FieldByName("TIPOINSCR").AsInteger();
+    const TDateTime dataFinal = d.FieldByName("DATAFINAL").AsDateTime();
+    const TDateTime vencimento = d.FieldByName("DATAVENCIMENTO").AsDateTime();
+    const double valorDebito = d.FieldByName("VALORDEBITO").AsFloat();
+
+    v.Append();
+    if (f.empreendimento) {
+      set("VALOR1NOME", BuscarNomeEmpreendimento(cnpj));
+      set("VALOR1TELEFONE", "");
+    } else {
+      set("VALOR1NOME", e.FieldByName("NOMEESTAB").AsString());
+      set("VALOR1TELEFONE",
+          FormatarDddFone(e.FieldByName("DDDFONE").AsString(), e.FieldByName("NUMEROFONE").AsString()));
+    }
+    const bool trimestral = f.trimestral && d.FieldByName("PERIODOAPURACAODCTF").AsInteger() == 6;
+    set("VALOR2", rtl::DateToStr(trimestral ? FimDoTrimestre(dataFinal) : dataFinal));
+    set("VALOR3", f.empreendimento ? cnpj : RetornarInscr(tipoInscr, FInscrFederal));
+    set("TIPOINSCR", rtl::IntToStr(tipoInscr));
+    set("INSCRFEDERAL", FInscrFederal);
+    set("VALOR4", d.FieldByName("CODIGOIMPOSTO").AsString());
+    if (f.copiasOcultas) set("CODIGOIMPOSTO", d.FieldByName("CODIGOIMPOSTO").AsString());
+    if (f.simples) {
+      set("VALOR5", Valor(d.FieldByName("BASECALCULOACUM").AsFloat()));
+      set("VALOR6", Valor(d.FieldByName("ALIQUOTASF").AsFloat()));
+    } else {
+      set("VALOR5", d.FieldByName("NUMEROREF").AsString());
+      set("VALOR6", rtl::DateToStr(vencimento));
+    }
+    if (f.copiasOcultas) set("DATAVENCIMENTO", rtl::DateToStr(vencimento));
+    set("VALOR7", Valor(valorDebito));
+    if (f.trimestral) {
+      const int quota = d.FieldByName("NUMEROQUOTA").AsInteger();
+      if (quota == 2 || quota == 3) set("VALOR9", JurosQuota());
+    }
+    CarregarMultaJuros(f.trimestral ? vencimento : TDateTime{});
+    const double principal = f.trimestral ? LerValor(v.FieldByName("VALOR7").AsString()) : valorDebito;
+    set("VALOR10",
+        Valor(principal + LerValor(v.FieldByName("VALOR8").AsString()) + LerValor(v.FieldByName("VALOR9").AsString())));
+    set("OBSERVACAO", f.simples ? std::string(kDomicilioTributario) + e.FieldByName("NOMEMUNIC").AsString()
+                                : std::string(kObservacaoDARF));
+    switch (unidade_.ImpObservacoes) {
+      case 1: {
+        if (f.observacaoDebito) {
+          set("OBSERVACAO", std::string(kObservacaoDARF) + std::string(kCRLF) + std::string(kCRLF) +
+                                d.FieldByName("OBSERVDEBITO").AsString());
+        }
+        const double base = d.FieldByName("BASECALCULO").AsFloat();
+        if (base > 0) set("TEXTOCOMPL0", std::string(kBaseCalculo) + Valor(base));
+        if (f.simples) {
+          set("TEXTOCOMPL1", rtl::DateToStr(FCalculaMultaJuros ? FDataBase : vencimento));
+        } else {
+          set("TEXTOCOMPL1", f.notas ? MontarNFsDebito(d.FieldByName("CHAVEDEBITOFED").AsInteger()) : "");
+          if (FCalculaMultaJuros) set("TEXTOCOMPL2", rtl::DateToStr(FDataBase));
+        }
+        break;
+      }
+      case 2:
+        set("TEXTOCOMPL0", "");
+        set("TEXTOCOMPL1", "");
+        set("TEXTOCOMPL2", "");
+        break;
+      case 3: {
+        auto* params = GetnpqPowerParam();
+        set("TEXTOCOMPL0", params ? params->GetValues("pObservacaoOutro") : std::string());
+        set("TEXTOCOMPL1", "");
+        set("TEXTOCOMPL2", "");
+        break;
+      }
+      default:
+        break;
+    }
+    if (!f.empreendimento) v.FieldByName("CodigoEstab").SetAsInteger(FCodigoEstab);
+    v.Post();
+  }
+}
+
+// Interest of the second and third quotas: 1 % plus the monthly values of the tax's currency from the second month
+// after the period to the month before the due date. A missing value is listed and the box reads "Erro".
+std::string TnOrigemDebitoFederal::JurosQuota() {
+  auto& d = *curDados;
+  double taxa = 1;
+  try {
+    TDateTime mes = rtl::StartOfTheMonth(rtl::IncMonth(d.FieldByName("DATAFINAL").AsDateTime(), 2));
+    const TDateTime ultimo = rtl::StartOfTheMonth(rtl::IncMonth(d.FieldByName("DATAVENCIMENTO").AsDateTime(), -1));
+    const int moeda = d.FieldByName("CODIGOMOEDA").AsInteger();
+    while (!(ultimo < mes)) {
+      taxa += servicecore::PegarValorMoeda(moeda, mes);
+      mes = rtl::IncMonth(mes, 1);
+    }
+  } catch (const rtl::Exception& e) {
+    taxa = 0;
+    if (auto* report = GetReport()) report->MsgMensagem(0, e.Message());
+  }
+  if (taxa == 0) return "Erro";
+  return Valor(uicore::RoundValor(d.FieldByName("VALORDEBITO").AsFloat() * taxa / 100, 2));
+}
+
+std::string TnOrigemDebitoFederal::MontarNFsDebito(int chave) {
+  std::string texto = MontarNFs(chave);
+  if (!texto.empty()) texto = std::string(kNFs) + texto;
+  if (rtl::Length(texto) > 67) texto = rtl::Copy(texto, 1, 64) + "...";
+  return texto;
+}
+
+// The invoice numbers of one debit, "123,456,789", taken from the invoices loaded for the establishment.
+std::string TnOrigemDebitoFederal::MontarNFs(int chave) {
+  std::string lista;
+  if (!curNotas) return lista;
+  curNotas->SetFilter("ChaveDebitoFed = " + uicore::ValorParaFiltro(Variant(chave)));
+  curNotas->SetFiltered(true);
+  for (curNotas->First(); !curNotas->Eof(); curNotas->Next()) {
+    lista.append(",").append(rtl::IntToStr(curNotas->Fields(ixNumeroNF).AsInteger()));
+  }
+  return lista.empty() ? lista : lista.substr(1);
+}
+
+// The development's name by its CNPJ, compared by digits (the register may hold it formatted or not).
+std::string TnOrigemDebitoFederal::BuscarNomeEmpreendimento(const std::string& cnpj) {
+  if (!curEmpreend) return {};
+  const std::string procurado = Digitos(cnpj);
+  for (curEmpreend->First(); !curEmpreend->Eof(); curEmpreend->Next()) {
+    if (Digitos(curEmpreend->FieldByName("CNPJINCIMOB").AsString()) == procurado) {
+      return curEmpreend->FieldByName("INCIMOB").AsString();
+    }
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Captions. The IPI set is the base of every form but the simplified regime's.
+void TnOrigemDebitoFederal::ConfigurarCaptionsIPI() {
+  SetCaptionValor1(kCaptionsDARF[0]);
+  SetCaptionValor2(kCaptionsDARF[1]);
+  SetCaptionValor3(kCaptionsDARF[2]);
+  SetCaptionValor4(kCaptionsDARF[3]);
+  SetCaptionValor5(kCaptionsDARF[4]);
+  SetCaptionValor6(kCaptionsDARF[5]);
+  SetCaptionValor7(kCaptionsDARF[6]);
+  SetCaptionValor8(kCaptionsDARF[7]);
+  SetCaptionValor9(kCaptionsDARF[8]);
+  SetCaptionValor10(kCaptionsDARF[9]);
+  SetCaptionValor11(kCaptionsDARF[10]);
+  SetTituloDARF("DARF - IPI");
+  SetTextoAcimaTitulo(kTextoAcimaTituloDARF);
+  SetTituloTextoCompl(kTituloTextoCompl);
+  SetTextoCompl0("");
+  SetTextoCompl1("");
+  SetTextoCompl2(unidade_.ImpObservacoes == 1 && FCalculaMultaJuros ? kValidoAte : "");
+}
+
+void TnOrigemDebitoFederal::ConfigurarCaptionsIRPJ() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF - IRPJ");
+}
+void TnOrigemDebitoFederal::ConfigurarCaptionsIRRF() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF - IRRF");
+}
+void TnOrigemDebitoFederal::ConfigurarCaptionsOUTROS() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF");
+}
+void TnOrigemDebitoFederal::ConfigurarCaptionsCSLL() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF - CSLL");
+}
+void TnOrigemDebitoFederal::ConfigurarCaptionsPIS() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF - PIS");
+}
+void TnOrigemDebitoFederal::ConfigurarCaptionsCOFINS() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF - COFINS");
+}
+void TnOrigemDebitoFederal::ConfigurarCaptionsRetPatAfetacao() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF - RET / Patrimônio de Afetação");
+}
+void TnOrigemDebitoFederal::ConfigurarCaptionsCSRF() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF - CSRF");
+}
+void TnOrigemDebitoFederal::ConfigurarCaptionsCOSIRF() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF - COSIRF");
+}
+void TnOrigemDebitoFederal::ConfigurarCaptionsContribPrevid() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF - CONTRIB. PREVIDENCIÁRIA");
+}
+void TnOrigemDebitoFederal::ConfigurarCaptionsRefisPaes() {
+  ConfigurarCaptionsIPI();
+  SetTituloDARF("DARF - Refis / Paes");
+}
+
+void TnOrigemDebitoFederal::ConfigurarCaptionsSIMPLES() {
+  SetCaptionValor1(kCaptionsSimples[0]);
+  SetCaptionValor2(kCaptionsSimples[1]);
+  SetCaptionValor3(kCaptionsSimples[2]);
+  SetCaptionValor4(kCaptionsSimples[3]);
+  SetCaptionValor5(kCaptionsSimples[4]);
+  SetCaptionValor6(kCaptionsSimples[5]);
+  SetCaptionValor7(kCaptionsSimples[6]);
+  SetCaptionValor8(kCaptionsSimples[7]);
+  SetCaptionValor9(kCaptionsSimples[8]);
+  SetCaptionValor10(kCaptionsSimples[9]);
+  SetCaptionValor11(kCaptionsSimples[10]);
+  SetTituloDARF(unidade_.ModeloGuia == 2 ? "" : "DARF - SIMPLES");
+  SetTextoAcimaTitulo(kTextoAcimaTituloSimples);
+  SetTituloTextoCompl("");
+  SetTextoCompl0("");
+  SetTextoCompl2(kNaoReceberComRasuras);
+  SetTextoCompl1(unidade_.ImpObservacoes == 1 && FCalculaMultaJuros ? kValidoAte : "");
+}
+
+}  // namespace plugins::NationalTaxVoucher

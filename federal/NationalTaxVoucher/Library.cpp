@@ -1,0 +1,4 @@
+#include "NationalTaxVoucher.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::NationalTaxVoucher::TNationalTaxVoucher)

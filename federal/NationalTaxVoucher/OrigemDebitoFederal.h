@@ -1,0 +1,129 @@
+// The federal voucher origin of the registered debits: selects a company's debits of one tax group, per
+// establishment, and writes one voucher row per debit with the captions of the group's form.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "host/DataCoreLib.h"
+#include "host/LedgerCoreLib.h"
+#include "host/Rtl.h"
+
+namespace plugins::NationalTaxVoucher {
+
+using host::datacore::DataSetPtr;
+using host::rtl::TDateTime;
+
+// What the run sets before the origin works and the origin's routines read (set afresh by every run).
+struct TVariaveisUnidade {
+  int ModeloGuia = 1;             // pModelo, default 1
+  int ImpObservacoes = 1;         // pImpObservacoes, default 1
+  int CodigoEmpresaAtual = 0;     // company of the current row of the run's company list
+  int CodigoEmpresaAnterior = 0;  // company processed last; 0 at the start of the walk
+};
+
+// Which debits below the collection limit are selected.
+enum class TnInfLimite { ilDebitoPeriodo = 0, ilDebitoAcumulado = 1, ilDebitoInferiorPeriodo = 2 };
+
+class TnOrigemDebitoFederal : public host::ledgercore::TnOrigemDARF {
+public:
+  explicit TnOrigemDebitoFederal(TVariaveisUnidade& unidade);
+  ~TnOrigemDebitoFederal() override;
+
+  bool Gerar() override;
+
+  // A debit was passed over under the DCTFWeb rules (the run adds the notice at its end).
+  bool FExibeMensagemDarf = false;
+  bool FExibeMensagemPis = false;
+
+private:
+  using TnProcessarImposto = void (TnOrigemDebitoFederal::*)();
+  using TnConfigurarCaptions = void (TnOrigemDebitoFederal::*)();
+  struct TFormatacao;
+
+  // Selection and loaders.
+  void AfterConstruction();
+  std::string Parametro(std::string_view name) const;
+  void CarregarDebitos();
+  std::string MontarSqlDebitos() const;
+  std::string MontarSqlBaseDebitos() const;
+  std::string MontarFiltroLimite() const;
+  std::string MontarFiltroOrigemIRRF() const;
+  std::string MontarFiltroLimiteIRRF() const;
+  std::string ColunaData() const;
+  static void VerificarCodigosDCTFWeb(const std::string& codigo, TDateTime inicio, TDateTime fim);
+  bool DebitoPermitido();
+  void CarregarNFDebito();
+  void CarregarNomeEmpreendimento(int codigoEmpresa, TDateTime inicio, TDateTime fim);
+  void DimimuirCreditoDoDebito(int codigoEmpresa);
+  std::string RetornarInscr(int tipo, std::string inscricao);
+  std::string GetInscrFederalMatriz(int codigoEmpresa);
+  void AtribuirCodigoEmpresa(host::uicore::TnClientDataSet& dataset);
+  bool GrupoComRetencao() const;
+  bool GrupoComNotasRetidas() const;
+
+  // Fine and interest.
+  void CarregarMultaJuros(TDateTime dataApuracao);
+  void CalcularMultaJurosSelic(TDateTime dataApuracao);
+  std::string Calcular(int codigoEmpresa, int codigoEstab, int codigoImposto, int variacaoImposto,
+                       TDateTime dataVencimento, TDateTime dataLimite, TDateTime dataApuracao, double valor,
+                       std::string_view tipo);
+  void GravarPrevisao();
+
+  // Rows and captions per tax group.
+  void Formatar(const TFormatacao& formatacao);
+  void FormatarOUTROS();
+  void FormatarCOFINS();
+  void FormatarIRRF();
+  void FormatarPIS();
+  void FormatarCSRF();
+  void FormatarRefisPaes();
+  void FormatarCOSIRF();
+  void FormatarIRPJ();
+  void FormatarCSLL();
+  void FormatarIPI();
+  void FormatarSIMPLES();
+  void FormatarRetPatAfetacao();
+  std::string JurosQuota();
+  std::string MontarNFsDebito(int chave);
+  std::string MontarNFs(int chave);
+  std::string BuscarNomeEmpreendimento(const std::string& cnpj);
+  void ConfigurarCaptionsIPI();
+  void ConfigurarCaptionsIRPJ();
+  void ConfigurarCaptionsIRRF();
+  void ConfigurarCaptionsOUTROS();
+  void ConfigurarCaptionsCSLL();
+  void ConfigurarCaptionsPIS();
+  void ConfigurarCaptionsCOFINS();
+  void ConfigurarCaptionsRetPatAfetacao();
+  void ConfigurarCaptionsCSRF();
+  void ConfigurarCaptionsCOSIRF();
+  void ConfigurarCaptionsContribPrevid();
+  void ConfigurarCaptionsRefisPaes();
+  void ConfigurarCaptionsSIMPLES();
+
+  TVariaveisUnidade& unidade_;
+  DataSetPtr curEstab;
+  DataSetPtr curNotas;
+  DataSetPtr curDados;
+  DataSetPtr curEmpreend;
+  std::map<std::string, TnProcessarImposto> FProcessarImposto;
+  std::map<std::string, TnConfigurarCaptions> FConfigurarCaptions;
+  std::map<std::string, std::string> FTipoImposto;
+  int ixNumeroNF = 0;
+  TDateTime FDataBase;
+  bool FCalculaMultaJuros = false;
+  bool FListarValorLiquido = false;
+  bool FImpValor10 = false;
+  TDateTime FDataInicial;
+  TDateTime FDataFinal;
+  int FOrdem = 1;
+  std::string FCodigoGrupo;
+  int FTipoData = 1;
+  TnInfLimite FImpInferior = TnInfLimite::ilDebitoPeriodo;
+  std::string FInscrFederal;
+  int FCodigoEstab = 0;
+};
+
+}  // namespace plugins::NationalTaxVoucher

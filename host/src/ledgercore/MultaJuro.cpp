@@ -1,0 +1,437 @@
+// Fine, interest and correction calculator (TnCtrDMControleMultaJuro), its shared instance and the forecast store.
+//
+// Days and months late. Dates are taken without their time. d = whole days from the due date (the public field
+// DataVencimento) to the limit date (SetDataLimite) when the limit is later, else 0; when d is 0 the debit is not
+// late and every result is 0, whatever the kind (a limit date not set counts as not late). m = ceil(d / 30): the
+// months or parts of a month late. Amount = RoundValor(debit x % / 100, 2), from the unrounded percentage; the var
+// forms ValorMulta(perc) / ValorJuro(perc) return the amount and put the percentage, rounded to 2 places, in perc.
+//
+// Kinds (SetTipoCalculo, blanks trimmed, any case):
+// - Federal and social security: "FEDERAL", "INSS", "GPS" or no kind set. Fine % = min(0,33 x d, 20). Interest %
+//   = the sum of the monthly Selic rates (NH_SELIC.TAXA) from the month after the due month to the month before the
+//   limit month (a month without a row adds 0), plus 1 when the limit month is later than the due month.
+//   Correction 0. Reference values on 1.000,00: one day late, fine 3,30; 60 days, 198,00; 61 days or more, the cap
+//   of 200,00; not late, 0.
+// - Union contribution, "GRCS": fine % = 10 from 1 to 30 days late, plus 2 for each further month or part of one
+//   (10 + 2 x ceil((d - 30) / 30)), without a cap. Interest % = 1 x m. Correction % = the sum of the monthly
+//   percentages of NH_INDICECORRECAO for the months after the due month up to the limit month (0 without rows).
+// - Annual interest (ValorJuroAnual), every kind: % = 12 x d / 365 (12 % a year, prorated by the days late).
+// - Any other kind follows its rule row, and the federal rule for what the row leaves open (or with no row).
+//
+// Rule rows (NH_MULTAJURO). The row that matches the tax code, the variation and the kind (a NULL key column
+// matches any value; a TIPOCALCULO of '' matches "no kind set") with the most specific keys is taken: tax code,
+// then variation, then kind (weights 4, 2, 1; the unique index makes the choice certain). Each percentage the row
+// fills in replaces that part of the kind's built-in rule; a NULL percentage keeps the built-in part:
+//   PERCMULTADIA / PERCMULTAMAX: fine % = min(PERCMULTADIA x d, PERCMULTAMAX), a NULL one of the two taking 0,33 / 20;
+//   PERCJUROMES: interest % = PERCJUROMES x m;  PERCCORRECAOMES: correction % = PERCCORRECAOMES x m;
+//   PERCJUROANUAL: annual interest % = PERCJUROANUAL x d / 365.
+// The company and establishment set take no part in the rule.
+//
+// Failures, checked in this order by each result call (ValorMulta, ValorJuro, ValorCorrecao, ValorJuroAnual):
+// 1. an NH_FALHA row whose SERVICO is the call's name ("ValorMulta", "ValorJuro", "ValorCorrecao",
+//    "ValorJuroAnual") raises Exception(MENSAGEM): one result can fail while the others are computed;
+// 2. the matching rule row has a non-blank ERRO: every result call raises Exception(ERRO);
+// 3. a zero due date raises Exception("Data de vencimento não informada.").
+// With no current database a result call raises "Nenhum banco de dados aberto.".
+//
+// GravarPrevisao(table, key column, company, estab, key, date, interest, fine, correction). The table must be one
+// of the seven debit tables with its own key column (names compared without regard to case): DEBITOFEDERAL /
+// CHAVEDEBITOFED, DEBITOESTADUAL / CHAVEDEBITOEST, DEBITOMUNICIPAL / CHAVEDEBITOMUN, DEBITOSINDICAL /
+// CHAVEDEBITOSIND, DEBITOGPS / CHAVEDEBITOGPS, DEBITOFGTS / CHAVEDEBITOFGTS, DEBITOFOLHA / CHAVEDEBITOFOLHA; else it
+// raises "Tabela ou campo chave inválido para gravar a previsão: <table>.<column>.". An NH_FALHA row for
+// "GravarPrevisao" raises its MENSAGEM. Otherwise it runs "update <table> set PREVVALORJUROS = :pJuros,
+// PREVVALORMULTA = :pMulta, PREVVALORCORRECAO = :pCorrecao, DATAPREVISAO = :pDataPrevisao where CODIGOEMPRESA =
+// :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and <key column> = :pChave" (names from the fixed list, values
+// bound, amounts stored as given) through Database::ServiceWrite: a savepoint inside whatever transaction is open,
+// allowed under a run's read-only transaction, logged as a "service" write. No row updated raises
+// "Débito não encontrado para gravar a previsão.".
+//
+// Record. Every setter, result call and GravarPrevisao logs {"type":"calculator","op":<name>,...} through the
+// current database (which hands the events to the run's record while a report runs): setters with "value" (dates
+// as ISO text); results with "value" (the amount), "percentual" (rounded to 2 places) and "dataVencimento" (the due
+// date used), or with "error"; GravarPrevisao with its arguments and "changes", or "error". ControleMultaJuro logs
+// "Create" when it makes an instance and DestroyControleMultaJuro "Destroy". A direct write of the public
+// DataVencimento field cannot be logged; the "dataVencimento" of the result events shows the date each one used.
+// SetDataApuracao, SetCodigoTabFeriado, setFormaCalcINSS and SetDeclaradoGFIP are logged but change no result.
+//
+// Lifetime. ControleMultaJuro() returns the one shared instance, made on first use and marked host-owned (the leak
+// report of a run does not count it); its settings outlive runs. DestroyControleMultaJuro() frees it; the next
+// ControleMultaJuro() makes a new one with empty settings.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+
+#include "host/Database.h"
+#include "host/LedgerCoreLib.h"
+#include "host/Session.h"
+
+namespace host::ledgercore {
+
+namespace {
+
+using Json = Database::Json;
+using rtl::TDateTime;
+using rtl::Variant;
+
+constexpr double kMultaDia = 0.33;
+constexpr double kMultaMaxima = 20.0;
+constexpr double kJuroAnual = 12.0;
+constexpr double kMultaSindical = 10.0;
+constexpr double kMultaSindicalMes = 2.0;
+constexpr double kJuroSindicalMes = 1.0;
+
+constexpr const char* kSqlFalha = "select MENSAGEM from NH_FALHA where SERVICO = :pServico";
+constexpr const char* kSqlRegra =
+    "select PERCMULTADIA, PERCMULTAMAX, PERCJUROMES, PERCCORRECAOMES, PERCJUROANUAL, ERRO from NH_MULTAJURO "
+    "where (CODIGOIMPOSTO is null or CODIGOIMPOSTO = :pCodigoImposto) "
+    "and (VARIACAOIMPOSTO is null or VARIACAOIMPOSTO = :pVariacaoImposto) "
+    "and (TIPOCALCULO is null or upper(trim(TIPOCALCULO)) = :pTipoCalculo) "
+    "order by (CODIGOIMPOSTO is not null) * 4 + (VARIACAOIMPOSTO is not null) * 2 + (TIPOCALCULO is not null) desc";
+constexpr const char* kSqlSelic = "select total(TAXA) from NH_SELIC where DATA between :pInicio and :pFim";
+constexpr const char* kSqlIndiceCorrecao =
+    "select total(PERCENTUAL) from NH_INDICECORRECAO where DATA between :pInicio and :pFim";
+
+constexpr const char* kMsgVencimento = "Data de vencimento não informada.";
+constexpr const char* kMsgDebitoNaoEncontrado = "Débito não encontrado para gravar a previsão.";
+
+struct TabelaDebito {
+  const char* tabela;
+  const char* chave;
+};
+constexpr TabelaDebito kTabelasDebito[] = {
+    {"DEBITOFEDERAL", "CHAVEDEBITOFED"},   {"DEBITOESTADUAL", "CHAVEDEBITOEST"}, {"DEBITOMUNICIPAL", "CHAVEDEBITOMUN"},
+    {"DEBITOSINDICAL", "CHAVEDEBITOSIND"}, {"DEBITOGPS", "CHAVEDEBITOGPS"},      {"DEBITOFGTS", "CHAVEDEBITOFGTS"},
+    {"DEBITOFOLHA", "CHAVEDEBITOFOLHA"},
+};
+
+// The percentages a rule row fills in; what it leaves NULL stays with the kind's built-in rule.
+struct Regra {
+  std::optional<double> multaDia;
+  std::optional<double> multaMaxima;
+  std::optional<double> juroMes;
+  std::optional<double> correcaoMes;
+  std::optional<double> juroAnual;
+  std::string erro;
+};
+
+std::optional<double> PercentualOpcional(const Variant& v) {
+  if (v.IsNull()) return std::nullopt;
+  return v.AsFloat();
+}
+
+// Months counted from year 0: consecutive months differ by 1.
+int IndiceMes(TDateTime d) {
+  int year = 0, month = 0, day = 0;
+  rtl::DecodeDate(d, year, month, day);
+  return year * 12 + month - 1;
+}
+
+TDateTime InicioMes(int indice) { return rtl::EncodeDate(indice / 12, indice % 12 + 1, 1); }
+
+int DivisaoParaCima(int a, int b) { return (a + b - 1) / b; }
+
+void LevantarFalhaInjetada(Database& db, std::string_view servico) {
+  const auto result = db.Select(kSqlFalha, Variant(servico), StatementKind::Service, 1);
+  if (!result.Rows.empty()) throw rtl::Exception(result.Rows.front().front().AsString());
+}
+
+// The sum of a monthly series over the months first..last (indices), 0 when the range is empty.
+double SomaMensal(Database& db, const char* sql, int primeiro, int ultimo) {
+  if (primeiro > ultimo) return 0.0;
+  const auto result =
+      db.Select(sql, rtl::VarArrayOf({InicioMes(primeiro), InicioMes(ultimo)}), StatementKind::Service, 1);
+  if (result.Rows.empty() || result.Rows.front().front().IsNull()) return 0.0;
+  return result.Rows.front().front().AsFloat();
+}
+
+void Registrar(std::string_view op, Json valor) {
+  if (auto* db = FindCurrentDatabase()) db->Log({{"type", "calculator"}, {"op", op}, {"value", std::move(valor)}});
+}
+
+Json Data(TDateTime d) { return rtl::DateToIso(d); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+struct TnCtrDMControleMultaJuro::State {
+  int codigoEmpresa = 0;
+  int codigoEstab = 0;
+  int codigoImposto = 0;
+  int variacaoImposto = 0;
+  std::string tipoCalculo;  // trimmed, upper case
+  TDateTime dataApuracao;
+  TDateTime dataLimite;
+  double valorDebito = 0.0;
+  int codigoTabFeriado = 0;
+  int formaCalcINSS = 0;
+  int declaradoGFIP = 0;
+
+  enum class Resultado { Multa, Juro, Correcao, JuroAnual };
+
+  bool Federal() const {
+    return tipoCalculo.empty() || tipoCalculo == "FEDERAL" || tipoCalculo == "INSS" || tipoCalculo == "GPS";
+  }
+  bool Sindical() const { return tipoCalculo == "GRCS"; }
+
+  Regra CarregarRegra(Database& db) const {
+    Regra regra;
+    const auto result =
+        db.Select(kSqlRegra, rtl::VarArrayOf({codigoImposto, variacaoImposto, tipoCalculo}), StatementKind::Service, 1);
+    if (result.Rows.empty()) return regra;
+    const auto& row = result.Rows.front();
+    regra.multaDia = PercentualOpcional(row[0]);
+    regra.multaMaxima = PercentualOpcional(row[1]);
+    regra.juroMes = PercentualOpcional(row[2]);
+    regra.correcaoMes = PercentualOpcional(row[3]);
+    regra.juroAnual = PercentualOpcional(row[4]);
+    if (!row[5].IsNull() && !rtl::Trim(row[5].AsString()).empty()) regra.erro = row[5].AsString();
+    return regra;
+  }
+
+  // The percentage of one result; due and limit are dates without time, the due date not zero.
+  double CalcularPercentual(Database& db, Resultado resultado, const Regra& regra, TDateTime vencimento) const {
+    const TDateTime limite = rtl::DateOf(dataLimite);
+    const int dias = limite > vencimento ? static_cast<int>(limite.Value - vencimento.Value) : 0;
+    if (dias == 0) return 0.0;
+    const int meses = DivisaoParaCima(dias, 30);
+    const int mesVencimento = IndiceMes(vencimento);
+    const int mesLimite = IndiceMes(limite);
+    switch (resultado) {
+      case Resultado::Multa:
+        if (regra.multaDia || regra.multaMaxima) {
+          return std::min(regra.multaDia.value_or(kMultaDia) * dias, regra.multaMaxima.value_or(kMultaMaxima));
+        }
+        if (Sindical()) {
+          return dias <= 30 ? kMultaSindical : kMultaSindical + kMultaSindicalMes * DivisaoParaCima(dias - 30, 30);
+        }
+        return std::min(kMultaDia * dias, kMultaMaxima);
+      case Resultado::Juro:
+        if (regra.juroMes) return *regra.juroMes * meses;
+        if (Sindical()) return kJuroSindicalMes * meses;
+        return SomaMensal(db, kSqlSelic, mesVencimento + 1, mesLimite - 1) + (mesLimite > mesVencimento ? 1.0 : 0.0);
+      case Resultado::Correcao:
+        if (regra.correcaoMes) return *regra.correcaoMes * meses;
+        if (Sindical()) return SomaMensal(db, kSqlIndiceCorrecao, mesVencimento + 1, mesLimite);
+        return 0.0;
+      case Resultado::JuroAnual:
+        return regra.juroAnual.value_or(kJuroAnual) * dias / 365.0;
+    }
+    return 0.0;
+  }
+
+  struct Calculo {
+    double valor = 0.0;
+    double percentual = 0.0;  // rounded to 2 places
+  };
+
+  // One result call: injected failures, the rule, the amount; logged with what it used, or with the error.
+  Calculo Calcular(TDateTime dataVencimento, Resultado resultado, std::string_view op) const {
+    Database& db = CurrentDatabase();
+    Json event = {{"type", "calculator"}, {"op", op}};
+    try {
+      LevantarFalhaInjetada(db, op);
+      const Regra regra = CarregarRegra(db);
+      if (!regra.erro.empty()) throw rtl::Exception(regra.erro);
+      const TDateTime vencimento = rtl::DateOf(dataVencimento);
+      if (vencimento.IsZero()) throw rtl::Exception(kMsgVencimento);
+      const double percentual = CalcularPercentual(db, resultado, regra, vencimento);
+      const Calculo calculo{uicore::RoundValor(valorDebito * percentual / 100.0, 2), uicore::RoundValor(percentual, 2)};
+      event["value"] = calculo.valor;
+      event["percentual"] = calculo.percentual;
+      event["dataVencimento"] = Data(vencimento);
+      db.Log(event);
+      return calculo;
+    } catch (const rtl::Exception& e) {
+      event["error"] = e.Message();
+      db.Log(event);
+      throw;
+    }
+  }
+};
+
+TnCtrDMControleMultaJuro::TnCtrDMControleMultaJuro() : state_(std::make_unique<State>()) {}
+TnCtrDMControleMultaJuro::~TnCtrDMControleMultaJuro() = default;
+
+void TnCtrDMControleMultaJuro::SetCodigoEmpresa(int codigo) {
+  state_->codigoEmpresa = codigo;
+  Registrar("SetCodigoEmpresa", codigo);
+}
+
+void TnCtrDMControleMultaJuro::SetCodigoEstab(int codigo) {
+  state_->codigoEstab = codigo;
+  Registrar("SetCodigoEstab", codigo);
+}
+
+void TnCtrDMControleMultaJuro::SetCodigoImposto(int codigo) {
+  state_->codigoImposto = codigo;
+  Registrar("SetCodigoImposto", codigo);
+}
+
+void TnCtrDMControleMultaJuro::SetVariacaoImposto(int variacao) {
+  state_->variacaoImposto = variacao;
+  Registrar("SetVariacaoImposto", variacao);
+}
+
+void TnCtrDMControleMultaJuro::SetTipoCalculo(std::string_view tipo) {
+  state_->tipoCalculo = rtl::UpperCase(rtl::Trim(tipo));
+  Registrar("SetTipoCalculo", std::string(tipo));
+}
+
+void TnCtrDMControleMultaJuro::SetDataVencimento(TDateTime data) {
+  DataVencimento = data;
+  Registrar("SetDataVencimento", Data(data));
+}
+
+void TnCtrDMControleMultaJuro::SetDataApuracao(TDateTime data) {
+  state_->dataApuracao = data;
+  Registrar("SetDataApuracao", Data(data));
+}
+
+void TnCtrDMControleMultaJuro::SetDataLimite(TDateTime data) {
+  state_->dataLimite = data;
+  Registrar("SetDataLimite", Data(data));
+}
+
+void TnCtrDMControleMultaJuro::SetValorDebito(double valor) {
+  state_->valorDebito = valor;
+  Registrar("SetValorDebito", valor);
+}
+
+void TnCtrDMControleMultaJuro::SetCodigoTabFeriado(int codigo) {
+  state_->codigoTabFeriado = codigo;
+  Registrar("SetCodigoTabFeriado", codigo);
+}
+
+void TnCtrDMControleMultaJuro::setFormaCalcINSS(int forma) {
+  state_->formaCalcINSS = forma;
+  Registrar("setFormaCalcINSS", forma);
+}
+
+void TnCtrDMControleMultaJuro::SetDeclaradoGFIP(int declarado) {
+  state_->declaradoGFIP = declarado;
+  Registrar("SetDeclaradoGFIP", declarado);
+}
+
+double TnCtrDMControleMultaJuro::ValorMulta() {
+  double percentual = 0.0;
+  return ValorMulta(percentual);
+}
+
+double TnCtrDMControleMultaJuro::ValorMulta(double& percentual) {
+  const auto calculo = state_->Calcular(DataVencimento, State::Resultado::Multa, "ValorMulta");
+  percentual = calculo.percentual;
+  return calculo.valor;
+}
+
+double TnCtrDMControleMultaJuro::ValorJuro() {
+  double percentual = 0.0;
+  return ValorJuro(percentual);
+}
+
+double TnCtrDMControleMultaJuro::ValorJuro(double& percentual) {
+  const auto calculo = state_->Calcular(DataVencimento, State::Resultado::Juro, "ValorJuro");
+  percentual = calculo.percentual;
+  return calculo.valor;
+}
+
+double TnCtrDMControleMultaJuro::ValorCorrecao() {
+  return state_->Calcular(DataVencimento, State::Resultado::Correcao, "ValorCorrecao").valor;
+}
+
+double TnCtrDMControleMultaJuro::ValorJuroAnual() {
+  return state_->Calcular(DataVencimento, State::Resultado::JuroAnual, "ValorJuroAnual").valor;
+}
+
+void TnCtrDMControleMultaJuro::GravarPrevisao(std::string_view tabela, std::string_view campoChave, int codigoEmpresa,
+                                              int codigoEstab, int chave, TDateTime data, double juros, double multa,
+                                              double correcao) {
+  Database& db = CurrentDatabase();
+  Json event = {{"type", "calculator"},
+                {"op", "GravarPrevisao"},
+                {"tabela", tabela},
+                {"campoChave", campoChave},
+                {"codigoEmpresa", codigoEmpresa},
+                {"codigoEstab", codigoEstab},
+                {"chave", chave},
+                {"data", Data(data)},
+                {"juros", juros},
+                {"multa", multa},
+                {"correcao", correcao}};
+  try {
+    const TabelaDebito* alvo = nullptr;
+    for (const auto& t : kTabelasDebito) {
+      if (rtl::SameText(t.tabela, tabela) && rtl::SameText(t.chave, campoChave)) alvo = &t;
+    }
+    if (alvo == nullptr) {
+      throw rtl::Exception(
+          fmt::format("Tabela ou campo chave inválido para gravar a previsão: {}.{}.", tabela, campoChave));
+    }
+    LevantarFalhaInjetada(db, "GravarPrevisao");
+    const std::string sql = fmt::format(
+        "update {} set PREVVALORJUROS = :pJuros, PREVVALORMULTA = :pMulta, PREVVALORCORRECAO = :pCorrecao, "
+        "DATAPREVISAO = :pDataPrevisao where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab "
+        "and {} = :pChave",
+        alvo->tabela, alvo->chave);
+    const int changes =
+        db.ServiceWrite(sql, rtl::VarArrayOf({juros, multa, correcao, data, codigoEmpresa, codigoEstab, chave}));
+    event["changes"] = changes;
+    if (changes == 0) throw rtl::Exception(kMsgDebitoNaoEncontrado);
+    db.Log(event);
+  } catch (const rtl::Exception& e) {
+    event["error"] = e.Message();
+    db.Log(event);
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+namespace {
+
+// The host's one calculator. Built on first use, after the object registry (built when the library loads), so it
+// goes before the registry at exit.
+struct CalculadoraCompartilhada {
+  std::mutex mutex;
+  std::unique_ptr<TnCtrDMControleMultaJuro> instancia;
+};
+
+CalculadoraCompartilhada& Compartilhada() {
+  static CalculadoraCompartilhada compartilhada;
+  return compartilhada;
+}
+
+void RegistrarCiclo(std::string_view op) {
+  if (auto* db = FindCurrentDatabase()) db->Log({{"type", "calculator"}, {"op", op}});
+}
+
+}  // namespace
+
+TnCtrDMControleMultaJuro& ControleMultaJuro() {
+  auto& c = Compartilhada();
+  bool criada = false;
+  TnCtrDMControleMultaJuro* instancia = nullptr;
+  {
+    const std::lock_guard lock(c.mutex);
+    if (!c.instancia) {
+      c.instancia = std::make_unique<TnCtrDMControleMultaJuro>();
+      MarkHostOwned(*c.instancia);
+      criada = true;
+    }
+    instancia = c.instancia.get();
+  }
+  if (criada) RegistrarCiclo("Create");
+  return *instancia;
+}
+
+void DestroyControleMultaJuro() {
+  auto& c = Compartilhada();
+  std::unique_ptr<TnCtrDMControleMultaJuro> antiga;
+  {
+    const std::lock_guard lock(c.mutex);
+    antiga = std::move(c.instancia);
+  }
+  if (antiga) RegistrarCiclo("Destroy");
+}
+
+}  // namespace host::ledgercore
