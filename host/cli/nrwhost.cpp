@@ -178,6 +178,19 @@ int ListPlugins() {
   return kPrinted;
 }
 
+// The demo: the federal tax payment vouchers of the demo database for the first quarter of 2024, with fine and
+// interest to 15/04/2024, on a copy of the database so the demo file never changes.
+int Demo(const std::string& db) {
+  RunOptions o;
+  o.plugin = "NationalTaxVoucher";
+  o.db = db;
+  o.scratch = true;
+  o.textOut = "-";
+  o.params = {"pDataInicial=01/01/2024", "pDataFinal=31/03/2024", "pImposto=1.01;1.02", "pSituacao=1;2",
+              "pCalculaMultaJuros=1", "pDataBase=15/04/2024"};
+  return Run(o);
+}
+
 int DbInit(const std::string& file, bool demo) {
   if (fs::exists(file)) fs::remove(file);
   host::Database db(file);
@@ -258,7 +271,7 @@ int main(int argc, char** argv) {
   generateCmd->add_option("--seed", scale.seed, "Seed of the random data (same seed, same data)");
 
   std::string demoDb;
-  auto* demoCmd = app.add_subcommand("demo", "Print the demo report");
+  auto* demoCmd = app.add_subcommand("demo", "Print the demo report (federal vouchers of the demo database)");
   demoCmd->add_option("--db", demoDb)->required();
 
   CLI11_PARSE(app, argc, argv);
@@ -269,7 +282,7 @@ int main(int argc, char** argv) {
     if (*initCmd) return DbInit(dbFile, false);
     if (*demoDbCmd) return DbInit(dbFile, true);
     if (*generateCmd) return DbGenerate(dbFile, scale);
-    if (*demoCmd) return ListPlugins();
+    if (*demoCmd) return Demo(demoDb);
   } catch (const host::rtl::Exception& e) {
     std::cerr << "Erro: " << e.Message() << "\n";
     return kHostError;
