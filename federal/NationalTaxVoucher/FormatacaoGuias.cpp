@@ -31,11 +31,6 @@ std::string Digitos(std::string_view texto) {
   return out;
 }
 
-// Phone of the payer as the voucher prints it: "(DD) NNNN-NNNN".
-std::string FormatarDddFone(const std::string& ddd, const std::string& numero) {
-  return servicecore::FormatarFone(ddd, numero, "");
-}
-
 // Last day of the quarter of a date.
 TDateTime FimDoTrimestre(TDateTime data) {
   const int mes = (rtl::MonthOf(data) + 2) / 3 * 3;
@@ -110,7 +105,7 @@ void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
     } else {
       set("VALOR1NOME", e.FieldByName("NOMEESTAB").AsString());
       set("VALOR1TELEFONE",
-          FormatarDddFone(e.FieldByName("DDDFONE").AsString(), e.FieldByName("NUMEROFONE").AsString()));
+          host::printframe::FormatarDddFone(e.FieldByName("DDDFONE").AsString(), e.FieldByName("NUMEROFONE").AsString(), true));
     }
     const bool trimestral = f.trimestral && d.FieldByName("PERIODOAPURACAODCTF").AsInteger() == 6;
     set("VALOR2", rtl::DateToStr(trimestral ? FimDoTrimestre(dataFinal) : dataFinal));

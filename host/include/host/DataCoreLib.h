@@ -105,4 +105,7 @@ T* As(printframe::TDataModule* module) {
 // The client dataset of a component (the main dataset is one already).
 inline uicore::TnClientDataSet& CDS(uicore::TnClientDataSet& component) { return component; }
 
+// Deletes a value the host stored for a run (section: the run's action, key: the parameter); recorded in the run.
+HOST_API void ExcluirIdent(std::string_view section, std::string_view key);
+
 }  // namespace host::datacore

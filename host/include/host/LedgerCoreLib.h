@@ -4,9 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "host/PrintFrameLib.h"
 #include "host/Rtl.h"
+#include "host/UiCoreLib.h"
 
 namespace host::ledgercore {
 
@@ -108,14 +111,6 @@ private:
 // The shared simplified-regime service, created on first use and kept by the host.
 HOST_API TnUtilSSimplesFederal& ControleSSIMPLESFederal();
 
-}  // namespace host::ledgercore
-
-namespace host::printframe {
-class TnFraControle;
-class TnFraListaMensagem;
-}  // namespace host::printframe
-
-namespace host::ledgercore {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Tax-code picker of the parameter screen. The screen is headless here: the picker records what it was told (and
@@ -176,18 +171,8 @@ private:
   std::vector<Item> itens_;
 };
 
-}  // namespace host::ledgercore
-
 // ---------------------------------------------------------------------------------------------------------------
 // Voucher origins.
-
-#include <utility>
-#include <vector>
-
-#include "host/PrintFrameLib.h"
-#include "host/UiCoreLib.h"
-
-namespace host::ledgercore {
 
 // Origin of federal vouchers (DARF): one row of its voucher dataset per voucher, and the captions of the form. A
 // plug-in subclass overrides Gerar and appends the rows; the voucher layout reads rows and captions through the
@@ -244,15 +229,3 @@ private:
 };
 
 }  // namespace host::ledgercore
-
-namespace host::printframe {
-// A setting of the report's definition (host asset), `fallback` when the definition has none.
-HOST_API std::string PegarConfiguracaoRelatorio(const TnrwReport& report, std::string_view name,
-                                                std::string_view fallback);
-}  // namespace host::printframe
-
-namespace host::datacore {
-// Data-layer service: deletes a value the host stored for a run (section: the run's action, key: the parameter).
-// The deletion is recorded in the run's record.
-HOST_API void ExcluirIdent(std::string_view section, std::string_view key);
-}  // namespace host::datacore

@@ -401,6 +401,14 @@ private:
   std::string inscricao_;
 };
 
+// Texts the framework's forms print.
+HOST_API std::string FormatarDddFone(std::string_view ddd, std::string_view numero, bool comDdd);  // "(DD) NNNN-NNNN"
+// "CPF: ", "CNPJ: " or "CEI: " by the stored inscription kind (1 CPF, 2 CNPJ, 3 CEI), then the formatted text.
+HOST_API std::string FormatarInscrFed(int tipoInscr, std::string_view inscricaoFormatada, bool comTipo);
+// A setting of the report's definition (a host asset), `fallback` when the definition has none.
+HOST_API std::string PegarConfiguracaoRelatorio(const TnrwReport& report, std::string_view name,
+                                                std::string_view fallback);
+
 // ---------------------------------------------------------------------------------------------------------------
 // The report-class contract. Virtual operations in the host's slot order; the virtual constructor lives on the
 // class reference (TnrwBaseDllClass::Create).

@@ -1,5 +1,4 @@
-// The federal voucher origin of the host, the report-definition settings the voucher runs read, and the deletion of
-// a value the host stored for a run.
+// The federal voucher origin of the host.
 #include "host/Database.h"
 #include "host/LedgerCoreLib.h"
 #include "host/Session.h"
@@ -87,30 +86,5 @@ void TnOrigemDARF::SetCaptionValor10(std::string_view text) { SetCaption(kCaptio
 void TnOrigemDARF::SetCaptionValor11(std::string_view text) { SetCaption(kCaptionValor1 + 10, text); }
 
 }  // namespace ledgercore
-
-namespace printframe {
-
-std::string PegarConfiguracaoRelatorio(const TnrwReport& report, std::string_view name, std::string_view fallback) {
-  return report.Definition().Setting(name, fallback);
-}
-
-}  // namespace printframe
-
-namespace datacore {
-
-// The host keeps the values it stored for its runs among the saved defaults, under "<section>.<key>".
-void ExcluirIdent(std::string_view section, std::string_view key) {
-  const std::string ident = std::string(section) + "." + std::string(key);
-  auto& saved = printframe::nDMDBXDataModel().Padroes;
-  const auto it = saved.find(ident);
-  const bool existed = it != saved.end();
-  if (existed) saved.erase(it);
-  // Also called while no database is open (the parameter screen's instance): nothing to record then.
-  if (const auto* db = FindCurrentDatabase(); db != nullptr && db->Logging()) {
-    db->Log({{"type", "ident"}, {"op", "ExcluirIdent"}, {"section", section}, {"key", key}, {"existed", existed}});
-  }
-}
-
-}  // namespace datacore
 
 }  // namespace host

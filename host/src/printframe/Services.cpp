@@ -1,0 +1,22 @@
+#include "host/PrintFrameLib.h"
+#include "host/ServiceCoreLib.h"
+#include "host/Session.h"
+
+namespace host::printframe {
+
+std::string FormatarDddFone(std::string_view ddd, std::string_view numero, bool comDdd) {
+  return servicecore::FormatarFone(comDdd ? ddd : std::string_view(), numero, "");
+}
+
+std::string FormatarInscrFed(int tipoInscr, std::string_view inscricaoFormatada, bool comTipo) {
+  if (!comTipo) return std::string(inscricaoFormatada);
+  static constexpr const char* kTipos[] = {"CPF: ", "CNPJ: ", "CEI: "};
+  const std::string tipo = tipoInscr >= 1 && tipoInscr <= 3 ? kTipos[tipoInscr - 1] : "";
+  return tipo + std::string(inscricaoFormatada);
+}
+
+std::string PegarConfiguracaoRelatorio(const TnrwReport& report, std::string_view name, std::string_view fallback) {
+  return report.Definition().Setting(name, fallback);
+}
+
+}  // namespace host::printframe
