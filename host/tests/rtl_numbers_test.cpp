@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -213,3 +214,24 @@ TEST(RtlNumbers, RoundHalfAwayOnTheDecimalValue) {
 }
 
 }  // namespace
+
+// The amount pattern has a direct path; it must print exactly what the general path prints (the quoted empty
+// literal sends the same pattern down the general path).
+TEST(RtlNumbers, TheAmountPatternPrintsAsTheGeneralRuleDoes) {
+  std::uint64_t state = 88172645463325252ULL;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const double magnitude = std::pow(10.0, static_cast<double>(next() % 12) - 3);
+    const double cents = static_cast<double>(next() % 1000000) / 1000.0;  // many exact and near half cents
+    double v = (i % 3 == 0 ? cents : magnitude * static_cast<double>(next() % 100000) / 997.0);
+    if (next() % 2) v = -v;
+    ASSERT_EQ(host::rtl::FormatFloat("#,##0.00", v), host::rtl::FormatFloat("#,##0.00''", v)) << std::hexfloat << v;
+    ASSERT_EQ(host::rtl::FormatFloat("##,###,###,##0.00", v), host::rtl::FormatFloat("##,###,###,##0.00''", v))
+        << std::hexfloat << v;
+  }
+}

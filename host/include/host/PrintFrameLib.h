@@ -284,7 +284,8 @@ public:
   TnDMPowerParam& DMPower();
   int PageIndex() const noexcept { return pageIndex_; }
   // A block the host prints on the open page by itself (the company heading): its lines count on the page.
-  void PrintHostBlock(Json event, int lines);
+  // `event` builds the block's record only when the run's record wants details.
+  void PrintHostBlock(const std::function<Json()>& event, int lines);
 
 private:
   friend class TnpqLabel;

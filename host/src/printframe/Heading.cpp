@@ -36,18 +36,16 @@ void TnCabecalhoRelatorio::Executar(int codigoEmpresa) {
 }
 
 void TnCabecalhoRelatorio::ImpressaoCabecalho(TObject* /*sender*/) {
-  std::string text = "Empresa: " + rtl::FormatFloat("0000", empresa_) + " - " + nome_;
-  if (!inscricao_.empty()) text += "   Inscrição: " + inscricao_;
-  if (!estab_.empty() && estab_ != "0") text += "   Estabelecimento: " + estab_;
   const int lines = static_cast<int>(report_.Definition().settings.value("headerLines", 2));
-  report_.PrintHostBlock({{"type", "header"},
-                          {"company", empresa_},
-                          {"name", nome_},
-                          {"inscription", inscricao_},
-                          {"estab", estab_},
-                          {"options", options_},
-                          {"text", text}},
-                         lines);
+  report_.PrintHostBlock(
+      [this] {
+        std::string text = "Empresa: " + rtl::FormatFloat("0000", empresa_) + " - " + nome_;
+        if (!inscricao_.empty()) text += "   Inscrição: " + inscricao_;
+        if (!estab_.empty() && estab_ != "0") text += "   Estabelecimento: " + estab_;
+        return Json{{"type", "header"},     {"company", empresa_}, {"name", nome_},    {"inscription", inscricao_},
+                    {"estab", estab_},      {"options", options_}, {"text", text}};
+      },
+      lines);
 }
 
 }  // namespace host::printframe

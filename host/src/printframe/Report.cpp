@@ -105,7 +105,7 @@ void TnrwReport::OpenPage() {
   pageOpen_ = true;
   pageEndPending_ = false;
   linesUsed_ = 0;
-  context_.Emit({{"type", "page"}, {"page", pageIndex_}, {"pageNumber", pageNo_}});
+  if (context_.Detailed()) context_.Emit({{"type", "page"}, {"page", pageIndex_}, {"pageNumber", pageNo_}});
   if (definition_.header) {
     openingPage_ = true;
     Snapshot(1);
@@ -121,7 +121,7 @@ void TnrwReport::RepPrintSection(int section) {
   if (!pageOpen_) {
     OpenPage();
   } else if (!openingPage_ && linesUsed_ > 0 && linesUsed_ + height > LinesPerPage()) {
-    context_.Emit({{"type", "pageBreak"}, {"cause", "overflow"}, {"section", section}});
+    if (context_.Detailed()) context_.Emit({{"type", "pageBreak"}, {"cause", "overflow"}, {"section", section}});
     OpenPage();
   }
   Snapshot(section);
@@ -129,10 +129,13 @@ void TnrwReport::RepPrintSection(int section) {
   if (OnAfterSection) OnAfterSection(*this, section);
 }
 
-void TnrwReport::PrintHostBlock(Json event, int lines) {
+void TnrwReport::PrintHostBlock(const std::function<Json()>& event, int lines) {
   if (!pageOpen_) OpenPage();
-  event["page"] = pageIndex_;
-  context_.Emit(std::move(event));
+  if (context_.Detailed()) {
+    Json e = event();
+    e["page"] = pageIndex_;
+    context_.Emit(std::move(e));
+  }
   linesUsed_ += lines;
 }
 
@@ -147,14 +150,18 @@ bool TnrwReport::CanPrintSection(std::initializer_list<int> sections) {
 }
 
 void TnrwReport::SetCSLIsPageEnd(bool pending) {
-  if (pending && !pageEndPending_) context_.Emit({{"type", "pageEnd"}});
+  if (pending && !pageEndPending_ && context_.Detailed()) context_.Emit({{"type", "pageEnd"}});
   pageEndPending_ = pending;
 }
 
 void TnrwReport::Snapshot(int section) {
+  if (!context_.Detailed()) {  // nobody reads the details: keep only what the next snapshot needs
+    if (!openingPage_) lastSectionSeq_ = params_.LastWriteSeq();
+    return;
+  }
   Json event = {{"type", "section"}, {"section", section}, {"page", pageIndex_}, {"pageNumber", pageNo_},
                 {"line", linesUsed_}};
-  if (context_.Detailed()) {
+  {
     Json vars = Json::object();
     Json changed = Json::array();
     for (const auto* item : params_.Items()) {

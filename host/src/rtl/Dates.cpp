@@ -335,6 +335,7 @@ void Pad(std::string& out, std::int64_t v, int width) { out += fmt::format("{:0{
 }  // namespace
 
 std::string FormatDateTime(std::string_view pattern, TDateTime d) {
+  if (pattern == "dd/mm/yyyy" || pattern == "DD/MM/YYYY") return DateToStr(d);
   const Stamp s = ToStamp(d);
   const Ymd ymd = YmdOf(s.day);
   const unsigned weekday =
@@ -407,7 +408,16 @@ std::string FormatDateTime(std::string_view pattern, TDateTime d) {
   return out;
 }
 
-std::string DateToStr(TDateTime d) { return FormatDateTime("dd/mm/yyyy", d); }
+// The short date, written directly: reports print one for nearly every line.
+std::string DateToStr(TDateTime d) {
+  const Ymd ymd = YmdOf(ToStamp(d).day);
+  if (ymd.year < 1 || ymd.year > 9999) return FormatDateTime("dd/mm/yyyy", d);
+  const char text[10] = {static_cast<char>('0' + ymd.day / 10),    static_cast<char>('0' + ymd.day % 10),    '/',
+                         static_cast<char>('0' + ymd.month / 10),  static_cast<char>('0' + ymd.month % 10),  '/',
+                         static_cast<char>('0' + ymd.year / 1000), static_cast<char>('0' + ymd.year / 100 % 10),
+                         static_cast<char>('0' + ymd.year / 10 % 10), static_cast<char>('0' + ymd.year % 10)};
+  return std::string(text, sizeof text);
+}
 
 std::string DateTimeToStr(TDateTime d) {
   return FormatDateTime(ToStamp(d).ms == 0 ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn:ss", d);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -306,8 +307,41 @@ PatternShape Measure(std::string_view pattern) {
 
 }  // namespace
 
+namespace {
+
+// "#,##0.00" (and its wider form "##,###,###,##0.00"), the amount pattern of nearly every printed line, written
+// directly. Below 10^9 the 15-digit decimal form lies within 5e-5 of a cent of the value, so away from a half cent
+// the cents of the value are those of the rule; amounts near a half cent take the general path.
+std::optional<std::string> FormatMoney(double v) {
+  const double x = std::fabs(v) * 100.0;
+  if (!(x < 1e11)) return std::nullopt;
+  const double whole = std::floor(x);
+  const double fraction = x - whole;
+  if (std::fabs(fraction - 0.5) <= 1e-3) return std::nullopt;
+  const auto cents = static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  char digits[24];
+  const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, cents / 100).ptr - digits);
+  char out[40];
+  int len = 0;
+  if (std::signbit(v) && cents != 0) out[len++] = '-';
+  for (int i = 0; i < n; ++i) {
+    out[len++] = digits[i];
+    const int fromRight = n - 1 - i;
+    if (fromRight > 0 && fromRight % 3 == 0) out[len++] = '.';
+  }
+  out[len++] = ',';
+  out[len++] = static_cast<char>('0' + cents % 100 / 10);
+  out[len++] = static_cast<char>('0' + cents % 10);
+  return std::string(out, static_cast<std::size_t>(len));
+}
+
+}  // namespace
+
 std::string FormatFloat(std::string_view pattern, double v) {
   if (!std::isfinite(v)) return detail::NonFiniteText(v);
+  if (pattern == "#,##0.00" || pattern == "##,###,###,##0.00") {
+    if (auto money = FormatMoney(v)) return *std::move(money);
+  }
   if (pattern.empty()) return FloatToStr(v);
   const PatternShape shape = Measure(pattern);
   DecimalForm d = detail::ToDecimal15(v);

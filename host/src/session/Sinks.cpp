@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 
 #include "host/Session.h"
@@ -80,11 +81,11 @@ std::string Fill(const std::string& text, const Json& vars) {
     if (const auto colon = field.find(':'); colon != std::string::npos) {
       name = field.substr(0, colon);
       std::string w = field.substr(colon + 1);
-      if (!w.empty() && w[0] == '>') {
-        right = true;
+      if (!w.empty() && (w[0] == '>' || w[0] == '-' || w[0] == '<')) {
+        right = w[0] == '>';
         w.erase(0, 1);
       }
-      width = static_cast<std::size_t>(rtl::StrToIntDef(w, 0));
+      width = static_cast<std::size_t>(std::clamp(rtl::StrToIntDef(w, 0), 0, 500));
     }
     std::string value;
     for (const auto& [key, v] : vars.items()) {

@@ -1,0 +1,4 @@
+#include "DuesLedgerList.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::DuesLedgerList::TDuesLedgerList)

@@ -1,0 +1,103 @@
+// The walk of the establishment ledgers: for each establishment row of the report's main dataset and each debit
+// kind in the ledger order 1, 2, 3, 4, 6, 7, 5, 8, 9, 10, every debit (or credit) of the kind's query, grouped by
+// tax with subtotals, then totals per kind, per establishment and a running total at each change of company. The
+// company header hangs on the page header band; with all establishments selected each establishment is headed
+// "Filial: " and, after the first page, starts on a new page.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "LedgerCore/LedgerFrame.h"
+#include "LedgerKind/LedgerKind.h"
+#include "host/DataCoreLib.h"
+#include "host/PrintFrameLib.h"
+
+namespace ledgers::core {
+
+using host::datacore::DataSetPtr;
+using host::printframe::TnCabecalhoRelatorio;
+using ledgerkind::Kind;
+
+// Sections of the establishment ledgers' report definitions.
+inline constexpr int kSecaoQuebra = 10;   // "Filial: " heading, kind title, blank line, ruler (RQuebra)
+inline constexpr int kSecaoDetalhe = 11;  // detail line
+inline constexpr int kSecaoTotal = 12;    // total line (RTexto, RTotal)
+inline constexpr int kSecaoAjuste = 14;   // never printed: its fit is tested before a kind block and each row
+
+// What the ledger of debits and the ledger of credits differ in.
+class FonteLedgerFiliais {
+public:
+  virtual std::string_view Titulo(Kind kind) const = 0;
+  // A kind left out of the run: no query, no output.
+  virtual bool PularTipo(Kind kind) const = 0;
+  // The kind's complete statement; asked once, when the kind is first reached.
+  virtual std::string MontarSql(Kind kind) const = 0;
+  // The values of the statement's markers for one establishment row.
+  virtual host::rtl::Variant Valores(Kind kind, int codigoEmpresa, int codigoEstab) const = 0;
+  // After every opening and refresh: the positions of the columns the kind's detail reads.
+  virtual void GuardarIndicesCampos(Kind kind, TnClientDataSet& ds) = 0;
+  // The detail lines of the query's current row.
+  virtual void ImprimirDetalhe(Kind kind, TnClientDataSet& ds) = 0;
+
+protected:
+  ~FonteLedgerFiliais() = default;
+};
+
+struct TextosLedgerFiliais {
+  std::string_view campoValor;  // the amount summed: "VALORDEBITO"
+  std::string_view totalTipo;   // the kind total, before the title: "*** Total dos Débitos "
+  std::string_view totalGeral;  // the company line: "*** Total Geral dos Débitos"
+};
+
+struct OpcoesLedgerFiliais {
+  bool multiplaSelecaoFilial = false;  // all establishments (pCodigoEstab 0): "Filial: " headings
+  std::string codigoEstab;             // the trimmed pCodigoEstab text, handed to the page header
+};
+
+class LedgerFiliais {
+public:
+  // `dono`, the report-class instance, installs the company header on the report's after-section event.
+  LedgerFiliais(const host::rtl::TObject& dono, TnrwReport& report, FonteLedgerFiliais& fonte,
+                TextosLedgerFiliais textos, OpcoesLedgerFiliais opcoes);
+  LedgerFiliais(const LedgerFiliais&) = delete;
+  LedgerFiliais& operator=(const LedgerFiliais&) = delete;
+  ~LedgerFiliais();
+
+  // The whole run over the main dataset. The page header and the kind queries live until it returns or raises:
+  // the header is freed, every query released and the hook cleared on every path.
+  void Executar();
+
+private:
+  void DoAfterSection(TnrwReport& sender, int section);
+  void ImprimirTipo(Kind kind, DataSetPtr& consulta);
+  void ImprimirLinhaEmBranco();
+  void ImprimirRegua();
+  int CodigoEmpresa();
+  int CodigoEstab();
+
+  const host::rtl::TObject& dono_;
+  TnrwReport& report_;
+  FonteLedgerFiliais& fonte_;
+  const TextosLedgerFiliais textos_;
+  const OpcoesLedgerFiliais opcoes_;
+  QuadroLedger quadro_;
+  TnClientDataSet* main_ = nullptr;
+
+  std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
+  // The kind queries in the ledger order (curFederal ... curFolha), nil until the kind is first reached.
+  std::array<DataSetPtr, ledgerkind::kLedgerOrder.size()> FConsultas;
+  bool FEmpresaImpresso = false;  // a kind block printed since the last company line
+  bool FEstabImpresso = false;    // a kind block printed for the current establishment row
+  double FTotalFilial = 0;
+  double FTotalEmpresa = 0;  // every kind block since the start of the run: never reset
+  int FOldCodigoEstab = -1;
+  int FOldCodigoEmpresa = -1;
+  int ixE_CodigoEmpresa = -1;
+  int ixE_CodigoEstab = -1;
+  int ixE_ApelidoEstab = -1;
+};
+
+}  // namespace ledgers::core

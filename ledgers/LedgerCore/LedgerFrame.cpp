@@ -1,0 +1,80 @@
+#include "LedgerCore/LedgerFrame.h"
+
+#include <string>
+
+#include "LedgerCore/DetailLine.h"
+
+namespace ledgers::core {
+
+QuadroLedger::QuadroLedger(TnrwReport& report)
+    : report_(report),
+      rQuebra_(report.GetParams().Param("RQuebra")),
+      rTexto_(report.GetParams().Param("RTexto")),
+      rTotal_(report.GetParams().Param("RTotal")) {}
+
+void QuadroLedger::ImprimirLinhaEmBranco(int secao, TnpqParamItem& variavel) {
+  variavel.SetAsString("");
+  if (report_.CanPrintSection(secao)) report_.RepPrintSection(secao);
+}
+
+void QuadroLedger::ImprimirRegua(int secao, TnpqParamItem& variavel) {
+  if (!report_.CanPrintSection(secao)) return;
+  variavel.SetAsString(kRegua);
+  report_.RepPrintSection(secao);
+}
+
+void QuadroLedger::ImprimirTitulo(int secao, TnpqParamItem& variavel, std::string_view texto) {
+  variavel.SetAsString(texto);
+  report_.RepPrintSection(secao);
+}
+
+void QuadroLedger::ImprimirTotal(int secao, std::string_view texto, double total) {
+  rTexto_.SetAsString(texto);
+  rTotal_.SetAsString(FormatarValor(total));
+  report_.RepPrintSection(secao);
+}
+
+PosicoesImposto PosicoesDe(TnClientDataSet& ds, std::string_view campoValor, bool subtotais) {
+  PosicoesImposto p;
+  p.valor = ds.FieldByName(campoValor).Index();
+  if (subtotais) {
+    p.codigoImposto = ds.FieldByName("CODIGOIMPOSTO").Index();
+    p.variacaoImposto = ds.FieldByName("VARIACAOIMPOSTO").Index();
+    p.descrImposto = ds.FieldByName("DESCRIMPOSTO").Index();
+  }
+  return p;
+}
+
+double ImprimirComSubtotais(QuadroLedger& quadro, TnClientDataSet& ds, const PosicoesImposto& posicoes,
+                            const LacoImposto& laco, const std::function<void()>& detalhe,
+                            const std::function<void()>& linhaEmBranco) {
+  TnrwReport& report = quadro.Report();
+  double totalGrupoImposto = 0;
+  double total = 0;
+  int codigoImposto = 0;
+  int variacaoImposto = 0;
+  std::string descrImposto;
+  ds.First();
+  while (!ds.Eof()) {
+    if (!report.CanPrintSection(laco.secaoAjuste)) report.SetCSLIsPageEnd(true);
+    detalhe();
+    const double valor = ds.Fields(posicoes.valor).AsFloat();
+    totalGrupoImposto += valor;
+    total += valor;
+    if (laco.subtotais) {
+      codigoImposto = ds.Fields(posicoes.codigoImposto).AsInteger();
+      variacaoImposto = ds.Fields(posicoes.variacaoImposto).AsInteger();
+      descrImposto = ds.Fields(posicoes.descrImposto).AsString();
+    }
+    ds.Next();
+    if (laco.subtotais && (ds.Eof() || ds.Fields(posicoes.codigoImposto).AsInteger() != codigoImposto ||
+                           ds.Fields(posicoes.variacaoImposto).AsInteger() != variacaoImposto)) {
+      quadro.ImprimirTotal(laco.secaoTotal, "*** Total  " + descrImposto, totalGrupoImposto);
+      totalGrupoImposto = 0;
+    }
+    linhaEmBranco();
+  }
+  return total;
+}
+
+}  // namespace ledgers::core

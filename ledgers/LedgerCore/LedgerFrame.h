@@ -1,0 +1,69 @@
+// What every ledger prints around its detail lines: heading and blank lines, the ruler, total lines, and the loop
+// over a block of debits or credits with a subtotal per tax code and variation.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "host/PrintFrameLib.h"
+
+namespace ledgers::core {
+
+using host::printframe::TnpqParamItem;
+using host::printframe::TnrwReport;
+using host::uicore::TnClientDataSet;
+
+// The ruler line: 134 underscores.
+inline constexpr std::string_view kRegua =
+    "______________________________________________________________________________________________________________"
+    "________________________";
+static_assert(kRegua.size() == 134);
+
+// The variables of the frame lines, looked up once for the run.
+class QuadroLedger {
+public:
+  explicit QuadroLedger(TnrwReport& report);
+
+  TnrwReport& Report() noexcept { return report_; }
+  TnpqParamItem& RQuebra() noexcept { return rQuebra_; }
+  TnpqParamItem& RTexto() noexcept { return rTexto_; }
+
+  // The variable set to the empty text, then the section printed only if it fits.
+  void ImprimirLinhaEmBranco(int secao, TnpqParamItem& variavel);
+  // Only if the section fits: the variable set to the ruler and the section printed.
+  void ImprimirRegua(int secao, TnpqParamItem& variavel);
+  // A heading line: the variable set to the text and the section printed, without a fit test.
+  void ImprimirTitulo(int secao, TnpqParamItem& variavel, std::string_view texto);
+  // RTexto and RTotal ("#,##0.00"), then the section, without a fit test.
+  void ImprimirTotal(int secao, std::string_view texto, double total);
+
+private:
+  TnrwReport& report_;
+  TnpqParamItem& rQuebra_;
+  TnpqParamItem& rTexto_;
+  TnpqParamItem& rTotal_;
+};
+
+// Positions, in a block's query, of the amount summed and of the tax columns the subtotals break on.
+struct PosicoesImposto {
+  int valor = -1;
+  int codigoImposto = -1;
+  int variacaoImposto = -1;
+  int descrImposto = -1;
+};
+// Looked up after every opening or refresh; the tax columns only when the block has tax subtotals.
+PosicoesImposto PosicoesDe(TnClientDataSet& ds, std::string_view campoValor, bool subtotais);
+
+struct LacoImposto {
+  int secaoAjuste = 14;   // fit-tested before each row: a row that no longer fits starts a new page
+  int secaoTotal = 12;    // section of the tax total lines
+  bool subtotais = true;  // a total "*** Total  " + DESCRIMPOSTO after each run of equal (code, variation)
+};
+
+// Walks the block from its first row: fit test, detail, amount summed, the tax total when the next row has another
+// tax code or variation (or there is none), a blank line. Returns the block's sum.
+double ImprimirComSubtotais(QuadroLedger& quadro, TnClientDataSet& ds, const PosicoesImposto& posicoes,
+                            const LacoImposto& laco, const std::function<void()>& detalhe,
+                            const std::function<void()>& linhaEmBranco);
+
+}  // namespace ledgers::core
