@@ -62,6 +62,7 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include "host/Database.h"
 #include "host/LedgerCoreLib.h"
@@ -146,11 +147,19 @@ double SomaMensal(Database& db, const char* sql, int primeiro, int ultimo) {
   return result.Rows.front().front().AsFloat();
 }
 
-void Registrar(std::string_view op, Json valor) {
-  if (auto* db = FindCurrentDatabase()) db->Log({{"type", "calculator"}, {"op", op}, {"value", std::move(valor)}});
-}
-
 Json Data(TDateTime d) { return rtl::DateToIso(d); }
+
+// The record of a setter call, built only while a run records details (the calculator is called for every debit).
+template <class T>
+void Registrar(std::string_view op, const T& valor) {
+  auto* db = FindCurrentDatabase();
+  if (db == nullptr || !db->Logging()) return;
+  if constexpr (std::is_same_v<T, TDateTime>) {
+    db->Log({{"type", "calculator"}, {"op", op}, {"value", Data(valor)}});
+  } else {
+    db->Log({{"type", "calculator"}, {"op", op}, {"value", valor}});
+  }
+}
 
 }  // namespace
 
@@ -229,7 +238,6 @@ struct TnCtrDMControleMultaJuro::State {
   // One result call: injected failures, the rule, the amount; logged with what it used, or with the error.
   Calculo Calcular(TDateTime dataVencimento, Resultado resultado, std::string_view op) const {
     Database& db = CurrentDatabase();
-    Json event = {{"type", "calculator"}, {"op", op}};
     try {
       LevantarFalhaInjetada(db, op);
       const Regra regra = CarregarRegra(db);
@@ -238,14 +246,16 @@ struct TnCtrDMControleMultaJuro::State {
       if (vencimento.IsZero()) throw rtl::Exception(kMsgVencimento);
       const double percentual = CalcularPercentual(db, resultado, regra, vencimento);
       const Calculo calculo{uicore::RoundValor(valorDebito * percentual / 100.0, 2), uicore::RoundValor(percentual, 2)};
-      event["value"] = calculo.valor;
-      event["percentual"] = calculo.percentual;
-      event["dataVencimento"] = Data(vencimento);
-      db.Log(event);
+      if (db.Logging()) {
+        db.Log({{"type", "calculator"},
+                {"op", op},
+                {"value", calculo.valor},
+                {"percentual", calculo.percentual},
+                {"dataVencimento", Data(vencimento)}});
+      }
       return calculo;
     } catch (const rtl::Exception& e) {
-      event["error"] = e.Message();
-      db.Log(event);
+      if (db.Logging()) db.Log({{"type", "calculator"}, {"op", op}, {"error", e.Message()}});
       throw;
     }
   }
@@ -276,22 +286,22 @@ void TnCtrDMControleMultaJuro::SetVariacaoImposto(int variacao) {
 
 void TnCtrDMControleMultaJuro::SetTipoCalculo(std::string_view tipo) {
   state_->tipoCalculo = rtl::UpperCase(rtl::Trim(tipo));
-  Registrar("SetTipoCalculo", std::string(tipo));
+  Registrar("SetTipoCalculo", tipo);
 }
 
 void TnCtrDMControleMultaJuro::SetDataVencimento(TDateTime data) {
   DataVencimento = data;
-  Registrar("SetDataVencimento", Data(data));
+  Registrar("SetDataVencimento", data);
 }
 
 void TnCtrDMControleMultaJuro::SetDataApuracao(TDateTime data) {
   state_->dataApuracao = data;
-  Registrar("SetDataApuracao", Data(data));
+  Registrar("SetDataApuracao", data);
 }
 
 void TnCtrDMControleMultaJuro::SetDataLimite(TDateTime data) {
   state_->dataLimite = data;
-  Registrar("SetDataLimite", Data(data));
+  Registrar("SetDataLimite", data);
 }
 
 void TnCtrDMControleMultaJuro::SetValorDebito(double valor) {

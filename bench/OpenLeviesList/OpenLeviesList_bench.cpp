@@ -1,0 +1,435 @@
+// Times the statement of taxes payable by establishment, with fine and interest, over a generated database, beside
+// the bare time of the same SQL statements run directly on SQLite (prepared once, re-bound, every row stepped and
+// its columns read): the statements of the report itself (establishments, company header, kind queries, paid
+// amounts, first-quota due dates, declared employees) and those the host calculator runs for it.
+//
+//   OpenLeviesList_bench [--establishments 1000] [--debits-per-kind 150000] [--db FILE] [--repeat 3] [--verify]
+//
+// Without --db the data is generated into a temporary file that is removed at the end; with --db an existing file
+// is used as it stands, or generated into when it does not exist. --verify also runs the report once with a
+// recording sink and checks that the bare run issues the same number of statements of each kind.
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "host/Database.h"
+#include "host/Generate.h"
+#include "host/PrintFrameLib.h"
+#include "host/Session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kDataInicial = "01/01/2023";
+constexpr const char* kDataFinal = "31/12/2025";
+constexpr const char* kDataBase = "31/03/2026";
+constexpr const char* kIsoInicial = "2023-01-01";
+constexpr const char* kIsoFinal = "2025-12-31";
+constexpr const char* kIsoBase = "2026-03-31";
+
+// ---------------------------------------------------------------------------------------------------------------
+// Dates as day numbers (days since 1970-01-01) and months as year * 12 + month - 1.
+
+int DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2 ? 1 : 0;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+struct Ymd {
+  int y = 0, m = 0, d = 0;
+  int Days() const { return DaysFromCivil(y, m, d); }
+  int Month() const { return y * 12 + m - 1; }
+};
+
+// "YYYY-MM-DD..." (a zero date for anything shorter).
+Ymd ParseIso(const unsigned char* text) {
+  if (text == nullptr) return {};
+  const auto digits = [text](int from, int count) {
+    int v = 0;
+    for (int i = from; i < from + count; ++i) v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  for (int i = 0; i < 10; ++i) {
+    if (text[i] == '\0') return {};
+  }
+  return {digits(0, 4), digits(5, 2), digits(8, 2)};
+}
+
+std::string MonthStart(int month) { return fmt::format("{:04}-{:02}-01", month / 12, month % 12 + 1); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// A prepared statement, re-bound for every run.
+class Statement {
+public:
+  Statement(sqlite3* db, const std::string& sql) {
+    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(fmt::format("{}: {}", sqlite3_errmsg(db), sql));
+    }
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { sqlite3_finalize(stmt_); }
+
+  Statement& Bind(int i, std::int64_t v) {
+    sqlite3_bind_int64(stmt_, i, v);
+    return *this;
+  }
+  Statement& Bind(int i, const std::string& v) {
+    sqlite3_bind_text(stmt_, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  // Steps every row, reading each column as the host does (text, numbers, nulls); the callback sees each row.
+  template <class F>
+  void Rows(F&& row) {
+    ++count;
+    while (sqlite3_step(stmt_) == SQLITE_ROW) {
+      const int columns = sqlite3_column_count(stmt_);
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(stmt_, c)) {
+          case SQLITE_INTEGER:
+            sink_ += static_cast<double>(sqlite3_column_int64(stmt_, c));
+            break;
+          case SQLITE_FLOAT:
+            sink_ += sqlite3_column_double(stmt_, c);
+            break;
+          case SQLITE_TEXT:
+            sink_ += sqlite3_column_bytes(stmt_, c);
+            break;
+          default:
+            break;
+        }
+      }
+      row(stmt_);
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  void Run() {
+    Rows([](sqlite3_stmt*) {});
+  }
+
+  std::uint64_t count = 0;
+
+private:
+  sqlite3_stmt* stmt_ = nullptr;
+  double sink_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The report's statements, as its run issues them, straight on SQLite.
+
+struct KindSql {
+  int kind;
+  const char* debitTable;
+  const char* key;
+  const char* selection;
+  const char* creditTable;
+  const char* dateColumn;
+  const char* tail;
+};
+
+// Walk order 1, 2, 3, 4, 6, 7, 5, 8, 9.
+constexpr KindSql kKinds[] = {
+    {1, "DEBITOFEDERAL", "CHAVEDEBITOFED", "", "CREDITOFEDERAL", "DATAPAGAMENTO", "     , D.CHAVEDEBITOFED "},
+    {2, "DEBITOESTADUAL", "CHAVEDEBITOEST", "", "CREDITOESTADUAL", "DATAPAGAMENTO", "     , D.CHAVEDEBITOEST "},
+    {3, "DEBITOMUNICIPAL", "CHAVEDEBITOMUN", "", "CREDITOMUNICIPAL", "DATAPAGAMENTO", "     , D.CHAVEDEBITOMUN "},
+    {4, "DEBITOSINDICAL", "CHAVEDEBITOSIND", "and D.TIPODEBITO = 1 ", "CREDITOSINDICAL", "DATAPAGAMENTO",
+     "     , D.CHAVEDEBITOSIND "},
+    {6, "DEBITOSINDICAL", "CHAVEDEBITOSIND", "and D.TIPODEBITO = 2 ", "CREDITOSINDICAL", "DATAPAGAMENTO",
+     "     , D.CHAVEDEBITOSIND "},
+    {7, "DEBITOSINDICAL", "CHAVEDEBITOSIND", "and D.TIPODEBITO = 3 ", "CREDITOSINDICAL", "DATAPAGAMENTO",
+     "     , D.CHAVEDEBITOSIND "},
+    {5, "DEBITOGPS", "CHAVEDEBITOGPS", "and D.TIPOGPS in (1, 2, 3, 4, 9, 10) ", "CREDITOGPS", "DATALCTOCTR",
+     "     , D.CHAVEDEBITOGPS "},
+    {8, "DEBITOGPS", "CHAVEDEBITOGPS", "and D.TIPOGPS in (5, 6) ", "CREDITOGPS", "DATALCTOCTR",
+     "     , D.CHAVEDEBITOGPS "},
+    {9, "DEBITOFGTS", "CHAVEDEBITOFGTS", "", "CREDITOFGTS", "DATAPAGAMENTO",
+     "     , D.DATALCTOCTR, D.CHAVEDEBITOFGTS "},
+};
+
+std::string KindStatement(const KindSql& k) {
+  return fmt::format(
+      "select D.{0} CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR ,D.DATAFINAL "
+      ",D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO {1}from {2} D join IMPOSTO I on I.CODIGOIMPOSTO = "
+      "D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = :CodigoEmpresa and "
+      "D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 {3} and D.DATAFINAL between :DataInicial and :DataFinal "
+      " order by I.CODIGOGRUPOIMPOSTO, D.CODIGOIMPOSTO, D.VARIACAOIMPOSTO {4}",
+      k.key, k.kind == 1 ? ",D.NUMEROQUOTA " : "", k.debitTable, k.selection, k.tail);
+}
+
+struct Counts {
+  std::uint64_t queries = 0;  // opened or re-run datasets
+  std::uint64_t lookups = 0;  // single values of the report
+  std::uint64_t service = 0;  // the calculator's statements
+};
+
+class BareRun {
+public:
+  explicit BareRun(sqlite3* db)
+      : db_(db),
+        main_(db,
+              "select E.CODIGOEMPRESA, E.CODIGOESTAB, E.NOMEESTAB, E.APELIDOESTAB from ESTAB E where 1 = 1 and "
+              "(coalesce(nullif(:pCodigoEstab, ''), 0) = 0 or E.CODIGOESTAB = :pCodigoEstab) order by "
+              "E.CODIGOEMPRESA, E.CODIGOESTAB"),
+        empresa_(db, "select NOMEEMPRESA from EMPRESA where CODIGOEMPRESA = ?1"),
+        matriz_(db, "select TIPOINSCR, INSCRFEDERAL from ESTAB where CODIGOEMPRESA = ?1 and CODIGOESTAB = ?2"),
+        quota_(db,
+               "select VENCIMENTOQUOTA1 from IMPOSTOVENCIMENTO where CODIGOIMPOSTO = ?1 and VARIACAOIMPOSTO = ?2 "
+               "and PERIODOAPURACAOINICIAL = ?3"),
+        funcionarios_(db,
+                      " select DF.CODIGOESTAB ,DF.DATALCTOCTR ,DF.VALORDEVIDO ,DF.VALORADICDEVIDO ,F.CodigoFuncContr "
+                      ",F.NOMEFUNC from DEBITOFGTSFUNC DF join FUNCIONARIO F on F.CODIGOEMPRESA = DF.CODIGOEMPRESA "
+                      "and F.CodigoFuncContr = DF.CodigoFuncContr where DF.CHAVEDEBITOFGTS is null and "
+                      "DF.CODIGOEMPRESA = :pCodigoEmpresa and DF.CODIGOESTAB = :pCodigoEstab and DF.DATALCTOCTR "
+                      "between :pDataInicial and :pDataFinal order by DF.CODIGOESTAB ,DF.DATALCTOCTR "
+                      ",F.CodigoFuncContr "),
+        falha_(db, "select MENSAGEM from NH_FALHA where SERVICO = :pServico"),
+        regra_(db,
+               "select PERCMULTADIA, PERCMULTAMAX, PERCJUROMES, PERCCORRECAOMES, PERCJUROANUAL, ERRO from NH_MULTAJURO "
+               "where (CODIGOIMPOSTO is null or CODIGOIMPOSTO = :pCodigoImposto) "
+               "and (VARIACAOIMPOSTO is null or VARIACAOIMPOSTO = :pVariacaoImposto) "
+               "and (TIPOCALCULO is null or upper(trim(TIPOCALCULO)) = :pTipoCalculo) "
+               "order by (CODIGOIMPOSTO is not null) * 4 + (VARIACAOIMPOSTO is not null) * 2 + (TIPOCALCULO is not "
+               "null) desc"),
+        selic_(db, "select total(TAXA) from NH_SELIC where DATA between :pInicio and :pFim") {
+    for (const auto& k : kKinds) {
+      kinds_.push_back(std::make_unique<Statement>(db, KindStatement(k)));
+      paid_.push_back(std::make_unique<Statement>(
+          db, fmt::format("select SUM(VALORCREDITO) from {} where CODIGOEMPRESA = ?1 and {} = ?2 and {} <= ?3",
+                          k.creditTable, k.key, k.dateColumn)));
+    }
+  }
+
+  Counts Run(bool fineAndInterest) {
+    quotas_.clear();
+    Counts counts;
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    struct Estab {
+      std::int64_t empresa, estab;
+    };
+    std::vector<Estab> estabs;
+    main_.Bind(1, std::int64_t{0}).Rows([&](sqlite3_stmt* s) {
+      estabs.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)});
+    });
+    ++counts.queries;
+    const Ymd base = ParseIso(reinterpret_cast<const unsigned char*>(kIsoBase));
+    for (const auto& e : estabs) {
+      empresa_.Bind(1, e.empresa).Run();
+      matriz_.Bind(1, e.empresa).Bind(2, std::int64_t{1}).Run();
+      counts.lookups += 2;
+      for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+        struct Row {
+          std::int64_t key, imposto, variacao, quota;
+          double valor;
+          Ymd vencimento;
+          std::string lcto;
+        };
+        std::vector<Row> rows;
+        kinds_[i]
+            ->Bind(1, e.empresa)
+            .Bind(2, e.estab)
+            .Bind(3, std::string(kIsoInicial))
+            .Bind(4, std::string(kIsoFinal))
+            .Rows([&](sqlite3_stmt* s) {
+              const auto* lcto = sqlite3_column_text(s, 4);
+              rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
+                              kKinds[i].kind == 1 ? sqlite3_column_int64(s, 9) : 0, sqlite3_column_double(s, 6),
+                              ParseIso(sqlite3_column_text(s, 3)),
+                              lcto == nullptr ? std::string() : reinterpret_cast<const char*>(lcto)});
+            });
+        ++counts.queries;
+        for (const auto& r : rows) {
+          bool nothingPaid = true;
+          double paid = 0;
+          paid_[i]->Bind(1, e.empresa).Bind(2, r.key).Bind(3, std::string(kIsoFinal)).Rows([&](sqlite3_stmt* s) {
+            nothingPaid = sqlite3_column_type(s, 0) == SQLITE_NULL;
+            paid = sqlite3_column_double(s, 0);
+          });
+          ++counts.lookups;
+          if (!nothingPaid && std::round((r.valor - paid) * 100) == 0) continue;
+          if (!fineAndInterest) continue;
+          Ymd vencimento = r.vencimento;
+          if (r.quota != 0) {
+            const auto key = std::make_tuple(r.imposto, r.variacao, r.lcto);
+            auto it = quotas_.find(key);
+            if (it == quotas_.end()) {
+              Ymd found;
+              quota_.Bind(1, r.imposto).Bind(2, r.variacao).Bind(3, r.lcto).Rows([&](sqlite3_stmt* s) {
+                found = ParseIso(sqlite3_column_text(s, 0));
+              });
+              ++counts.lookups;
+              it = quotas_.emplace(key, found).first;
+            }
+            if (it->second.y != 0) vencimento = it->second;
+          }
+          Calculator(r.imposto, r.variacao, vencimento, base, counts);
+        }
+        if (kKinds[i].kind == 9 && !rows.empty()) {
+          funcionarios_.Bind(1, e.empresa)
+              .Bind(2, e.estab)
+              .Bind(3, std::string(kIsoInicial))
+              .Bind(4, std::string(kIsoFinal))
+              .Run();
+          ++counts.queries;
+        }
+      }
+    }
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    return counts;
+  }
+
+private:
+  // The statements of the host calculator for one debit: the fine, then the interest.
+  void Calculator(std::int64_t imposto, std::int64_t variacao, Ymd vencimento, Ymd limite, Counts& counts) {
+    for (const char* op : {"ValorMulta", "ValorJuro"}) {
+      falha_.Bind(1, std::string(op)).Run();
+      bool juroMes = false;
+      regra_.Bind(1, imposto).Bind(2, variacao).Bind(3, std::string()).Rows([&](sqlite3_stmt* s) {
+        if (!juroMes) juroMes = sqlite3_column_type(s, 2) != SQLITE_NULL;
+      });
+      counts.service += 2;
+      const int dias = limite.Days() > vencimento.Days() ? limite.Days() - vencimento.Days() : 0;
+      if (std::string_view(op) == "ValorJuro" && dias > 0 && !juroMes && vencimento.Month() + 1 <= limite.Month() - 1) {
+        selic_.Bind(1, MonthStart(vencimento.Month() + 1)).Bind(2, MonthStart(limite.Month() - 1)).Run();
+        ++counts.service;
+      }
+    }
+  }
+
+  sqlite3* db_;
+  Statement main_, empresa_, matriz_, quota_, funcionarios_, falha_, regra_, selic_;
+  std::vector<std::unique_ptr<Statement>> kinds_;
+  std::vector<std::unique_ptr<Statement>> paid_;
+  std::map<std::tuple<std::int64_t, std::int64_t, std::string>, Ymd> quotas_;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+
+// Counts the statements a run records, by what they were run for.
+class CountingSink final : public host::RunSink {
+public:
+  void Begin(const host::Json&) override {}
+  void Event(const host::Json& e) override {
+    if (e.value("type", "") != "statement") return;
+    const std::string kind = e.value("kind", "");
+    if (kind == "open" || kind == "refresh") ++counts.queries;
+    if (kind == "lookup") ++counts.lookups;
+    if (kind == "service") ++counts.service;
+  }
+  void End(const host::Json&) override {}
+  Counts counts;
+};
+
+host::RunRequest Request(bool fineAndInterest) {
+  host::RunRequest request;
+  request.deliverable = "OpenLeviesList";
+  request.definition = host::ReportDefinition::ForDeliverable("OpenLeviesList");
+  request.parameters = {{"pDataInicial", kDataInicial},
+                        {"pDataFinal", kDataFinal},
+                        {"pTipoData", "1"},
+                        {"pTipoFGTSFunc", "1"},
+                        {"pCalcularJurosMulta", fineAndInterest ? "1" : "0"},
+                        {"pDataBase", kDataBase}};
+  return request;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct TempFile {
+  std::string path;
+  ~TempFile() {
+    if (!path.empty()) std::filesystem::remove(path);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Benchmark of OpenLeviesList against its bare SQL");
+  int establishments = 1000;
+  int debitsPerKind = 150000;
+  int repeat = 3;
+  std::string dbPath;
+  bool verify = false;
+  bool withoutFine = false;
+  app.add_option("--establishments", establishments, "establishments of the generated data");
+  app.add_option("--debits-per-kind", debitsPerKind, "debits of each debit table");
+  app.add_option("--db", dbPath, "database file to use (generated when it does not exist)");
+  app.add_option("--repeat", repeat, "timed runs of each side (the best one counts)");
+  app.add_flag("--verify", verify, "check that the bare run issues the report's statements");
+  app.add_flag("--without-fine", withoutFine, "run without fine and interest");
+  CLI11_PARSE(app, argc, argv);
+  const bool fine = !withoutFine;
+
+  try {
+    TempFile temporary;
+    if (dbPath.empty()) {
+      temporary.path =
+          (std::filesystem::temp_directory_path() / fmt::format("openlevies-{}.sqlite", getpid())).string();
+      dbPath = temporary.path;
+    }
+    const bool generate = !std::filesystem::exists(dbPath);
+    host::Database db(dbPath);
+    const host::ScopedCurrentDatabase current(db);
+    if (generate) {
+      const auto start = Clock::now();
+      db.LoadSchema();
+      host::GenerateScaleData(db, {.establishments = establishments, .debitsPerKind = debitsPerKind, .seed = 1});
+      fmt::print("generated {} establishments, {} debits per table in {:.1f} s\n", establishments, debitsPerKind,
+                 Seconds(Clock::now() - start));
+    }
+    const host::Plugin plugin(host::Plugin::Resolve("OpenLeviesList"));
+    const auto request = Request(fine);
+
+    BareRun bare(db.Handle());
+    Counts bareCounts;
+    double bestBare = 1e300, bestRun = 1e300;
+    for (int i = 0; i < std::max(1, repeat); ++i) {
+      auto start = Clock::now();
+      bareCounts = bare.Run(fine);
+      bestBare = std::min(bestBare, Seconds(Clock::now() - start));
+
+      host::NullSink sink;
+      start = Clock::now();
+      const auto outcome = host::RunReport(plugin, request, sink);
+      bestRun = std::min(bestRun, Seconds(Clock::now() - start));
+      if (outcome.raised) throw std::runtime_error("the report raised: " + outcome.exceptionMessage);
+    }
+    fmt::print("statements: {} queries, {} lookups, {} calculator\n", bareCounts.queries, bareCounts.lookups,
+               bareCounts.service);
+    fmt::print("report run (NullSink): {:.3f} s\n", bestRun);
+    fmt::print("bare SQL:              {:.3f} s\n", bestBare);
+    fmt::print("ratio:                 {:.2f}\n", bestRun / bestBare);
+
+    if (verify) {
+      CountingSink counting;
+      const auto outcome = host::RunReport(plugin, request, counting);
+      if (outcome.raised) throw std::runtime_error("the report raised: " + outcome.exceptionMessage);
+      const auto& c = counting.counts;
+      const bool same =
+          c.queries == bareCounts.queries && c.lookups == bareCounts.lookups && c.service == bareCounts.service;
+      fmt::print("report statements: {} queries, {} lookups, {} calculator: {}\n", c.queries, c.lookups, c.service,
+                 same ? "the same" : "DIFFERENT");
+      if (!same) return 1;
+    }
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "{}\n", e.what());
+    return 1;
+  }
+  return 0;
+}

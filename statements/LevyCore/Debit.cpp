@@ -1,0 +1,172 @@
+#include "LevyCore/Debit.h"
+
+#include "host/DataCoreLib.h"
+#include "host/LedgerCoreLib.h"
+#include "host/UiCoreLib.h"
+
+namespace levycore {
+
+using namespace host;
+using ledgercore::ControleMultaJuro;
+
+std::string FormatarValor(double value) { return rtl::FormatFloat("#,##0.00", value); }
+
+void StatementPrinter::Texto(std::string_view text) {
+  rTexto_.Set(text);
+  Print(textSection_);
+}
+
+void StatementPrinter::LinhaEmBranco() {
+  if (!report_.CanPrintSection(textSection_)) return;
+  Texto("");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+std::string FineInterest::Formatar(double value) const {
+  if (!ativo_) return {};
+  if (value < 0) return "Erro!";
+  return FormatarValor(value);
+}
+
+double FineInterest::Calcular(Result which, double& percentual, std::string_view textoErro) const {
+  try {
+    auto& calculadora = ControleMultaJuro();
+    return which == Result::Multa ? calculadora.ValorMulta(percentual) : calculadora.ValorJuro(percentual);
+  } catch (const std::exception& e) {
+    report_.MsgMensagem(0, "Erro: " + std::string(textoErro) + " - " + e.what());
+    percentual = -1;
+    return 0;
+  }
+}
+
+FineInterest::Valores FineInterest::CalcularDebito(const Debito& d, Ordem ordem, std::string_view textoErro) const {
+  // The calculator is the host's one shared object: it is fetched anew for every call, as the host may renew it.
+  const TDateTime limiteGFIP = rtl::EncodeDate(2008, 11, 30);
+  const bool declaradoAntes = d.DataVencimento <= limiteGFIP;
+  switch (ordem) {
+    case Ordem::Estabelecimento:
+      ControleMultaJuro().SetCodigoEmpresa(d.CodigoEmpresa);
+      ControleMultaJuro().SetCodigoEstab(d.CodigoEstab);
+      ControleMultaJuro().SetCodigoImposto(d.CodigoImposto);
+      ControleMultaJuro().SetVariacaoImposto(d.VariacaoImposto);
+      ControleMultaJuro().SetDataLimite(d.DataLimite);
+      ControleMultaJuro().DataVencimento = d.DataVencimento;
+      ControleMultaJuro().SetDataVencimento(d.VencimentoCalculo);
+      ControleMultaJuro().SetDataApuracao(d.VencimentoCalculo);
+      if (declaradoAntes) {
+        ControleMultaJuro().SetDeclaradoGFIP(2);
+        ControleMultaJuro().setFormaCalcINSS(0);
+      } else {
+        ControleMultaJuro().setFormaCalcINSS(1);
+      }
+      break;
+    case Ordem::Empresa:
+      ControleMultaJuro().SetCodigoEmpresa(d.CodigoEmpresa);
+      ControleMultaJuro().SetCodigoEstab(d.CodigoEstab);
+      ControleMultaJuro().SetCodigoImposto(d.CodigoImposto);
+      ControleMultaJuro().SetVariacaoImposto(d.VariacaoImposto);
+      ControleMultaJuro().DataVencimento = d.DataVencimento;
+      ControleMultaJuro().SetDataVencimento(d.VencimentoCalculo);
+      ControleMultaJuro().SetDataLimite(d.DataLimite);
+      ControleMultaJuro().SetDataApuracao(d.VencimentoCalculo);
+      if (declaradoAntes) {
+        ControleMultaJuro().SetDeclaradoGFIP(2);
+        ControleMultaJuro().setFormaCalcINSS(0);
+      } else {
+        ControleMultaJuro().setFormaCalcINSS(1);
+      }
+      break;
+    case Ordem::Terceiro:
+      ControleMultaJuro().SetCodigoEmpresa(d.CodigoEmpresa);
+      ControleMultaJuro().SetCodigoEstab(d.CodigoEstab);
+      ControleMultaJuro().SetCodigoImposto(d.CodigoImposto);
+      ControleMultaJuro().SetVariacaoImposto(d.VariacaoImposto);
+      ControleMultaJuro().SetDataLimite(d.DataLimite);
+      ControleMultaJuro().DataVencimento = d.DataVencimento;
+      ControleMultaJuro().SetDataVencimento(d.VencimentoCalculo);
+      ControleMultaJuro().SetDataApuracao(d.VencimentoCalculo);
+      ControleMultaJuro().SetDeclaradoGFIP(2);
+      ControleMultaJuro().setFormaCalcINSS(declaradoAntes ? 0 : 1);
+      break;
+  }
+  ControleMultaJuro().SetValorDebito(d.Saldo);
+  Valores v;
+  v.Multa = Calcular(Result::Multa, v.PercMulta, textoErro);
+  ControleMultaJuro().setFormaCalcINSS(1);
+  v.Juros = Calcular(Result::Juro, v.PercJuros, textoErro);
+  return v;
+}
+
+TotalPrinter::TotalPrinter(StatementPrinter& printer, const FineInterest& multaJuros, int section, bool paidColumn)
+    : printer_(printer),
+      multaJuros_(multaJuros),
+      section_(section),
+      paidColumn_(paidColumn),
+      rTexto_(printer.Variable("RTexto")),
+      rValorDebito_(printer.Variable("RValorDebito")),
+      rValorMulta_(printer.Variable("RValorMulta")),
+      rValorJuros_(printer.Variable("RValorJuros")),
+      rValorTotal_(printer.Variable("RValorTotal")),
+      rValorParcial_(printer.Variable("RvalorParcial")) {}
+
+void TotalPrinter::ImprimirTotal(std::string_view text, const TRecTotalDebito& total) {
+  rTexto_.Set(text);
+  rValorDebito_.Set(FormatarValor(total.ValorDebito));
+  rValorMulta_.Set(multaJuros_.Formatar(total.ValorMulta));
+  rValorJuros_.Set(multaJuros_.Formatar(total.ValorJuros));
+  rValorTotal_.Set(FormatarValor(total.ValorTotal));
+  if (paidColumn_) rValorParcial_.Set(FormatarValor(total.ValorParcial));
+  printer_.Print(section_);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+PaidLookup::PaidLookup(ledgerkind::Kind kind, Bound bound, bool postingDateForSocialSecurity)
+    : table_(ledgerkind::Info(kind).creditTable), keyOnly_(bound == Bound::KeyOnly) {
+  const std::string key(ledgerkind::Info(kind).keyColumn);
+  if (keyOnly_) {
+    keyText_ = " " + key + " = ";
+    return;
+  }
+  keyText_ = " and " + key + " = ";
+  const bool socialSecurity = kind == ledgerkind::Kind::GPSEmpresa || kind == ledgerkind::Kind::GPSFuncionario;
+  dateText_ = socialSecurity && postingDateForSocialSecurity ? " and DATALCTOCTR <= " : " and DATAPAGAMENTO <= ";
+}
+
+Variant PaidLookup::Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal) {
+  std::string condition;
+  if (keyOnly_) {
+    condition = keyText_ + uicore::ValorParaSQL(chaveDebito);
+  } else {
+    if (dataFinal != lastDate_) {
+      lastDate_ = dataFinal;
+      lastDateLiteral_ = uicore::ValorParaSQL(dataFinal);
+    }
+    condition.reserve(96);
+    condition += "CODIGOEMPRESA = ";
+    condition += uicore::ValorParaSQL(codigoEmpresa);
+    condition += keyText_;
+    condition += uicore::ValorParaSQL(chaveDebito);
+    condition += dateText_;
+    condition += lastDateLiteral_;
+  }
+  return datacore::nDMSQLDataSet().PegarValorCampo(table_, "SUM(VALORCREDITO)", condition);
+}
+
+bool EmAberto(double valorDebito, const Variant& pago) {
+  return pago.IsNull() || uicore::RoundValor(valorDebito - pago.AsFloat(), 2) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void ConfigurarColunasMultaJuros(TnrwReport& report, std::span<const LabelSwitch> labels, bool comMultaJuros) {
+  for (const auto& l : labels) {
+    auto& label = report.LabelByName(l.Name);
+    if (l.Visibility) label.SetVisible(comMultaJuros);
+    if (const int left = comMultaJuros ? l.LeftWith : l.LeftWithout; left >= 0) label.SetLeft(left);
+    if (const int width = comMultaJuros ? l.WidthWith : l.WidthWithout; width >= 0) label.SetWidth(width);
+  }
+}
+
+}  // namespace levycore

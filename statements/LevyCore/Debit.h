@@ -1,0 +1,165 @@
+// What the statements of open debits print per debit and per total: the text and blank lines, the amount record of
+// a line or a total, the fine and interest of the host calculator, the amount already paid and the balance rule, and
+// the label columns switched by the fine and interest option.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "LedgerKind/LedgerKind.h"
+#include "host/PrintFrameLib.h"
+#include "host/Rtl.h"
+
+namespace levycore {
+
+using host::printframe::TnrwReport;
+using host::rtl::TDateTime;
+using host::rtl::Variant;
+
+// "#,##0.00" in the Brazilian settings.
+std::string FormatarValor(double value);
+
+// A report variable, looked up by name once: statements write the same few variables for every line.
+class ReportVariable {
+public:
+  ReportVariable(TnrwReport& report, std::string_view name) : item_(&report.GetParams().Param(name)) {}
+  void Set(std::string_view text) { item_->SetAsString(text); }
+
+private:
+  host::printframe::TnpqParamItem* item_;
+};
+
+// Report variables and sections of a statement, with the text section its headings and blank lines go to.
+class StatementPrinter {
+public:
+  StatementPrinter(TnrwReport& report, int textSection)
+      : report_(report), textSection_(textSection), rTexto_(report, "RTexto") {}
+
+  TnrwReport& Report() const noexcept { return report_; }
+  ReportVariable Variable(std::string_view name) const { return ReportVariable(report_, name); }
+  void Print(int section) { report_.RepPrintSection(section); }
+  // RTexto := text, then the text section (no fit test).
+  void Texto(std::string_view text);
+  // A blank line, only while the text section still fits on the page.
+  void LinhaEmBranco();
+
+private:
+  TnrwReport& report_;
+  int textSection_;
+  ReportVariable rTexto_;
+};
+
+// The amounts of one debit line or of a total.
+struct TRecTotalDebito {
+  double ValorDebito = 0;
+  double ValorMulta = 0;
+  double ValorJuros = 0;
+  double ValorTotal = 0;
+  double ValorParcial = 0;
+};
+
+inline void ZerarTotal(TRecTotalDebito& total) { total = TRecTotalDebito{}; }
+inline void SomarTotal(TRecTotalDebito& total, const TRecTotalDebito& line) {
+  total.ValorDebito += line.ValorDebito;
+  total.ValorMulta += line.ValorMulta;
+  total.ValorJuros += line.ValorJuros;
+  total.ValorTotal += line.ValorTotal;
+  total.ValorParcial += line.ValorParcial;
+}
+
+// Fine and interest of the host calculator for the debits of a statement, when the report asks for them.
+class FineInterest {
+public:
+  enum class Result { Multa, Juro };
+
+  // The calculator's inputs for one debit.
+  struct Debito {
+    int CodigoEmpresa = 0;
+    int CodigoEstab = 0;
+    int CodigoImposto = 0;
+    int VariacaoImposto = 0;
+    TDateTime DataVencimento;     // the debit's own due date
+    TDateTime VencimentoCalculo;  // the due date the charge runs from (an instalment's first quota, else the above)
+    TDateTime DataLimite;         // the base date of the report
+    double Saldo = 0;             // the open balance
+  };
+  struct Valores {
+    double Multa = 0;
+    double PercMulta = 0;
+    double Juros = 0;
+    double PercJuros = 0;
+  };
+  // The order in which the statements feed the calculator: by establishment (with the first-quota due date), by
+  // company, and for third parties (always declared in the GFIP).
+  enum class Ordem { Estabelecimento, Empresa, Terceiro };
+
+  FineInterest(TnrwReport& report, bool ativo) : report_(report), ativo_(ativo) {}
+
+  bool Ativo() const noexcept { return ativo_; }
+  // "" when fine and interest are off, "Erro!" for a failed result (below 0), else "#,##0.00".
+  std::string Formatar(double value) const;
+  // One result of the calculator as set up. A failure is reported in the message list as
+  // "Erro: " + textoErro + " - " + its message; the percentage is then -1 and the amount 0.
+  double Calcular(Result which, double& percentual, std::string_view textoErro) const;
+  // Sets the calculator up for the debit in the given order and reads the fine, then the interest.
+  Valores CalcularDebito(const Debito& debito, Ordem ordem, std::string_view textoErro) const;
+
+private:
+  TnrwReport& report_;
+  bool ativo_;
+};
+
+// TRecTotalDebito as a total line on its section, printed without a fit test: RTexto, the amounts (fine and
+// interest as FormatarMultaJuros writes them) and, unless the statement has no paid column, RvalorParcial.
+class TotalPrinter {
+public:
+  TotalPrinter(StatementPrinter& printer, const FineInterest& multaJuros, int section, bool paidColumn = true);
+  void ImprimirTotal(std::string_view text, const TRecTotalDebito& total);
+
+private:
+  StatementPrinter& printer_;
+  const FineInterest& multaJuros_;
+  int section_;
+  bool paidColumn_;
+  ReportVariable rTexto_, rValorDebito_, rValorMulta_, rValorJuros_, rValorTotal_, rValorParcial_;
+};
+
+// The amount already paid on a debit: SUM(VALORCREDITO) of its credits through the host's single-value lookup.
+class PaidLookup {
+public:
+  // Which credits count: those of the company and key paid up to the date (for the social-security kinds the
+  // credit's posting date when `postingDateForSocialSecurity`), or every credit of the key.
+  enum class Bound { UpToDate, KeyOnly };
+
+  PaidLookup(ledgerkind::Kind kind, Bound bound, bool postingDateForSocialSecurity);
+  // Null when no credit counts.
+  Variant Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal);
+
+private:
+  std::string table_;
+  std::string keyText_;
+  std::string dateText_;
+  bool keyOnly_;
+  TDateTime lastDate_{-1};
+  std::string lastDateLiteral_;
+};
+
+inline double ValorPago(const Variant& pago) { return pago.IsNull() ? 0.0 : pago.AsFloat(); }
+// The balance rule: a debit is open when nothing was paid, or when its amount less the paid sum is not zero in
+// cents.
+bool EmAberto(double valorDebito, const Variant& pago);
+
+// A label switched by the fine and interest option: shown exactly when they are on, and/or moved and resized
+// (-1 leaves a value as it is).
+struct LabelSwitch {
+  std::string_view Name;
+  bool Visibility = false;
+  int LeftWith = -1;
+  int LeftWithout = -1;
+  int WidthWith = -1;
+  int WidthWithout = -1;
+};
+void ConfigurarColunasMultaJuros(TnrwReport& report, std::span<const LabelSwitch> labels, bool comMultaJuros);
+
+}  // namespace levycore

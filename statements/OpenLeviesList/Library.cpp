@@ -1,0 +1,4 @@
+#include "OpenLeviesList.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::OpenLeviesList::TOpenLeviesList)
