@@ -5,11 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
 build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNRW_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+mkdir -p out
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNRW_BENCHMARKS=OFF &&
+       cmake --build "$build" -j"$(nproc)" --target reports; } >out/build.log 2>&1; then
+  cat out/build.log >&2
+  exit 1
+fi
 runner="$build/bin/nrwhost"
 if [ $# -gt 0 ]; then exec "$runner" "$@"; fi
 demo=out/demo.sqlite
-mkdir -p out
 [ -f "$demo" ] || "$runner" db demo "$demo"
 exec "$runner" demo --db "$demo"

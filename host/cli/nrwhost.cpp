@@ -57,7 +57,8 @@ int Run(const RunOptions& o) {
   if (!o.paramsFile.empty()) {
     std::ifstream in(o.paramsFile);
     if (!in) throw host::rtl::Exception("Arquivo de parâmetros não encontrado: " + o.paramsFile);
-    for (const auto& [name, value] : Json::parse(in).items()) {
+    const Json params = Json::parse(in);
+    for (const auto& [name, value] : params.items()) {
       request.parameters.emplace_back(name, value.is_string() ? value.get<std::string>() : value.dump());
     }
   }
