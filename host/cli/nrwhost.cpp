@@ -196,6 +196,7 @@ int DbInit(const std::string& file, bool demo) {
   if (fs::exists(file)) fs::remove(file);
   host::Database db(file);
   db.LoadSchema();
+  db.ExecFile(host::SourceDir() + "/host/data/reference.sql");
   if (demo) db.ExecFile(host::SourceDir() + "/host/data/demo.sql");
   std::cout << (demo ? "Banco de demonstração criado: " : "Banco criado: ") << file << "\n";
   return kPrinted;
@@ -256,7 +257,7 @@ int main(int argc, char** argv) {
   std::string dbFile;
   auto* dbCmd = app.add_subcommand("db", "Create databases");
   dbCmd->require_subcommand(1);
-  auto* initCmd = dbCmd->add_subcommand("init", "Create an empty database with the schema");
+  auto* initCmd = dbCmd->add_subcommand("init", "Create a database with the schema and the reference data (taxes, rules)");
   initCmd->add_option("file", dbFile)->required();
   auto* demoDbCmd = dbCmd->add_subcommand("demo", "Create the demo database");
   demoDbCmd->add_option("file", dbFile)->required();
