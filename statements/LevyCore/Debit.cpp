@@ -44,48 +44,46 @@ FineInterest::Valores FineInterest::CalcularDebito(const Debito& d, Ordem ordem,
   // The calculator is the host's one shared object: it is fetched anew for every call, as the host may renew it.
   const TDateTime limiteGFIP = rtl::EncodeDate(2008, 11, 30);
   const bool declaradoAntes = d.DataVencimento <= limiteGFIP;
+  // The three orders differ only in where the limit date comes and in the declaration rule of third parties.
+  const auto identificar = [&d] {
+    ControleMultaJuro().SetCodigoEmpresa(d.CodigoEmpresa);
+    ControleMultaJuro().SetCodigoEstab(d.CodigoEstab);
+    ControleMultaJuro().SetCodigoImposto(d.CodigoImposto);
+    ControleMultaJuro().SetVariacaoImposto(d.VariacaoImposto);
+  };
+  const auto vencimento = [&d] {
+    ControleMultaJuro().DataVencimento = d.DataVencimento;
+    ControleMultaJuro().SetDataVencimento(d.VencimentoCalculo);
+  };
+  const auto limite = [&d] { ControleMultaJuro().SetDataLimite(d.DataLimite); };
+  const auto apuracao = [&d] { ControleMultaJuro().SetDataApuracao(d.VencimentoCalculo); };
+  // Debits due up to 30/11/2008 were declared on the GFIP and take the former way of calculating.
+  const auto declaracao = [declaradoAntes] {
+    if (declaradoAntes) {
+      ControleMultaJuro().SetDeclaradoGFIP(2);
+      ControleMultaJuro().setFormaCalcINSS(0);
+    } else {
+      ControleMultaJuro().setFormaCalcINSS(1);
+    }
+  };
+  identificar();
   switch (ordem) {
     case Ordem::Estabelecimento:
-      ControleMultaJuro().SetCodigoEmpresa(d.CodigoEmpresa);
-      ControleMultaJuro().SetCodigoEstab(d.CodigoEstab);
-      ControleMultaJuro().SetCodigoImposto(d.CodigoImposto);
-      ControleMultaJuro().SetVariacaoImposto(d.VariacaoImposto);
-      ControleMultaJuro().SetDataLimite(d.DataLimite);
-      ControleMultaJuro().DataVencimento = d.DataVencimento;
-      ControleMultaJuro().SetDataVencimento(d.VencimentoCalculo);
-      ControleMultaJuro().SetDataApuracao(d.VencimentoCalculo);
-      if (declaradoAntes) {
-        ControleMultaJuro().SetDeclaradoGFIP(2);
-        ControleMultaJuro().setFormaCalcINSS(0);
-      } else {
-        ControleMultaJuro().setFormaCalcINSS(1);
-      }
+      limite();
+      vencimento();
+      apuracao();
+      declaracao();
       break;
     case Ordem::Empresa:
-      ControleMultaJuro().SetCodigoEmpresa(d.CodigoEmpresa);
-      ControleMultaJuro().SetCodigoEstab(d.CodigoEstab);
-      ControleMultaJuro().SetCodigoImposto(d.CodigoImposto);
-      ControleMultaJuro().SetVariacaoImposto(d.VariacaoImposto);
-      ControleMultaJuro().DataVencimento = d.DataVencimento;
-      ControleMultaJuro().SetDataVencimento(d.VencimentoCalculo);
-      ControleMultaJuro().SetDataLimite(d.DataLimite);
-      ControleMultaJuro().SetDataApuracao(d.VencimentoCalculo);
-      if (declaradoAntes) {
-        ControleMultaJuro().SetDeclaradoGFIP(2);
-        ControleMultaJuro().setFormaCalcINSS(0);
-      } else {
-        ControleMultaJuro().setFormaCalcINSS(1);
-      }
+      vencimento();
+      limite();
+      apuracao();
+      declaracao();
       break;
     case Ordem::Terceiro:
-      ControleMultaJuro().SetCodigoEmpresa(d.CodigoEmpresa);
-      ControleMultaJuro().SetCodigoEstab(d.CodigoEstab);
-      ControleMultaJuro().SetCodigoImposto(d.CodigoImposto);
-      ControleMultaJuro().SetVariacaoImposto(d.VariacaoImposto);
-      ControleMultaJuro().SetDataLimite(d.DataLimite);
-      ControleMultaJuro().DataVencimento = d.DataVencimento;
-      ControleMultaJuro().SetDataVencimento(d.VencimentoCalculo);
-      ControleMultaJuro().SetDataApuracao(d.VencimentoCalculo);
+      limite();
+      vencimento();
+      apuracao();
       ControleMultaJuro().SetDeclaradoGFIP(2);
       ControleMultaJuro().setFormaCalcINSS(declaradoAntes ? 0 : 1);
       break;
