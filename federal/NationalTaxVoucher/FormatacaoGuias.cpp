@@ -104,8 +104,8 @@ void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
       set("VALOR1TELEFONE", "");
     } else {
       set("VALOR1NOME", e.FieldByName("NOMEESTAB").AsString());
-      set("VALOR1TELEFONE",
-          host::printframe::FormatarDddFone(e.FieldByName("DDDFONE").AsString(), e.FieldByName("NUMEROFONE").AsString(), true));
+      set("VALOR1TELEFONE", host::printframe::FormatarDddFone(e.FieldByName("DDDFONE").AsString(),
+                                                              e.FieldByName("NUMEROFONE").AsString(), true));
     }
     const bool trimestral = f.trimestral && d.FieldByName("PERIODOAPURACAODCTF").AsInteger() == 6;
     set("VALOR2", rtl::DateToStr(trimestral ? FimDoTrimestre(dataFinal) : dataFinal));

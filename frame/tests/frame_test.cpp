@@ -40,11 +40,12 @@ TEST_F(FrameTest, RejectsWhatIsNoReportWithTheArgumentInHex) {
   struct Case {
     std::int32_t argument;
     std::string hex;
-  } cases[] = {{0, "00000000"}, {-1, "FFFFFFFF"}, {0x12AB40, "0012AB40"}, {foreignRef, host::rtl::IntToHex(
-      static_cast<std::uint32_t>(foreignRef), 8)}};
+  } cases[] = {{0, "00000000"},
+               {-1, "FFFFFFFF"},
+               {0x12AB40, "0012AB40"},
+               {foreignRef, host::rtl::IntToHex(static_cast<std::uint32_t>(foreignRef), 8)}};
   for (const auto& c : cases) {
-    EXPECT_EQ(MessageOf([&] { plugin.Imprimir(c.argument); }),
-              "Erro: Endereço: " + c.hex + " nao é de relatório.")
+    EXPECT_EQ(MessageOf([&] { plugin.Imprimir(c.argument); }), "Erro: Endereço: " + c.hex + " nao é de relatório.")
         << c.argument;
   }
 }
@@ -114,8 +115,8 @@ TEST_F(FrameTest, TheRunnerWritesTheTextAndJsonForms) {
   ASSERT_EQ(std::system((runner + " db init " + db + " > /dev/null").c_str()), 0);
   const std::string text = (dir / "out.txt").string();
   const std::string json = (dir / "out.json").string();
-  ASSERT_EQ(std::system((runner + " run " + kRegistered + " --db " + db + " --text " + text + " --json " + json).c_str()),
-            0);
+  ASSERT_EQ(
+      std::system((runner + " run " + kRegistered + " --db " + db + " --text " + text + " --json " + json).c_str()), 0);
   std::ifstream jsonIn(json);
   const Json record = Json::parse(jsonIn);
   EXPECT_EQ(record["version"], "[versao: 0.0.0.1]");
@@ -124,8 +125,8 @@ TEST_F(FrameTest, TheRunnerWritesTheTextAndJsonForms) {
   const std::string printed((std::istreambuf_iterator<char>(textIn)), std::istreambuf_iterator<char>());
   EXPECT_NE(printed.find("RTexto=impresso"), std::string::npos) << printed;
 
-  const int status = std::system((runner + " run " + kRegistered + " --db " + db + " -p acao=falhar --text " + text +
-                                  " 2> /dev/null").c_str());
+  const int status = std::system(
+      (runner + " run " + kRegistered + " --db " + db + " -p acao=falhar --text " + text + " 2> /dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
   std::filesystem::remove_all(dir);
 }

@@ -187,8 +187,8 @@ int Demo(const std::string& db) {
   o.db = db;
   o.scratch = true;
   o.textOut = "-";
-  o.params = {"pDataInicial=01/01/2024", "pDataFinal=31/03/2024", "pImposto=1.01;1.02", "pSituacao=1;2",
-              "pCalculaMultaJuros=1", "pDataBase=15/04/2024"};
+  o.params = {"pDataInicial=01/01/2024", "pDataFinal=31/03/2024", "pImposto=1.01;1.02",
+              "pSituacao=1;2",           "pCalculaMultaJuros=1",  "pDataBase=15/04/2024"};
   return Run(o);
 }
 
@@ -257,7 +257,8 @@ int main(int argc, char** argv) {
   std::string dbFile;
   auto* dbCmd = app.add_subcommand("db", "Create databases");
   dbCmd->require_subcommand(1);
-  auto* initCmd = dbCmd->add_subcommand("init", "Create a database with the schema and the reference data (taxes, rules)");
+  auto* initCmd =
+      dbCmd->add_subcommand("init", "Create a database with the schema and the reference data (taxes, rules)");
   initCmd->add_option("file", dbFile)->required();
   auto* demoDbCmd = dbCmd->add_subcommand("demo", "Create the demo database");
   demoDbCmd->add_option("file", dbFile)->required();

@@ -1,8 +1,7 @@
-#include "host/testing/Harness.h"
-
 #include <filesystem>
 
 #include "host/PrintFrameLib.h"
+#include "host/testing/Harness.h"
 
 namespace host::testing {
 

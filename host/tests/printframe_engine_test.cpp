@@ -51,9 +51,9 @@ TEST_F(EngineTest, APageOpensWithItsHeaderBandAndBreaksWhenASectionNoLongerFits)
 }
 
 TEST_F(EngineTest, FitTestsCountTheHeaderOfAPageNotYetOpen) {
-  EXPECT_TRUE(report->CanPrintSection(10));       // 2 + 3 on a fresh page
+  EXPECT_TRUE(report->CanPrintSection(10));         // 2 + 3 on a fresh page
   EXPECT_FALSE(report->CanPrintSection({10, 14}));  // 2 + 3 + 6
-  report->RepPrintSection(10);                     // 5 used
+  report->RepPrintSection(10);                      // 5 used
   EXPECT_FALSE(report->CanPrintSection(14));
   EXPECT_TRUE(report->CanPrintSection({10, 1}));
   report->SetCSLIsPageEnd(true);  // the next section starts a page: the fit test looks at that page
@@ -145,7 +145,8 @@ TEST_F(EngineTest, ALayoutPrintsTheRowsHandedOverAndStartsTheMessageListAfresh) 
   ASSERT_NE(layout, nullptr);
 
   host::uicore::TnClientDataSet rows;
-  rows.FieldDefs() = {{"CODIGOEMPRESA", host::uicore::TFieldType::ftInteger}, {"VALOR", host::uicore::TFieldType::ftFloat}};
+  rows.FieldDefs() = {{"CODIGOEMPRESA", host::uicore::TFieldType::ftInteger},
+                      {"VALOR", host::uicore::TFieldType::ftFloat}};
   rows.CreateDataSet();
   rows.Append();
   rows.FieldByName("CODIGOEMPRESA").SetAsInteger(1);

@@ -48,30 +48,50 @@ constexpr const KindInfo& Info(Kind kind) { return kKinds[static_cast<std::size_
 // Caption of a kind in the levy statements (kind headings and kind totals); the payroll has none there.
 constexpr std::string_view StatementCaption(Kind kind) {
   switch (kind) {
-    case Kind::Federal: return "Federais";
-    case Kind::Estadual: return "Estaduais";
-    case Kind::Municipal: return "Municipais";
-    case Kind::SindicalEmpresa: return "Sindicais - Empresa";
-    case Kind::GPSEmpresa: return "GPS - Empresa";
-    case Kind::SindicalFuncionario: return "Sindicais - Funcionário";
-    case Kind::SindicalTerceiro: return "Sindicais - Terceiro";
-    case Kind::GPSFuncionario: return "GPS - Funcionário";
-    case Kind::FGTS: return "FGTS";
-    case Kind::Folha: return "";
+    case Kind::Federal:
+      return "Federais";
+    case Kind::Estadual:
+      return "Estaduais";
+    case Kind::Municipal:
+      return "Municipais";
+    case Kind::SindicalEmpresa:
+      return "Sindicais - Empresa";
+    case Kind::GPSEmpresa:
+      return "GPS - Empresa";
+    case Kind::SindicalFuncionario:
+      return "Sindicais - Funcionário";
+    case Kind::SindicalTerceiro:
+      return "Sindicais - Terceiro";
+    case Kind::GPSFuncionario:
+      return "GPS - Funcionário";
+    case Kind::FGTS:
+      return "FGTS";
+    case Kind::Folha:
+      return "";
   }
   return "";
 }
 
 // Walk orders: the ledgers by establishment take all ten kinds; the statements by establishment and by company
 // leave out the payroll; the taxes-paid statement by company also the employees' social security.
-inline constexpr std::array<Kind, 10> kLedgerOrder{Kind::Federal,         Kind::Estadual,           Kind::Municipal,
-                                                   Kind::SindicalEmpresa, Kind::SindicalFuncionario,
-                                                   Kind::SindicalTerceiro, Kind::GPSEmpresa,        Kind::GPSFuncionario,
-                                                   Kind::FGTS,            Kind::Folha};
-inline constexpr std::array<Kind, 9> kStatementOrder{Kind::Federal,          Kind::Estadual,
-                                                     Kind::Municipal,        Kind::SindicalEmpresa,
-                                                     Kind::SindicalFuncionario, Kind::SindicalTerceiro,
-                                                     Kind::GPSEmpresa,       Kind::GPSFuncionario,
+inline constexpr std::array<Kind, 10> kLedgerOrder{Kind::Federal,
+                                                   Kind::Estadual,
+                                                   Kind::Municipal,
+                                                   Kind::SindicalEmpresa,
+                                                   Kind::SindicalFuncionario,
+                                                   Kind::SindicalTerceiro,
+                                                   Kind::GPSEmpresa,
+                                                   Kind::GPSFuncionario,
+                                                   Kind::FGTS,
+                                                   Kind::Folha};
+inline constexpr std::array<Kind, 9> kStatementOrder{Kind::Federal,
+                                                     Kind::Estadual,
+                                                     Kind::Municipal,
+                                                     Kind::SindicalEmpresa,
+                                                     Kind::SindicalFuncionario,
+                                                     Kind::SindicalTerceiro,
+                                                     Kind::GPSEmpresa,
+                                                     Kind::GPSFuncionario,
                                                      Kind::FGTS};
 
 }  // namespace ledgerkind

@@ -28,8 +28,8 @@ __attribute__((visibility("default"))) const host::printframe::TnrwBaseDllClass*
 
 // One line per plug-in (its Library.cpp): registers the deliverable's report class when the library loads. The class
 // reference is constant-initialised, the registrar defined after it in the same unit, so it runs after it.
-#define NRW_REGISTER_REPORT_CLASS(T)                                                 \
-  namespace {                                                                        \
-  constinit const host::printframe::ClassRef<T> nrwReportClass{#T};                  \
-  const frame::Registrar nrwRegistrar{nrwReportClass};                               \
+#define NRW_REGISTER_REPORT_CLASS(T)                                \
+  namespace {                                                       \
+  constinit const host::printframe::ClassRef<T> nrwReportClass{#T}; \
+  const frame::Registrar nrwRegistrar{nrwReportClass};              \
   }

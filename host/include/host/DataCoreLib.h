@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/Rtl.h"
 #include "host/PrintFrameLib.h"
+#include "host/Rtl.h"
 #include "host/UiCoreLib.h"
 
 namespace host {

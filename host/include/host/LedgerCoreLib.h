@@ -111,7 +111,6 @@ private:
 // The shared simplified-regime service, created on first use and kept by the host.
 HOST_API TnUtilSSimplesFederal& ControleSSIMPLESFederal();
 
-
 // ---------------------------------------------------------------------------------------------------------------
 // Tax-code picker of the parameter screen. The screen is headless here: the picker records what it was told (and
 // logs each call as a "controleImposto" event of the current database, when there is one).

@@ -8,11 +8,10 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "host/Rtl.h"
 #include "host/UiCoreLib.h"
@@ -52,9 +51,9 @@ public:
 
   const std::string& Name() const noexcept { return name_; }
   std::string GetAsString() const { return text_; }
-  int GetAsInteger() const;        // 0 when empty; EConvertError when not a whole number
-  double GetAsFloat() const;       // 0 when empty; EConvertError when not a number
-  TDateTime GetAsDate() const;     // zero date when empty; EConvertError when not a date
+  int GetAsInteger() const;         // 0 when empty; EConvertError when not a whole number
+  double GetAsFloat() const;        // 0 when empty; EConvertError when not a number
+  TDateTime GetAsDate() const;      // zero date when empty; EConvertError when not a date
   void SetValue(const Variant& v);  // dates as dd/mm/yyyy, floats as FloatToStr
   void SetText(std::string_view text) { Write(std::string(text)); }
   void SetAsString(std::string_view text) { Write(std::string(text)); }
@@ -114,13 +113,13 @@ public:
   TnpqPowerParam();
   ~TnpqPowerParam() override;
 
-  TnpqParamItem& Param(std::string_view name);   // created on first use
+  TnpqParamItem& Param(std::string_view name);  // created on first use
   TnpqParamItem* Find(std::string_view name) noexcept;
   std::string GetValues(std::string_view name);  // "" when absent
   void SetValues(std::string_view name, std::string_view text);
   void EdEnabledField(std::string_view name, bool enabled);
   TnFraControle* EdFindFieldControl(std::string_view name) noexcept;  // nil when the screen has no such control
-  bool ParamUnCheck(std::string_view name);  // whether the item exists
+  bool ParamUnCheck(std::string_view name);                           // whether the item exists
   int GetSeparadoresCount() const noexcept { return static_cast<int>(separadores_.size()); }
   TnpqSeparador& GetSeparadores(int i) { return separadores_.at(static_cast<std::size_t>(i)); }
   // Asked by the host for the statement that lists a separator's values; the handler may replace `sql`.
@@ -347,7 +346,7 @@ private:
 using ModuleFactory = std::function<std::unique_ptr<TDataModule>()>;
 HOST_API void RegisterModule(std::string_view name, ModuleFactory factory);
 HOST_API void UnregisterModule(std::string_view name);
-HOST_API void RegisterStandardModules();  // the voucher layouts and host processes
+HOST_API void RegisterStandardModules();                                    // the voucher layouts and host processes
 HOST_API std::unique_ptr<TDataModule> CreateModule(std::string_view name);  // nil when none is registered
 
 // Objects whose rows a voucher layout prints (voucher origins); a plain dataset can be handed over too.
@@ -387,8 +386,8 @@ HOST_API TnDMDBXDataModel& nDMDBXDataModel();
 class HOST_API TnCabecalhoRelatorio : public TObject {
 public:
   TnCabecalhoRelatorio(TnrwReport& report, bool f1, bool f2, bool f3, bool f4, bool f5,
-                       std::array<std::uint8_t, 2> bands, int band, int i2, int i3, std::string estab,
-                       std::string text, bool f6);
+                       std::array<std::uint8_t, 2> bands, int band, int i2, int i3, std::string estab, std::string text,
+                       bool f6);
   ~TnCabecalhoRelatorio() override;
   void Executar(int codigoEmpresa);
   void ImpressaoCabecalho(TObject* sender = nullptr);

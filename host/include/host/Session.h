@@ -32,7 +32,7 @@ struct LabelDef {
 
 struct HOST_API ReportDefinition {
   std::string deliverable;
-  std::string action;  // the host run's action name
+  std::string action;                                           // the host run's action name
   std::vector<std::pair<std::string, std::string>> parameters;  // defaults, in screen order
   std::string mainSql;    // the main dataset; markers bound from parameters, {filter:pName:COLUMN} expanded
   std::string mainIndex;  // index field names of the main dataset

@@ -1,7 +1,6 @@
 // Scale data for benchmarks: registers, taxes, debits and their payments, written with prepared statements in one
 // transaction. Amounts are computed in cents, so the payments of a settled debit add up to it exactly.
 #include "host/Generate.h"
-#include "host/Session.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -16,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/Session.h"
 
 namespace host {
 

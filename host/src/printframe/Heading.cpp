@@ -24,7 +24,8 @@ void TnCabecalhoRelatorio::Executar(int codigoEmpresa) {
   auto& db = CurrentDatabase();
   const std::string empresa = uicore::ValorParaSQL(codigoEmpresa);
   nome_ = db.Lookup("EMPRESA", "NOMEEMPRESA", "CODIGOEMPRESA = " + empresa).AsString();
-  const auto matriz = db.Lookup("ESTAB", "TIPOINSCR, INSCRFEDERAL", "CODIGOEMPRESA = " + empresa + " and CODIGOESTAB = 1");
+  const auto matriz =
+      db.Lookup("ESTAB", "TIPOINSCR, INSCRFEDERAL", "CODIGOEMPRESA = " + empresa + " and CODIGOESTAB = 1");
   inscricao_.clear();
   if (matriz.IsArray() && !matriz[1].IsNull()) {
     const int tipo = matriz[0].IsNull() ? 2 : static_cast<int>(matriz[0].AsInt64());
@@ -42,8 +43,8 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho(TObject* /*sender*/) {
         std::string text = "Empresa: " + rtl::FormatFloat("0000", empresa_) + " - " + nome_;
         if (!inscricao_.empty()) text += "   Inscrição: " + inscricao_;
         if (!estab_.empty() && estab_ != "0") text += "   Estabelecimento: " + estab_;
-        return Json{{"type", "header"},     {"company", empresa_}, {"name", nome_},    {"inscription", inscricao_},
-                    {"estab", estab_},      {"options", options_}, {"text", text}};
+        return Json{{"type", "header"}, {"company", empresa_}, {"name", nome_}, {"inscription", inscricao_},
+                    {"estab", estab_},  {"options", options_}, {"text", text}};
       },
       lines);
 }

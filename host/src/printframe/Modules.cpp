@@ -55,10 +55,14 @@ void RegisterStandardModules() {
     const char* handOver;
   };
   static constexpr Layout layouts[] = {
-      {"VoucherLayoutNationalDrawn", "pReferClientDataSet"}, {"VoucherLayoutNationalOverlay", "pReferClientDataSet"},
-      {"VoucherLayoutNationalFanfold", "pReferClientDataSet"}, {"VoucherLayoutPensionDrawn", "pReferClientDataSet"},
-      {"VoucherLayoutPensionOverlay", "pReferClientDataSet"}, {"VoucherLayoutPensionFanfold", "pReferClientDataSet"},
-      {"VoucherLayoutUnionDrawn", "pReferGRCS"},             {"VoucherLayoutUnionFanfold", "pReferGRCS"},
+      {"VoucherLayoutNationalDrawn", "pReferClientDataSet"},
+      {"VoucherLayoutNationalOverlay", "pReferClientDataSet"},
+      {"VoucherLayoutNationalFanfold", "pReferClientDataSet"},
+      {"VoucherLayoutPensionDrawn", "pReferClientDataSet"},
+      {"VoucherLayoutPensionOverlay", "pReferClientDataSet"},
+      {"VoucherLayoutPensionFanfold", "pReferClientDataSet"},
+      {"VoucherLayoutUnionDrawn", "pReferGRCS"},
+      {"VoucherLayoutUnionFanfold", "pReferGRCS"},
   };
   for (const auto& layout : layouts) {
     RegisterModule(layout.name, [layout] { return std::make_unique<TnDMReport>(layout.name, layout.handOver); });

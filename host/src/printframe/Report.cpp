@@ -45,7 +45,8 @@ TnpqImage::TnpqImage(TnrwReport& report, std::string name) : report_(report), na
 TnpqImage::~TnpqImage() = default;
 
 void TnpqImage::SetImage(const TnpqPicture& picture) {
-  report_.Context().Emit({{"type", "image"}, {"name", name_}, {"format", picture.Format}, {"bytes", picture.Bytes.size()}});
+  report_.Context().Emit(
+      {{"type", "image"}, {"name", name_}, {"format", picture.Format}, {"bytes", picture.Bytes.size()}});
 }
 
 void TnpqImage::SetVisible(bool v) {
@@ -142,8 +143,8 @@ void TnrwReport::PrintHostBlock(const std::function<Json()>& event, int lines) {
 bool TnrwReport::CanPrintSection(int section) { return CanPrintSection({section}); }
 
 bool TnrwReport::CanPrintSection(std::initializer_list<int> sections) {
-  const int needed = std::accumulate(sections.begin(), sections.end(), 0,
-                                     [this](int sum, int s) { return sum + Height(s); });
+  const int needed =
+      std::accumulate(sections.begin(), sections.end(), 0, [this](int sum, int s) { return sum + Height(s); });
   const bool fresh = !pageOpen_ || pageEndPending_;
   const int used = fresh ? (definition_.header ? Height(1) : 0) : linesUsed_;
   return used + needed <= LinesPerPage();
@@ -159,8 +160,8 @@ void TnrwReport::Snapshot(int section) {
     if (!openingPage_) lastSectionSeq_ = params_.LastWriteSeq();
     return;
   }
-  Json event = {{"type", "section"}, {"section", section}, {"page", pageIndex_}, {"pageNumber", pageNo_},
-                {"line", linesUsed_}};
+  Json event = {
+      {"type", "section"}, {"section", section}, {"page", pageIndex_}, {"pageNumber", pageNo_}, {"line", linesUsed_}};
   {
     Json vars = Json::object();
     Json changed = Json::array();
@@ -174,7 +175,9 @@ void TnrwReport::Snapshot(int section) {
     Json labels = Json::object();
     for (const auto& [name, label] : labels_) {
       if (!label->Touched()) continue;
-      labels[name] = {{"visible", label->GetVisible()}, {"left", label->GetLeft()}, {"width", label->GetWidth()},
+      labels[name] = {{"visible", label->GetVisible()},
+                      {"left", label->GetLeft()},
+                      {"width", label->GetWidth()},
                       {"alignment", label->GetAlignment()}};
     }
     if (!labels.empty()) event["labels"] = std::move(labels);
@@ -244,7 +247,9 @@ bool TnrwReport::ShowProgress(int i, int count) {
   return stop;
 }
 
-void TnrwReport::MsgConfigurar(std::vector<std::string> titles, int /*high*/) { mensagens_.Configure(std::move(titles)); }
+void TnrwReport::MsgConfigurar(std::vector<std::string> titles, int /*high*/) {
+  mensagens_.Configure(std::move(titles));
+}
 
 void TnrwReport::MsgMensagem(int kind, std::string_view text) {
   mensagens_.Add(kind, text);

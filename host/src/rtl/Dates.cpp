@@ -412,10 +412,16 @@ std::string FormatDateTime(std::string_view pattern, TDateTime d) {
 std::string DateToStr(TDateTime d) {
   const Ymd ymd = YmdOf(ToStamp(d).day);
   if (ymd.year < 1 || ymd.year > 9999) return FormatDateTime("dd/mm/yyyy", d);
-  const char text[10] = {static_cast<char>('0' + ymd.day / 10),    static_cast<char>('0' + ymd.day % 10),    '/',
-                         static_cast<char>('0' + ymd.month / 10),  static_cast<char>('0' + ymd.month % 10),  '/',
-                         static_cast<char>('0' + ymd.year / 1000), static_cast<char>('0' + ymd.year / 100 % 10),
-                         static_cast<char>('0' + ymd.year / 10 % 10), static_cast<char>('0' + ymd.year % 10)};
+  const char text[10] = {static_cast<char>('0' + ymd.day / 10),
+                         static_cast<char>('0' + ymd.day % 10),
+                         '/',
+                         static_cast<char>('0' + ymd.month / 10),
+                         static_cast<char>('0' + ymd.month % 10),
+                         '/',
+                         static_cast<char>('0' + ymd.year / 1000),
+                         static_cast<char>('0' + ymd.year / 100 % 10),
+                         static_cast<char>('0' + ymd.year / 10 % 10),
+                         static_cast<char>('0' + ymd.year % 10)};
   return std::string(text, sizeof text);
 }
 

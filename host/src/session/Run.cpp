@@ -127,7 +127,8 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
 
   auto& list = report->ListaMensagem();
   Json entries = Json::array();
-  for (int i = 0; i < list.Count(); ++i) entries.push_back({{"kind", list.Entry(i).Kind}, {"text", list.Entry(i).Text}});
+  for (int i = 0; i < list.Count(); ++i)
+    entries.push_back({{"kind", list.Entry(i).Kind}, {"text", list.Entry(i).Text}});
   Json written = Json::object();
   for (const auto* item : params.Items()) {
     if (item->Written()) written[item->Name()] = item->GetAsString();

@@ -280,6 +280,8 @@ std::unique_ptr<RunSink> MakeJsonStreamSink(std::ostream& out) { return std::mak
 std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition) {
   return std::make_unique<TextSink>(out, definition);
 }
-std::unique_ptr<RunSink> MakeTeeSink(std::vector<RunSink*> sinks) { return std::make_unique<TeeSink>(std::move(sinks)); }
+std::unique_ptr<RunSink> MakeTeeSink(std::vector<RunSink*> sinks) {
+  return std::make_unique<TeeSink>(std::move(sinks));
+}
 
 }  // namespace host

@@ -37,8 +37,7 @@ std::string Literal(const Variant& value) {
       return FloatLiteral(std::get<double>(value.raw()));
     case Variant::Kind::Text:
       return TextLiteral(std::get<std::string>(value.raw()));
-    case Variant::Kind::Date:
-    {
+    case Variant::Kind::Date: {
       std::string literal(1, '\'');
       literal += rtl::DateToIso(std::get<TDateTime>(value.raw()));
       literal += '\'';

@@ -19,8 +19,8 @@ struct ReportRun {
   RunOutcome outcome;
 
   std::vector<Json> Events(std::string_view type) const;
-  std::vector<Json> Sections(int section) const;  // the printed sections of that number, in order
-  std::vector<std::string> Messages() const;      // texts of the final message list
+  std::vector<Json> Sections(int section) const;                      // the printed sections of that number, in order
+  std::vector<std::string> Messages() const;                          // texts of the final message list
   std::string Var(const Json& section, std::string_view name) const;  // a variable of a section snapshot
 };
 
