@@ -1,0 +1,48 @@
+// The runner's two forms of a run: the paged text through the section templates, and the streamed JSON.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/Session.h"
+
+namespace {
+
+using host::Json;
+
+void Feed(host::RunSink& sink) {
+  sink.Begin({{"deliverable", "Demo"}, {"version", "[versao: 1]"}});
+  sink.Event({{"type", "page"}, {"page", 1}, {"pageNumber", 1}});
+  sink.Event({{"type", "section"}, {"section", 10}, {"vars", {{"RTexto", "Água"}, {"RValor", "1,00"}}}});
+  sink.Event({{"type", "section"}, {"section", 11}, {"vars", {{"RTexto", "x"}}}, {"changed", {"RTexto"}}});
+  sink.End({{"exception", {{"class", "Exception"}, {"message", "falhou"}}},
+            {"messages", {{"visible", true}, {"entries", {{{"kind", 0}, {"text", "aviso"}}}}}}});
+}
+
+TEST(SessionSinks, TheTextFormFillsTheTemplatesWithAlignedValues) {
+  host::ReportDefinition definition;
+  definition.sections[10].text = "[{RTexto:-6}][{rvalor:>6}][{RTexto:3}][{Ausente}]";
+  std::ostringstream out;
+  auto sink = host::MakeTextSink(out, definition);
+  Feed(*sink);
+  const std::string text = out.str();
+  // Widths count characters, not bytes; a name is found without regard to case; a missing one prints nothing.
+  EXPECT_NE(text.find("[Água  ][  1,00][Água][]"), std::string::npos) << text;
+  EXPECT_NE(text.find("§11 RTexto=x"), std::string::npos) << text;
+  EXPECT_NE(text.find("--- página 1 ---"), std::string::npos);
+  EXPECT_NE(text.find("  aviso"), std::string::npos);
+  EXPECT_NE(text.find("Erro: falhou"), std::string::npos);
+}
+
+TEST(SessionSinks, TheStreamedJsonIsOneObjectWithTheEventsInOrder) {
+  std::ostringstream out;
+  auto sink = host::MakeJsonStreamSink(out);
+  Feed(*sink);
+  const Json record = Json::parse(out.str());
+  EXPECT_EQ(record["deliverable"], "Demo");
+  ASSERT_EQ(record["events"].size(), 3u);
+  EXPECT_EQ(record["events"][1]["vars"]["RTexto"], "Água");
+  EXPECT_EQ(record["exception"]["message"], "falhou");
+  EXPECT_EQ(record["messages"]["entries"][0]["text"], "aviso");
+}
+
+}  // namespace
