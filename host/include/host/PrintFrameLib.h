@@ -287,9 +287,6 @@ public:
   void PrintHostBlock(const std::function<Json()>& event, int lines);
 
 private:
-  friend class TnpqLabel;
-  friend class TnpqImage;
-  friend class TnFraListaMensagem;
   void OpenPage();
   int Height(int section) const;
   int LinesPerPage() const;
