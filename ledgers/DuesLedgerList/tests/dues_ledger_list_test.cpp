@@ -553,6 +553,14 @@ TEST_F(DuesLedgerListTest, CompanyAndEstablishmentParametersSelectTheRows) {
   EXPECT_EQ(DebitKeys(RunLedger({{"pCodigoEmpresa", "2-3"}})), (std::vector<std::string>{"13"}));
   EXPECT_EQ(DebitKeys(RunLedger({{"pCodigoEstab", "2"}})), (std::vector<std::string>{"12"}));
   EXPECT_EQ(DebitKeys(RunLedger({{"pCodigoEstab", ""}})), (std::vector<std::string>{"11", "12", "13"}));
+  // A text that is no whole number reads as 0: every establishment, each under its own heading.
+  for (const char* estab : {"x", "1.5", "2x"}) {
+    const auto all = RunLedger({{"pCodigoEstab", estab}});
+    EXPECT_EQ(DebitKeys(all), (std::vector<std::string>{"11", "12", "13"})) << estab;
+    std::size_t headings = 0;
+    for (const auto& line : Trace(all)) headings += line.starts_with("10 Filial: ");
+    EXPECT_EQ(headings, 3u) << estab;
+  }
   const auto hostile = RunLedger({{"pCodigoEmpresa", "1 or 1=1"}});
   EXPECT_TRUE(hostile.outcome.raised);
   EXPECT_EQ(hostile.outcome.exceptionClass, "EConvertError");
