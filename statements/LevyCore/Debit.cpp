@@ -137,7 +137,7 @@ Variant PaidLookup::Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal
   if (keyOnly_) {
     condition = keyText_ + uicore::ValorParaSQL(chaveDebito);
   } else {
-    if (dataFinal != lastDate_) {
+    if (!lastDate_ || *lastDate_ != dataFinal) {
       lastDate_ = dataFinal;
       lastDateLiteral_ = uicore::ValorParaSQL(dataFinal);
     }

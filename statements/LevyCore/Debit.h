@@ -3,6 +3,7 @@
 // the label columns switched by the fine and interest option.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -141,7 +142,8 @@ private:
   std::string keyText_;
   std::string dateText_;
   bool keyOnly_;
-  TDateTime lastDate_{-1};
+  // The literal of the last date asked for (none yet: every date, the earliest ones too, is then turned into one).
+  std::optional<TDateTime> lastDate_;
   std::string lastDateLiteral_;
 };
 

@@ -91,7 +91,7 @@ TEST_F(LevyCoreTest, PaidAmountsByCompanyKeyAndDateOrByKeyAloneAndTheBalanceRule
   Exec(R"sql(
 INSERT INTO CREDITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO, VALORCREDITO)
 VALUES (1, 7, 1, 1, '2024-03-30', '2024-04-02', 10), (1, 7, 2, 1, '2024-04-05', '2024-03-20', 20),
-       (2, 7, 1, 1, '2024-03-01', '2024-03-01', 5);
+       (2, 7, 1, 1, '2024-03-01', '2024-03-01', 5), (1, 9, 1, 1, '1899-12-29', '1899-12-29', 3);
 )sql");
   const auto marco = EncodeDate(2024, 3, 31);
   using ledgerkind::Kind;
@@ -100,6 +100,10 @@ VALUES (1, 7, 1, 1, '2024-03-30', '2024-04-02', 10), (1, 7, 2, 1, '2024-04-05', 
   EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Bound::KeyOnly, false).Pago(9, 7, marco).AsFloat(), 35);
   EXPECT_TRUE(PaidLookup(Kind::GPSEmpresa, PaidLookup::Bound::UpToDate, true).Pago(1, 8, marco).IsNull());
   EXPECT_TRUE(PaidLookup(Kind::Federal, PaidLookup::Bound::UpToDate, true).Pago(1, 7, marco).IsNull());
+  // Any date bounds the credits, the day before the zero date as well.
+  PaidLookup antigos(Kind::GPSEmpresa, PaidLookup::Bound::UpToDate, false);
+  EXPECT_EQ(antigos.Pago(1, 9, EncodeDate(1899, 12, 29)).AsFloat(), 3);
+  EXPECT_TRUE(antigos.Pago(1, 9, EncodeDate(1899, 12, 28)).IsNull());
 
   const struct {
     double debito;

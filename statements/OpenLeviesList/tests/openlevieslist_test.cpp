@@ -157,6 +157,31 @@ TEST_F(OpenLeviesListTest, DateTypeSelectsThePeriodEndOrTheDueDate) {
   }
 }
 
+// The establishment code selects one establishment; 0, empty or anything that is no whole number (which the
+// report reads as 0) selects them all, each under its "Filial: " heading.
+TEST_F(OpenLeviesListTest, TheEstablishmentCodeSelectsOneOrAll) {
+  Exec(
+      "INSERT INTO DEBITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
+      "DATALCTOCTR, DATAFINAL, DATAVENCIMENTO, VALORDEBITO) VALUES "
+      "(1, 1, 1, 2089, 1, '2024-03-01', '2024-03-31', '2024-04-30', 10), "
+      "(1, 2, 2, 2089, 1, '2024-03-01', '2024-03-31', '2024-04-30', 20);");
+  const struct {
+    const char* estab;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"2", {"000002 0,00"}},
+      {"0", {"000001 0,00", "000002 0,00"}},
+      {"", {"000001 0,00", "000002 0,00"}},
+      {"abc", {"000001 0,00", "000002 0,00"}},
+      {"1.5", {"000001 0,00", "000002 0,00"}},
+  };
+  for (const auto& c : cases) {
+    const auto run = Statement(With(kMarco, {{"pCodigoEstab", c.estab}, {"pCodigoEmpresa", "1"}}));
+    EXPECT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+    EXPECT_EQ(Debits(run), c.listed) << "pCodigoEstab '" << c.estab << "'";
+  }
+}
+
 // The balance rule: listed when nothing was paid up to the end of the period or when the balance is not zero in
 // cents; the social-security kinds count their credits by posting date; debits below the limit never show.
 TEST_F(OpenLeviesListTest, DebitsAreListedByWhatWasPaidUpToTheEndOfThePeriod) {
