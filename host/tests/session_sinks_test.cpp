@@ -12,7 +12,10 @@ using host::Json;
 void Feed(host::RunSink& sink) {
   sink.Begin({{"deliverable", "Demo"}, {"version", "[versao: 1]"}});
   sink.Event({{"type", "page"}, {"page", 1}, {"pageNumber", 1}});
-  sink.Event({{"type", "section"}, {"section", 10}, {"vars", {{"RTexto", "Água"}, {"RValor", "1,00"}}}});
+  sink.Event({{"type", "section"},
+              {"section", 10},
+              {"vars", {{"RTexto", "Água"}, {"RValor", "1,00"}}},
+              {"labels", {{"etiValor", {{"alignment", 1}}}, {"etiTexto", {{"alignment", 0}}}}}});
   sink.Event({{"type", "section"}, {"section", 11}, {"vars", {{"RTexto", "x"}}}, {"changed", {"RTexto"}}});
   sink.End({{"exception", {{"class", "Exception"}, {"message", "falhou"}}},
             {"messages", {{"visible", true}, {"entries", {{{"kind", 0}, {"text", "aviso"}}}}}}});
@@ -20,13 +23,13 @@ void Feed(host::RunSink& sink) {
 
 TEST(SessionSinks, TheTextFormFillsTheTemplatesWithAlignedValues) {
   host::ReportDefinition definition;
-  definition.sections[10].text = "[{RTexto:-6}][{rvalor:>6}][{RTexto:3}][{Ausente}]";
+  definition.sections[10].text = "[{RTexto:-6}][{rvalor:>6}][{RTexto:3}][{Ausente}][{RValor:6@etivalor}][{RValor:6@etiTexto}]";
   std::ostringstream out;
   auto sink = host::MakeTextSink(out, definition);
   Feed(*sink);
   const std::string text = out.str();
   // Widths count characters, not bytes; a name is found without regard to case; a missing one prints nothing.
-  EXPECT_NE(text.find("[Água  ][  1,00][Água][]"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Água  ][  1,00][Água][][  1,00][1,00  ]"), std::string::npos) << text;
   EXPECT_NE(text.find("§11 RTexto=x"), std::string::npos) << text;
   EXPECT_NE(text.find("--- página 1 ---"), std::string::npos);
   EXPECT_NE(text.find("  aviso"), std::string::npos);

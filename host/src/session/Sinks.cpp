@@ -62,8 +62,10 @@ std::size_t CodePoints(const std::string& s) {
   return n;
 }
 
-// "{Name}", "{Name:N}" (left-aligned in N columns) or "{Name:>N}" (right-aligned).
-std::string Fill(const std::string& text, const Json& vars) {
+// "{Name}", "{Name:N}" (left-aligned in N columns), "{Name:>N}" (right-aligned), or "{Name:N@label}" and
+// "{Name@label}" (aligned as the label's alignment byte was when the section printed: 0 text, left; 1 amount,
+// right).
+std::string Fill(const std::string& text, const Json& vars, const Json& labels) {
   std::string out;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -75,9 +77,16 @@ std::string Fill(const std::string& text, const Json& vars) {
     }
     out += text.substr(pos, open - pos);
     std::string field = text.substr(open + 1, close - open - 1);
+    bool right = false;
+    if (const auto at = field.find('@'); at != std::string::npos) {
+      const std::string label = field.substr(at + 1);
+      field.erase(at);
+      for (const auto& [key, state] : labels.items()) {
+        if (rtl::SameText(key, label)) right = state.value("alignment", 0) == 1;
+      }
+    }
     std::string name = field;
     std::size_t width = 0;
-    bool right = false;
     if (const auto colon = field.find(':'); colon != std::string::npos) {
       name = field.substr(0, colon);
       std::string w = field.substr(colon + 1);
@@ -137,7 +146,7 @@ private:
     const auto def = definition_.sections.find(number);
     const Json vars = e.contains("vars") ? e["vars"] : Json::object();
     if (def != definition_.sections.end() && !def->second.text.empty()) {
-      out_ << Fill(def->second.text, vars) << "\n";
+      out_ << Fill(def->second.text, vars, e.contains("labels") ? e["labels"] : Json::object()) << "\n";
       return;
     }
     if (number == 1) return;  // the page header band without a template prints nothing here
