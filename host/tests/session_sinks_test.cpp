@@ -23,13 +23,13 @@ void Feed(host::RunSink& sink) {
 
 TEST(SessionSinks, TheTextFormFillsTheTemplatesWithAlignedValues) {
   host::ReportDefinition definition;
-  definition.sections[10].text = "[{RTexto:-6}][{rvalor:>6}][{RTexto:3}][{Ausente}][{RValor:6@etivalor}][{RValor:6@etiTexto}]";
+  definition.sections[10].text = "[{RTexto:-6}][{rvalor:>6}][{RTexto:3}][{Ausente}][{RValor:6@etivalor}][{RValor:6@etiTexto}][{RValor@etiValor}]";
   std::ostringstream out;
   auto sink = host::MakeTextSink(out, definition);
   Feed(*sink);
   const std::string text = out.str();
   // Widths count characters, not bytes; a name is found without regard to case; a missing one prints nothing.
-  EXPECT_NE(text.find("[Água  ][  1,00][Água][][  1,00][1,00  ]"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Água  ][  1,00][Água][][  1,00][1,00  ][1,00]"), std::string::npos) << text;
   EXPECT_NE(text.find("§11 RTexto=x"), std::string::npos) << text;
   EXPECT_NE(text.find("--- página 1 ---"), std::string::npos);
   EXPECT_NE(text.find("  aviso"), std::string::npos);
