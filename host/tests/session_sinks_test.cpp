@@ -23,7 +23,8 @@ void Feed(host::RunSink& sink) {
 
 TEST(SessionSinks, TheTextFormFillsTheTemplatesWithAlignedValues) {
   host::ReportDefinition definition;
-  definition.sections[10].text = "[{RTexto:-6}][{rvalor:>6}][{RTexto:3}][{Ausente}][{RValor:6@etivalor}][{RValor:6@etiTexto}][{RValor@etiValor}]";
+  definition.sections[10].text =
+      "[{RTexto:-6}][{rvalor:>6}][{RTexto:3}][{Ausente}][{RValor:6@etivalor}][{RValor:6@etiTexto}][{RValor@etiValor}]";
   std::ostringstream out;
   auto sink = host::MakeTextSink(out, definition);
   Feed(*sink);
