@@ -106,6 +106,24 @@ TEST_F(FrameTest, ARunPrintsThroughTheHostAndLeavesNothingAlive) {
   EXPECT_TRUE(run.record["leaks"].empty());
 }
 
+// Whatever the plug-in raises, from its version text on, the record is complete: the failure in it, the run ended.
+TEST_F(FrameTest, AFailureOfThePlugInEndsTheRecordAsARaisedRun) {
+  struct Case {
+    const char* acao;
+    const char* versao;
+    const char* message;
+  } cases[] = {{"falharSemClasse", "", "Exceção desconhecida."}, {"", "falhar", "versão falhou"}};
+  for (const auto& c : cases) {
+    const auto run =
+        Run(kRegistered, {{"acao", c.acao}}, [&](host::RunRequest& r) { r.definition.settings["versao"] = c.versao; });
+    EXPECT_TRUE(run.outcome.raised) << c.message;
+    EXPECT_EQ(run.outcome.exceptionMessage, c.message);
+    EXPECT_EQ(run.record["exception"]["message"], c.message);
+    EXPECT_TRUE(run.record["leaks"].empty());
+    EXPECT_TRUE(run.Sections(8).empty());
+  }
+}
+
 // The runner end to end: both output forms, and the exit code of a run that raises.
 TEST_F(FrameTest, TheRunnerWritesTheTextAndJsonForms) {
   const auto dir = std::filesystem::temp_directory_path() / ("frame-runner-" + std::to_string(::getpid()));
@@ -128,6 +146,40 @@ TEST_F(FrameTest, TheRunnerWritesTheTextAndJsonForms) {
   const int status = std::system(
       (runner + " run " + kRegistered + " --db " + db + " -p acao=falhar --text " + text + " 2> /dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
+
+  // A library named without its folder is the file in the current folder, the same deliverable as with its folder.
+  ASSERT_EQ(std::system(("cd " + std::string(NRW_PROBE_DIR) + " && " + runner +
+                         " run libFrameProbeRegistered.so --db " + db + " --json " + json)
+                            .c_str()),
+            0);
+  std::ifstream bareIn(json);
+  EXPECT_EQ(Json::parse(bareIn)["deliverable"], "FrameProbeRegistered");
+
+  // An output file that cannot be written is a host error, not a run printed to nowhere.
+  for (const char* form : {" --json ", " --text "}) {
+    const int unwritable = std::system((runner + " run " + kRegistered + " --db " + db + form +
+                                        (dir / "no-such-dir" / "out").string() + " 2> /dev/null")
+                                           .c_str());
+    EXPECT_EQ(WEXITSTATUS(unwritable), 3) << form;
+  }
+  // A parameter that is no name=value is a usage error.
+  const int usage = std::system(
+      (runner + " run " + kRegistered + " --db " + db + " -p semIgual --text " + text + " 2> /dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(usage), 1);
+  // Both forms on standard output would interleave into a JSON that does not parse.
+  const int both = std::system(
+      (runner + " run " + kRegistered + " --db " + db + " --text - --json - > /dev/null 2> /dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(both), 1);
+  // --scratch on a missing file is a host error that names it, and creates nothing.
+  const std::string missing = (dir / "missing.sqlite").string();
+  const std::string err = (dir / "err.txt").string();
+  const int absent = std::system(
+      (runner + " run " + kRegistered + " --db " + missing + " --scratch --text " + text + " 2> " + err).c_str());
+  EXPECT_EQ(WEXITSTATUS(absent), 3);
+  std::ifstream errIn(err);
+  const std::string shown((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+  EXPECT_NE(shown.find("Banco de dados não encontrado: " + missing), std::string::npos) << shown;
+  EXPECT_FALSE(std::filesystem::exists(missing));
   std::filesystem::remove_all(dir);
 }
 

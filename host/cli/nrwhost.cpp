@@ -45,10 +45,15 @@ struct RunOptions {
 
 std::string DeliverableOf(const std::string& plugin) {
   const std::string stem = fs::path(plugin).stem().string();
-  return stem.starts_with("lib") && plugin.find('/') != std::string::npos ? stem.substr(3) : stem;
+  const bool path = plugin.find('/') != std::string::npos || plugin.ends_with(".so");  // as Plugin::Resolve reads it
+  return stem.starts_with("lib") && path ? stem.substr(3) : stem;
 }
 
 int Run(const RunOptions& o) {
+  if (o.textOut == "-" && o.jsonOut == "-") {  // both on standard output would interleave: the JSON would not parse
+    std::cerr << "Erro: --text - e --json - não podem ir juntos para a saída padrão.\n";
+    return kUsage;
+  }
   const std::string deliverable = DeliverableOf(o.plugin);
   host::RunRequest request;
   request.deliverable = deliverable;
@@ -68,18 +73,19 @@ int Run(const RunOptions& o) {
 
   // --scratch: the run works on a copy, so the user's database never changes.
   std::string dbPath = o.db;
-  fs::path scratch;
-  if (o.scratch) {
-    scratch = fs::temp_directory_path() / ("nrwhost-" + std::to_string(::getpid()) + ".sqlite");
-    fs::copy_file(o.db, scratch, fs::copy_options::overwrite_existing);
-    dbPath = scratch.string();
-  }
   struct RemoveScratch {
     fs::path path;
     ~RemoveScratch() {
-      if (!path.empty()) fs::remove(path);
+      std::error_code ignored;  // a copy left behind in the temporary folder must not end the program
+      if (!path.empty()) fs::remove(path, ignored);
     }
-  } removeScratch{scratch};
+  } removeScratch;
+  if (o.scratch) {
+    if (!fs::exists(o.db)) throw host::rtl::Exception("Banco de dados não encontrado: " + o.db);
+    removeScratch.path = fs::temp_directory_path() / ("nrwhost-" + std::to_string(::getpid()) + ".sqlite");
+    fs::copy_file(o.db, removeScratch.path, fs::copy_options::overwrite_existing);
+    dbPath = removeScratch.path.string();
+  }
 
   if (!fs::exists(dbPath)) throw host::rtl::Exception("Banco de dados não encontrado: " + dbPath);
   host::Database db(dbPath);
@@ -101,6 +107,7 @@ int Run(const RunOptions& o) {
     std::ostream* out = &std::cout;
     if (textOut != "-") {
       textFile.open(textOut);
+      if (!textFile) throw host::rtl::Exception("Não foi possível gravar o arquivo: " + textOut);
       out = &textFile;
     }
     text = host::MakeTextSink(*out, request.definition);
@@ -110,6 +117,7 @@ int Run(const RunOptions& o) {
     std::ostream* out = &std::cout;
     if (o.jsonOut != "-") {
       jsonFile.open(o.jsonOut);
+      if (!jsonFile) throw host::rtl::Exception("Não foi possível gravar o arquivo: " + o.jsonOut);
       out = &jsonFile;
     }
     json = host::MakeJsonStreamSink(*out);
@@ -289,6 +297,9 @@ int main(int argc, char** argv) {
   } catch (const host::rtl::Exception& e) {
     std::cerr << "Erro: " << e.Message() << "\n";
     return kHostError;
+  } catch (const CLI::Error& e) {  // an argument checked after parsing (-p without "=")
+    std::cerr << "Erro: " << e.what() << "\n";
+    return kUsage;
   } catch (const std::exception& e) {
     std::cerr << "Erro: " << e.what() << "\n";
     return kHostError;

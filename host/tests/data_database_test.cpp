@@ -140,6 +140,14 @@ TEST_F(DataDatabase, SumsAreExactDecimals) {
   EXPECT_EQ(Value("select total(Q) from C"), Variant(10.0));
   EXPECT_EQ(Value("select sum(VALORCREDITO) - 0.3 from C where G = 1"), Variant(0.0));
 
+  // Values finer than a millionth are not rounded away: such a sum adds approximately.
+  db.Exec(
+      "create table F (G integer, TAXA DOUBLE PRECISION);"
+      "insert into F values (1, 0.0000001), (2, 0.0000001), (2, 0.1234567), (3, 1.23456789), (3, 0.01)");
+  EXPECT_EQ(Value("select sum(TAXA) from F where G = 1"), Variant(0.0000001));
+  EXPECT_EQ(Value("select total(TAXA) from F where G = 2"), Variant(0.1234568));
+  EXPECT_EQ(Value("select sum(TAXA) from F where G = 3"), Variant(1.24456789));
+
   // Ten thousand cents add up to exactly 100 (binary addition drifts away from it).
   db.Exec(
       "create table M (V DOUBLE PRECISION);"
@@ -183,6 +191,9 @@ TEST_F(DataDatabase, OneStatementPerTextAndNoForeignParameters) {
   EXPECT_THROW(db.Select("select A from X where A = @a", VarArrayOf({1})), EDatabaseError);
   EXPECT_THROW(db.Select("select from", Null), EDatabaseError);
   EXPECT_EQ(db.Select("select A from X; -- end\n", Null).Rows.size(), 0u);
+  // SQLite reads up to a NUL byte only: a text holding one is refused, not cut short.
+  EXPECT_THROW(db.Select(std::string_view("select A from X where 1 = 0\0 or 1 = 1", 37), Null), EDatabaseError);
+  EXPECT_THROW(db.Execute(std::string_view("delete from X\0 where A = 1", 26)), EDatabaseError);
   EXPECT_EQ(Value("select count(*) from sqlite_master where name = 'X'"), Variant(1));
 }
 
@@ -245,6 +256,25 @@ TEST_F(DataDatabase, ServiceWritesPassTheReadOnlyTransaction) {
   db.ServiceWrite("update T set B = :pB where A = :pA", VarArrayOf({"one", 1}));
   EXPECT_FALSE(db.InTransaction());
   EXPECT_EQ(Value("select B from T"), Variant("one"));
+}
+
+// A service write whose failure ends the whole read-only transaction (a conflict resolved by ROLLBACK, a full disk)
+// must not leave query_only on behind it, and its error names the real cause.
+TEST_F(DataDatabase, ServiceWriteThatEndsTheReadOnlyTransactionLeavesTheConnectionWritable) {
+  db.Exec("create table T (A integer primary key, B text)");
+  db.Exec("insert into T values (1, 'um')");
+  db.StartTransactionRO();
+  try {
+    db.ServiceWrite("insert or rollback into T values (:pA, :pB)", VarArrayOf({1, "de novo"}));
+    ADD_FAILURE() << "the duplicate key was accepted";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("UNIQUE constraint failed"), std::string::npos) << e.Message();
+  }
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_FALSE(db.InReadOnlyTransaction());
+  EXPECT_EQ(Value("pragma query_only"), Variant(0));
+  EXPECT_EQ(db.Execute("insert into T values (:pA, :pB)", VarArrayOf({2, "dois"})), 1);
+  EXPECT_EQ(Value("select count(*) from T"), Variant(2));
 }
 
 TEST_F(DataDatabase, LogsStatementsAndWrites) {

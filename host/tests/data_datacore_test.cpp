@@ -111,6 +111,24 @@ TEST_F(DataCore, RefreshSQLRerunsIntoTheSameDataset) {
   EXPECT_THROW(datacore::RefreshSQL(memory, Null, true), EDatabaseError);
 }
 
+// A computed column is typed by the values of the first run. When that run brought whole numbers only and a refresh
+// brings an amount with cents, the refresh must not round it into the integer field: it is refused and the dataset
+// keeps the rows it had; whole REALs still fit.
+TEST_F(DataCore, RefreshDoesNotRoundAmountsIntoAColumnTypedByEarlierValues) {
+  DataSetPtr whole = datacore::ExecutarSQL(
+      "select CHAVEDEBITOGPS, case when VALORCREDITO > 1 then VALORCREDITO * 10 else 0 end as VALOR from CREDITOGPS "
+      "where CHAVEDEBITOGPS = :pChave and SEQ = :pSeq",
+      VarArrayOf({10, 1}), false, true, -1, "", nullptr, true);
+  ASSERT_EQ(whole->FieldByName("VALOR").DataType(), uicore::TFieldType::ftInteger);  // only the literal 0 seen
+  datacore::RefreshSQL(*whole, VarArrayOf({11, 1}), true);
+  EXPECT_EQ(whole->FieldByName("VALOR").AsFloat(), 50.0);
+  db.Exec("update CREDITOGPS set VALORCREDITO = 1.25 where CHAVEDEBITOGPS = 11");
+  EXPECT_THROW(datacore::RefreshSQL(*whole, VarArrayOf({11, 1}), true), EDatabaseError);
+  EXPECT_EQ(whole->RecordCount(), 1);
+  EXPECT_EQ(whole->FieldByName("VALOR").AsFloat(), 50.0);
+  datacore::DestruirSQL(whole);
+}
+
 TEST_F(DataCore, DestruirSQLFreesAndClears) {
   const auto live = [] { return rtl::LiveObjectsSince(0).size(); };
   const std::size_t before = live();

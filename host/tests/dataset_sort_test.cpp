@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -143,6 +145,47 @@ TEST(DatasetSort, CreateDataSetRaisesForAnIndexOnAMissingField) {
   ds.IndexDefs().push_back({"ix", "A;B", ""});
   ds.SetIndexName("ix");
   EXPECT_THROW(ds.CreateDataSet(), EDatabaseError);
+}
+
+// A failed CreateDataSet has already taken the new fields: the rows of the old structure must not stay reachable
+// through them (a third field would read past the end of two-value rows).
+TEST(DatasetSort, FailedCreateDataSetLeavesNoRowsOfTheOldStructure) {
+  auto ds = Open({{"A", TFieldType::ftInteger}, {"B", TFieldType::ftInteger}}, {{1, 2}, {3, 4}});
+  ds->SetIndexFieldNames("B");
+  ds->FieldDefs() = {{"A", TFieldType::ftInteger}, {"C", TFieldType::ftString}, {"D", TFieldType::ftString}};
+  EXPECT_THROW(ds->CreateDataSet(), EDatabaseError);
+  EXPECT_FALSE(ds->Active());
+  EXPECT_EQ(ds->RecordCount(), 0);
+  EXPECT_TRUE(ds->FieldByName("D").IsNull());
+  EXPECT_THROW(ds->First(), EDatabaseError);
+  ds->SetIndexFieldNames("");
+  ds->CreateDataSet();  // with an index that fits, the dataset opens on the new structure
+  EXPECT_TRUE(ds->Active());
+  EXPECT_TRUE(ds->IsEmpty());
+}
+
+// A float computed as 0/0 must not break the order: NaN sorts first among the numbers (after null), equal to itself,
+// and the key search finds the values around it.
+TEST(DatasetSort, NotANumberKeepsAConsistentOrder) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Rows rows;
+  const std::vector<Variant> values = {5.0, nan, 3.0, Null, 7.5, nan, -1.0, 3.0,  nan,  2.0, 9.0,  0.5,
+                                       nan, 4.0, 6.0, 8.0,  1.0, nan, 10.0, 11.0, 12.0, nan, 13.0, -2.0};
+  for (std::size_t i = 0; i < values.size(); ++i) rows.push_back({static_cast<int>(i), values[i]});
+  auto ds = Open({{"ID", TFieldType::ftInteger}, {"V", TFieldType::ftFloat}}, rows);
+  ds->SetIndexFieldNames("V");
+  std::vector<double> seen;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    if (!ds->FieldByName("V").IsNull()) seen.push_back(ds->FieldByName("V").AsFloat());
+  }
+  ASSERT_EQ(seen.size(), values.size() - 1);
+  const auto firstNumber = std::find_if(seen.begin(), seen.end(), [](double d) { return !std::isnan(d); });
+  EXPECT_EQ(firstNumber - seen.begin(), 6);  // every NaN before the numbers
+  EXPECT_TRUE(std::is_sorted(firstNumber, seen.end()));
+  for (const double key : {-2.0, 3.0, 7.5, 13.0}) {
+    ASSERT_TRUE(ds->FindKey({key})) << key;
+    EXPECT_EQ(ds->FieldByName("V").AsFloat(), key);
+  }
 }
 
 TEST(DatasetFindKey, SearchesTheLeadingFieldsOfTheActiveOrder) {

@@ -1,6 +1,8 @@
 // The report engine of the host: pages and fit tests, the one value store, the message list, labels, layouts.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
 
@@ -48,6 +50,19 @@ TEST_F(EngineTest, APageOpensWithItsHeaderBandAndBreaksWhenASectionNoLongerFits)
   ASSERT_EQ(Events("pageBreak").size(), 1u);
   EXPECT_EQ(Events("pageBreak")[0]["cause"], "overflow");
   EXPECT_EQ(report->GetPageNo(), 2);
+}
+
+// A run may catch what its page header handler raised and go on: the pages still break where they overflow.
+TEST_F(EngineTest, AHeaderHandlerThatRaisesLeavesThePageModelWorking) {
+  bool raise = true;
+  report->OnAfterSection.Set(nullptr, [&](TnrwReport&, int section) {
+    if (section == 1 && std::exchange(raise, false)) throw host::rtl::EConvertError("cabeçalho falhou");
+  });
+  EXPECT_THROW(report->RepPrintSection(10), host::rtl::EConvertError);
+  for (int i = 0; i < 3; ++i) report->RepPrintSection(10);  // 2 + 3 + 3 on the first page; the third needs 11
+  ASSERT_EQ(Events("pageBreak").size(), 1u);
+  EXPECT_EQ(report->GetPageNo(), 2);
+  EXPECT_EQ(PrintedSections(), (std::vector<int>{1, 10, 10, 1, 10}));
 }
 
 TEST_F(EngineTest, FitTestsCountTheHeaderOfAPageNotYetOpen) {
@@ -177,6 +192,12 @@ TEST_F(EngineTest, ALayoutPrintsTheRowsHandedOverAndStartsTheMessageListAfresh) 
 TEST_F(EngineTest, UnknownModulesAreNil) {
   host::printframe::RegisterStandardModules();
   EXPECT_EQ(host::printframe::CreateModule("VoucherLayoutNowhere"), nullptr);
+}
+
+// The saved defaults of the parameter screens live as long as the host: the first run that reaches them (clearing
+// a stored key, say) must not find them among what it left alive.
+TEST(EngineHost, TheSavedDefaultsModelIsKeptByTheHost) {
+  EXPECT_TRUE(host::IsHostOwned(host::printframe::nDMDBXDataModel()));
 }
 
 }  // namespace

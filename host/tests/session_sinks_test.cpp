@@ -49,4 +49,18 @@ TEST(SessionSinks, TheStreamedJsonIsOneObjectWithTheEventsInOrder) {
   EXPECT_EQ(record["messages"]["entries"][0]["text"], "aviso");
 }
 
+// Stored text in another encoding (a Latin-1 "é") must not break the record half-way: the stream stays one object.
+TEST(SessionSinks, TheStreamedJsonStaysValidWhenATextIsNoUtf8) {
+  std::ostringstream out;
+  auto sink = host::MakeJsonStreamSink(out);
+  sink->Begin({{"deliverable", "Demo"}, {"parameters", {{"pNome", "Jos\xE9"}}}});
+  sink->Event({{"type", "section"}, {"section", 10}, {"vars", {{"RTexto", "caf\xE9"}}}});
+  sink->Event({{"type", "section"}, {"section", 11}});
+  sink->End({{"exception", nullptr}, {"values", {{"RTexto", "caf\xE9"}}}});
+  const Json record = Json::parse(out.str());
+  ASSERT_EQ(record["events"].size(), 2u);
+  EXPECT_EQ(record["events"][0]["vars"]["RTexto"], "caf\xEF\xBF\xBD");
+  EXPECT_EQ(record["values"]["RTexto"], "caf\xEF\xBF\xBD");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// A report class that prints one section, or raises when its parameter "acao" says so, and marks its own
-// destruction in the report's values so a test can see the order of events.
+// A report class that prints one section, or raises when its parameter "acao" (or, for its version, the setting
+// "versao" of its definition) says so, and marks its own destruction in the report's values so a test can see the
+// order of events.
 #pragma once
 
 #include "host/PrintFrameLib.h"

@@ -125,7 +125,8 @@ public:
   void Imprimir(std::int32_t report) const { imprimir_(report); }
   const printframe::TnrwBaseDllClass* ClassDll() const { return classDll_(); }
   const std::string& Path() const noexcept { return path_; }
-  // A deliverable name resolves to <build>/plugins/lib<Name>.so; a path stays as it is.
+  // A deliverable name resolves to <build>/plugins/lib<Name>.so; a path stays as it is (a bare file name, in the
+  // current folder).
   static std::string Resolve(std::string_view nameOrPath);
 
 private:

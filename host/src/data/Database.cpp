@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <list>
 #include <span>
@@ -231,6 +232,14 @@ struct Database::Impl {
     throw EDatabaseError(fmt::format("{}\nInstrução: {}", sqlite3_errmsg(db), sql));
   }
 
+  // A failed step: its message is taken before the transaction state is synchronised (the pragma that may run then
+  // would replace it).
+  [[noreturn]] void FailStep(std::string_view sql) {
+    const std::string message = sqlite3_errmsg(db);
+    SyncTransactionState();
+    throw EDatabaseError(fmt::format("{}\nInstrução: {}", message, sql));
+  }
+
   void Run(const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -259,6 +268,10 @@ struct Database::Impl {
   // The cached statement for `key`, prepared from `sql` with `parameters` values when it is not cached yet.
   Cached& Prepare(std::string_view key, std::string_view sql, int parameters) {
     if (Cached* cached = Find(key)) return *cached;
+    // SQLite stops reading at a NUL byte: whatever follows it would be dropped without a word.
+    if (sql.find('\0') != std::string_view::npos) {
+      throw EDatabaseError(fmt::format("Caractere nulo na instrução: {}", key.substr(0, key.find('\0'))));
+    }
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail) !=
@@ -353,11 +366,16 @@ struct Database::Impl {
     // Columns with no declared type are typed by their values: 0 none seen yet, 1 typed, 2 mixed (left unknown).
     std::vector<unsigned char> inferred(static_cast<std::size_t>(columns), 0);
     std::vector<bool> byValue(static_cast<std::size_t>(columns), false);
+    // A refreshed column typed integer by the values of an earlier run (no declared type) may now bring REALs: one
+    // with a fraction is refused rather than rounded into the integer field.
+    std::vector<bool> wholeOnly(static_cast<std::size_t>(columns), false);
     result.Fields.reserve(types.size());
     for (int c = 0; c < columns; ++c) {
       const auto u = static_cast<std::size_t>(c);
-      types[u] = fixed != nullptr ? (*fixed)[u] : TypeOfDeclaration(sqlite3_column_decltype(stmt, c));
+      const TFieldType declared = TypeOfDeclaration(sqlite3_column_decltype(stmt, c));
+      types[u] = fixed != nullptr ? (*fixed)[u] : declared;
       byValue[u] = fixed == nullptr && types[u] == TFieldType::ftUnknown;
+      wholeOnly[u] = fixed != nullptr && declared == TFieldType::ftUnknown && types[u] == TFieldType::ftInteger;
       result.Fields.push_back(TFieldDef{sqlite3_column_name(stmt, c), types[u], 0});
     }
     int rc = SQLITE_DONE;
@@ -367,13 +385,17 @@ struct Database::Impl {
       for (int c = 0; c < columns; ++c) {
         const auto u = static_cast<std::size_t>(c);
         if (byValue[u] && inferred[u] != 2) InferType(result.Fields[u].DataType, inferred[u], stmt, c);
+        if (wholeOnly[u] && sqlite3_column_type(stmt, c) == SQLITE_FLOAT) {
+          const double value = sqlite3_column_double(stmt, c);
+          if (value != std::trunc(value)) {
+            throw EDatabaseError(fmt::format("A coluna {} do conjunto de dados é inteira e recebeu {}: {}",
+                                             result.Fields[u].Name, value, entry.key));
+          }
+        }
         row.push_back(ReadValue(stmt, c, types[u]));
       }
     }
-    if (result.Rows.size() < maxRows && rc != SQLITE_DONE) {
-      SyncTransactionState();
-      Fail(entry.key);
-    }
+    if (result.Rows.size() < maxRows && rc != SQLITE_DONE) FailStep(entry.key);
     // A column of integers and REALs is a float column: its integers read as doubles too.
     for (std::size_t c = 0; c < types.size(); ++c) {
       if (!byValue[c] || result.Fields[c].DataType != TFieldType::ftFloat) continue;
@@ -391,10 +413,7 @@ struct Database::Impl {
     int rc = SQLITE_DONE;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) {
-      SyncTransactionState();
-      Fail(entry.key);
-    }
+    if (rc != SQLITE_DONE) FailStep(entry.key);
     return sqlite3_stmt_readonly(stmt) != 0 ? 0 : sqlite3_changes(db);
   }
 
@@ -609,7 +628,12 @@ int Database::ServiceWrite(std::string_view sql, const Variant& values) {
     Impl& impl;
     bool lifted;
     ~QueryOnlyLift() {
-      if (lifted) sqlite3_exec(impl.db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+      if (!lifted) return;
+      if (sqlite3_get_autocommit(impl.db) == 0) {
+        sqlite3_exec(impl.db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+      } else {
+        impl.SyncTransactionState();  // the failure ended the read-only transaction: query_only stays off
+      }
     }
   } lift{*impl_, InReadOnlyTransaction()};
   if (lift.lifted) impl_->Run("PRAGMA query_only=0");

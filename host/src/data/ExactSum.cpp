@@ -1,6 +1,7 @@
 // Exact decimal sums. SQLite's own `sum` adds doubles in binary and drifts (0.1 + 0.2 = 0.30000000000000004),
 // while the statements compare sums of amounts with amounts. Here each REAL becomes an integer count of millionths
-// and the counts add exactly in 128 bits; the result is the double nearest the decimal total.
+// and the counts add exactly in 128 bits; the result is the double nearest the decimal total. A REAL with more
+// decimals than that (a rate of 0.0000001) is not rounded away: the sum then adds every value approximately.
 #include "data/ExactSum.h"
 
 #include <sqlite3.h>
@@ -58,8 +59,11 @@ void Add(sqlite3_context* ctx, sqlite3_value* v, int sign) {
     const double d = sqlite3_value_double(v);
     const long double scaled = static_cast<long double>(d) * kScale;
     s.approx += sign * static_cast<long double>(d);
-    if (std::isfinite(scaled) && std::fabs(scaled) < kScaledLimit) {
-      s.scaled += sign * static_cast<__int128>(std::llroundl(scaled));
+    // The double nearest a decimal of at most six places lies within a few units of its last bit of a whole count.
+    const bool scalable = std::isfinite(scaled) && std::fabs(scaled) < kScaledLimit;
+    const long long millionths = scalable ? std::llroundl(scaled) : 0;
+    if (scalable && std::fabs(scaled - static_cast<long double>(millionths)) <= std::fabs(scaled) * 1e-15L + 1e-9L) {
+      s.scaled += sign * static_cast<__int128>(millionths);
     } else {
       s.unscalable += sign;
     }

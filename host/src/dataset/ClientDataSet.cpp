@@ -174,7 +174,18 @@ void TnClientDataSet::CreateDataSet() {
   std::vector<TFieldDef> defs = fieldDefs_;
   BuildFields(std::move(defs));
   commandText_.clear();
-  Reindex();  // the index chosen before CreateDataSet must name fields of the new structure
+  try {
+    Reindex();  // the index chosen before CreateDataSet must name fields of the new structure
+  } catch (...) {
+    // The fields are already the new ones: rows of the old structure must not stay readable through them.
+    state_ = State::Inactive;
+    editBuffer_.clear();
+    rows_.clear();
+    order_.clear();
+    visible_.clear();
+    ClampCursor();
+    throw;
+  }
   Open({});
 }
 

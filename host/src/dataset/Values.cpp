@@ -32,6 +32,15 @@ const UCollator* Collator() {
 
 int Sign(auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
+// NaN (a float computed from 0/0) comes first among the numbers and equals itself, so that sorts and key searches
+// keep a strict weak order.
+int CompareNumbers(double a, double b) {
+  const bool nanA = std::isnan(a);
+  const bool nanB = std::isnan(b);
+  if (nanA || nanB) return Sign(!nanA, !nanB);
+  return Sign(a, b);
+}
+
 // Rank of a value's class in the order: null, numbers, texts, arrays.
 int Rank(Variant::Kind k) {
   switch (k) {
@@ -165,7 +174,7 @@ int CompareValues(const Variant& a, const Variant& b) {
       if (ka == K::Integer && kb == K::Integer) {
         return Sign(std::get<std::int64_t>(a.raw()), std::get<std::int64_t>(b.raw()));
       }
-      return Sign(Numeric(a), Numeric(b));
+      return CompareNumbers(Numeric(a), Numeric(b));
     case 2:
       return CompareText(std::get<std::string>(a.raw()), std::get<std::string>(b.raw()));
     default: {

@@ -144,8 +144,13 @@ std::string TnDMDBXDataModel::LerPadrao(std::string_view key) const {
   return it == Padroes.end() ? std::string() : it->second;
 }
 
+// Kept by the host for the whole process, so a run that first reaches it does not leave it behind as a leak.
 TnDMDBXDataModel& nDMDBXDataModel() {
-  static TnDMDBXDataModel model;
+  static TnDMDBXDataModel& model = []() -> TnDMDBXDataModel& {
+    static TnDMDBXDataModel instance;
+    MarkHostOwned(instance);
+    return instance;
+  }();
   return model;
 }
 

@@ -108,11 +108,15 @@ void TnrwReport::OpenPage() {
   linesUsed_ = 0;
   if (context_.Detailed()) context_.Emit({{"type", "page"}, {"page", pageIndex_}, {"pageNumber", pageNo_}});
   if (definition_.header) {
+    // Ends with the band even when its handler raises: a run that goes on after catching that still breaks pages.
+    struct Opening {
+      bool& flag;
+      ~Opening() { flag = false; }
+    } opening{openingPage_};
     openingPage_ = true;
     Snapshot(1);
     linesUsed_ += Height(1);
     if (OnAfterSection) OnAfterSection(*this, 1);
-    openingPage_ = false;
   }
 }
 

@@ -20,7 +20,9 @@ std::string BuildDir() {
 
 std::string Plugin::Resolve(std::string_view nameOrPath) {
   const std::string s(nameOrPath);
-  if (s.find('/') != std::string::npos || s.ends_with(".so")) return s;
+  if (s.find('/') != std::string::npos) return s;
+  // A file name alone is a file here, not a name for the loader to look up on its own search path.
+  if (s.ends_with(".so")) return "./" + s;
   return BuildDir() + "/plugins/lib" + s + ".so";
 }
 

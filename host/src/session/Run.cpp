@@ -66,6 +66,19 @@ std::string VersionOf(const printframe::TnrwBaseDllClass* reportClass, const Rep
   return reportClass->Create(screen)->Versao();
 }
 
+// The exception being handled, as the record shows it: whatever the plug-in raised ends the run, not the host.
+Json ExceptionRecord() {
+  try {
+    throw;
+  } catch (const rtl::Exception& e) {
+    return {{"class", e.ClassName()}, {"message", e.Message()}};
+  } catch (const std::exception& e) {
+    return {{"class", "std::exception"}, {"message", e.what()}};
+  } catch (...) {
+    return {{"class", "unknown"}, {"message", "Exceção desconhecida."}};
+  }
+}
+
 Json ParametersOf(printframe::TnpqPowerParam& params) {
   Json out = Json::object();
   for (const auto* item : params.Items()) {
@@ -88,7 +101,14 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   for (const auto& [name, value] : request.definition.parameters) params.Param(name).SetInput(value);
   for (const auto& [name, value] : request.parameters) params.Param(name).SetInput(value);
 
-  const std::string version = VersionOf(reportClass, request.definition);
+  // The version text comes from the plug-in: what it raises is the run's failure, recorded like any other.
+  Json exception = nullptr;
+  std::string version;
+  try {
+    version = VersionOf(reportClass, request.definition);
+  } catch (...) {
+    exception = ExceptionRecord();
+  }
   sink.Begin({{"deliverable", request.deliverable},
               {"class", reportClass ? reportClass->ClassName() : ""},
               {"version", version},
@@ -102,27 +122,30 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   } logGuard{db};
   if (context.Detailed()) db.SetLog([&context](const Json& e) { context.Emit(e); });
 
-  Json exception = nullptr;
   const auto baseline = rtl::CurrentSerial();
-  try {
-    conexao.StartTransactionRO(1);
-    report->SetMainDataSet(OpenMainDataSet(request.definition, params));
-    plugin.Imprimir(rtl::ObjectRef(*report));
-    if (request.commitAtEnd) {
-      conexao.Commit(1);
-    } else {
-      conexao.RollBack(1);
+  if (exception.is_null()) {
+    try {
+      conexao.StartTransactionRO(1);
+      report->SetMainDataSet(OpenMainDataSet(request.definition, params));
+      plugin.Imprimir(rtl::ObjectRef(*report));
+      if (request.commitAtEnd) {
+        conexao.Commit(1);
+      } else {
+        conexao.RollBack(1);
+      }
+    } catch (...) {
+      exception = ExceptionRecord();
     }
-  } catch (const rtl::Exception& e) {
-    exception = {{"class", e.ClassName()}, {"message", e.Message()}};
-  } catch (const std::exception& e) {
-    exception = {{"class", "std::exception"}, {"message", e.what()}};
   }
   if (!exception.is_null()) {
     outcome.raised = true;
     outcome.exceptionClass = exception["class"];
     outcome.exceptionMessage = exception["message"];
-    if (conexao.GetInTransaction()) conexao.RollBack(1);
+    // The record is under way: a roll back that fails is in it (a transaction event not done) and ends nothing.
+    try {
+      if (conexao.GetInTransaction()) conexao.RollBack(1);
+    } catch (const rtl::Exception&) {
+    }
   }
 
   auto& list = report->ListaMensagem();

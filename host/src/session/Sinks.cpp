@@ -26,6 +26,11 @@ void RunContext::Emit(Json event) {
 
 namespace {
 
+// Text from the database need not be UTF-8: a byte that is not is written as U+FFFD, so the record stays JSON.
+std::string Dump(const Json& value, int indent = -1) {
+  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 // {"deliverable": ..., header fields, "events": [ ...streamed... ], trailer fields}
 class JsonStreamSink final : public RunSink {
 public:
@@ -34,19 +39,19 @@ public:
     out_ << "{";
     bool first = true;
     for (const auto& [key, value] : header.items()) {
-      out_ << (first ? "" : ",") << "\n  " << Json(key).dump() << ": " << value.dump();
+      out_ << (first ? "" : ",") << "\n  " << Dump(key) << ": " << Dump(value);
       first = false;
     }
     out_ << (first ? "" : ",") << "\n  \"events\": [";
     firstEvent_ = true;
   }
   void Event(const Json& event) override {
-    out_ << (firstEvent_ ? "\n    " : ",\n    ") << event.dump();
+    out_ << (firstEvent_ ? "\n    " : ",\n    ") << Dump(event);
     firstEvent_ = false;
   }
   void End(const Json& trailer) override {
     out_ << "\n  ]";
-    for (const auto& [key, value] : trailer.items()) out_ << ",\n  " << Json(key).dump() << ": " << value.dump(2);
+    for (const auto& [key, value] : trailer.items()) out_ << ",\n  " << Dump(key) << ": " << Dump(value, 2);
     out_ << "\n}\n";
     out_.flush();
   }
