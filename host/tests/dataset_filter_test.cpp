@@ -215,3 +215,15 @@ TEST(DatasetFilter, EmptyResultHasEofAndBof) {
 }
 
 }  // namespace
+
+// A long chain of "or" (as a filter listing many keys) is evaluated and freed without deep recursion.
+TEST(DatasetFilter, ALongChainOfTermsNeedsNoDeepRecursion) {
+  host::uicore::TnClientDataSet ds;
+  ds.Load("", {{"ID", host::uicore::TFieldType::ftInteger}}, {{host::rtl::Variant(7)}, {host::rtl::Variant(200001)}});
+  std::string filter = "ID = 0";
+  for (int i = 1; i <= 200000; ++i) filter += " or ID = " + std::to_string(i);
+  ds.SetFilter(filter);
+  ds.SetFiltered(true);
+  EXPECT_EQ(ds.RecordCount(), 1);
+  EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 7);
+}

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <functional>
@@ -23,6 +24,8 @@ struct FilterNode {
   FilterOp op = FilterOp::False;
   std::unique_ptr<FilterNode> left;
   std::unique_ptr<FilterNode> right;
+  // The terms of an "and" or "or" chain, side by side: a long chain stays one level deep.
+  std::vector<std::unique_ptr<FilterNode>> terms;
   Operand a;
   Operand b;
 };
@@ -141,22 +144,20 @@ private:
     return n;
   }
 
-  std::unique_ptr<Node> ParseOr() {
-    auto left = ParseAnd();
-    while (IsKeyword("or") && !bracketed_) {
-      Advance();
-      left = Make(FilterOp::Or, std::move(left), ParseAnd());
-    }
-    return left;
-  }
+  std::unique_ptr<Node> ParseOr() { return ParseChain("or", FilterOp::Or, &Parser::ParseAnd); }
+  std::unique_ptr<Node> ParseAnd() { return ParseChain("and", FilterOp::And, &Parser::ParseNot); }
 
-  std::unique_ptr<Node> ParseAnd() {
-    auto left = ParseNot();
-    while (IsKeyword("and") && !bracketed_) {
+  // term { keyword term }: one node holding every term, or the single term itself.
+  std::unique_ptr<Node> ParseChain(std::string_view keyword, FilterOp op, std::unique_ptr<Node> (Parser::*term)()) {
+    auto first = (this->*term)();
+    if (!IsKeyword(keyword) || bracketed_) return first;
+    auto chain = Make(op);
+    chain->terms.push_back(std::move(first));
+    while (IsKeyword(keyword) && !bracketed_) {
       Advance();
-      left = Make(FilterOp::And, std::move(left), ParseNot());
+      chain->terms.push_back((this->*term)());
     }
-    return left;
+    return chain;
   }
 
   std::unique_ptr<Node> ParseNot() {
@@ -337,9 +338,9 @@ const Variant& ValueOf(const Operand& o, const std::vector<Variant>& row) {
 bool Eval(const Node& n, const std::vector<Variant>& row) {
   switch (n.op) {
     case FilterOp::And:
-      return Eval(*n.left, row) && Eval(*n.right, row);
+      return std::all_of(n.terms.begin(), n.terms.end(), [&row](const auto& t) { return Eval(*t, row); });
     case FilterOp::Or:
-      return Eval(*n.left, row) || Eval(*n.right, row);
+      return std::any_of(n.terms.begin(), n.terms.end(), [&row](const auto& t) { return Eval(*t, row); });
     case FilterOp::Not:
       return !Eval(*n.left, row);
     case FilterOp::IsNull:
