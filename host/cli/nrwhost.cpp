@@ -1,10 +1,12 @@
 // nrwhost: the command-line host. Loads a report plug-in, runs it over an SQLite database and writes what it
 // printed as paged text and as JSON.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
@@ -205,7 +207,14 @@ int DbInit(const std::string& file, bool demo) {
   host::Database db(file);
   db.LoadSchema();
   db.ExecFile(host::SourceDir() + "/host/data/reference.sql");
-  if (demo) db.ExecFile(host::SourceDir() + "/host/data/demo.sql");
+  if (demo) {
+    // The demo rows, one file per subject, loaded in name order.
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(host::SourceDir() + "/host/data/demo"))
+      if (entry.path().extension() == ".sql") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) db.ExecFile(f.string());
+  }
   std::cout << (demo ? "Banco de demonstração criado: " : "Banco criado: ") << file << "\n";
   return kPrinted;
 }
