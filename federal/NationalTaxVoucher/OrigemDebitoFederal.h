@@ -105,6 +105,7 @@ private:
   std::string MontarNFsDebito(int chave);
   std::string MontarNFs(int chave);
   std::string BuscarNomeEmpreendimento(const std::string& cnpj);
+  void DefinirCaptionsValor(const std::string_view (&captions)[11]);
   void ConfigurarCaptionsIPI();
   void ConfigurarCaptionsIRPJ();
   void ConfigurarCaptionsIRRF();

@@ -238,18 +238,20 @@ std::string TnOrigemDebitoFederal::BuscarNomeEmpreendimento(const std::string& c
 
 // ---------------------------------------------------------------------------------------------------------------
 // Captions. The IPI set is the base of every form but the simplified regime's.
+
+// The captions of boxes 1 to 11, in box order.
+void TnOrigemDebitoFederal::DefinirCaptionsValor(const std::string_view (&captions)[11]) {
+  using host::ledgercore::TnOrigemDARF;
+  static constexpr void (TnOrigemDARF::*setters[11])(std::string_view) = {
+      &TnOrigemDARF::SetCaptionValor1,  &TnOrigemDARF::SetCaptionValor2, &TnOrigemDARF::SetCaptionValor3,
+      &TnOrigemDARF::SetCaptionValor4,  &TnOrigemDARF::SetCaptionValor5, &TnOrigemDARF::SetCaptionValor6,
+      &TnOrigemDARF::SetCaptionValor7,  &TnOrigemDARF::SetCaptionValor8, &TnOrigemDARF::SetCaptionValor9,
+      &TnOrigemDARF::SetCaptionValor10, &TnOrigemDARF::SetCaptionValor11};
+  for (std::size_t i = 0; i < 11; ++i) (this->*setters[i])(captions[i]);
+}
+
 void TnOrigemDebitoFederal::ConfigurarCaptionsIPI() {
-  SetCaptionValor1(kCaptionsDARF[0]);
-  SetCaptionValor2(kCaptionsDARF[1]);
-  SetCaptionValor3(kCaptionsDARF[2]);
-  SetCaptionValor4(kCaptionsDARF[3]);
-  SetCaptionValor5(kCaptionsDARF[4]);
-  SetCaptionValor6(kCaptionsDARF[5]);
-  SetCaptionValor7(kCaptionsDARF[6]);
-  SetCaptionValor8(kCaptionsDARF[7]);
-  SetCaptionValor9(kCaptionsDARF[8]);
-  SetCaptionValor10(kCaptionsDARF[9]);
-  SetCaptionValor11(kCaptionsDARF[10]);
+  DefinirCaptionsValor(kCaptionsDARF);
   SetTituloDARF("DARF - IPI");
   SetTextoAcimaTitulo(kTextoAcimaTituloDARF);
   SetTituloTextoCompl(kTituloTextoCompl);
@@ -304,17 +306,7 @@ void TnOrigemDebitoFederal::ConfigurarCaptionsRefisPaes() {
 }
 
 void TnOrigemDebitoFederal::ConfigurarCaptionsSIMPLES() {
-  SetCaptionValor1(kCaptionsSimples[0]);
-  SetCaptionValor2(kCaptionsSimples[1]);
-  SetCaptionValor3(kCaptionsSimples[2]);
-  SetCaptionValor4(kCaptionsSimples[3]);
-  SetCaptionValor5(kCaptionsSimples[4]);
-  SetCaptionValor6(kCaptionsSimples[5]);
-  SetCaptionValor7(kCaptionsSimples[6]);
-  SetCaptionValor8(kCaptionsSimples[7]);
-  SetCaptionValor9(kCaptionsSimples[8]);
-  SetCaptionValor10(kCaptionsSimples[9]);
-  SetCaptionValor11(kCaptionsSimples[10]);
+  DefinirCaptionsValor(kCaptionsSimples);
   SetTituloDARF(unidade_.ModeloGuia == 2 ? "" : "DARF - SIMPLES");
   SetTextoAcimaTitulo(kTextoAcimaTituloSimples);
   SetTituloTextoCompl("");
