@@ -17,6 +17,16 @@ TnClientDataSet& ReusableQuery::Load(std::string_view sql, const Variant& values
   return *dataset_;
 }
 
+TnClientDataSet& ReusableQuery::Load(const std::function<std::string()>& sql, const Variant& values,
+                                     SqlOptions options) {
+  if (dataset_) {
+    datacore::RefreshSQL(*dataset_, values, true);
+  } else {
+    dataset_ = Open(sql(), values, options);
+  }
+  return *dataset_;
+}
+
 int Posicao(TnClientDataSet& dataset, std::string_view column) { return dataset.FieldByName(column).Index(); }
 
 void BindColumns(TnClientDataSet& dataset, std::initializer_list<ColumnPosition> columns) {

@@ -58,32 +58,34 @@ public:
 
   // The current establishment.
   TnClientDataSet& Main() const noexcept { return *main_; }
-  int CodigoEmpresa() const noexcept { return codigoEmpresa_; }
-  int CodigoEstab() const noexcept { return codigoEstab_; }
+  int CodigoEmpresa() const noexcept { return FOldCodigoEmpresa; }
+  int CodigoEstab() const noexcept { return FOldCodigoEstab; }
   std::string NomeEstab() const;  // raises when the main dataset has no NOMEESTAB
   std::string ApelidoEstab() const;
   bool MultiplaSelecaoFilial() const noexcept { return multiplaSelecaoFilial_; }
-  bool EstabImpresso() const noexcept { return estabImpresso_; }
+  bool EstabImpresso() const noexcept { return FEstabImpresso; }
 
   // Before each block of the establishment: its heading before the first one, when every establishment is printed.
   void ImprimirFilial();
   // A block was printed for the establishment (and so for its company).
-  void MarcarImpresso() noexcept { estabImpresso_ = empresaImpresso_ = true; }
+  void MarcarImpresso() noexcept { FEstabImpresso = FEmpresaImpresso = true; }
 
 private:
+  void DoAfterSection(TnrwReport& sender, int section);
+
   TnrwReport& report_;
   TnClientDataSet* main_;
-  std::unique_ptr<TnCabecalhoRelatorio> cabecalho_;
+  std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
   EstablishmentSteps* steps_ = nullptr;
   bool multiplaSelecaoFilial_;
-  int ixCODIGOEMPRESA = -1;
-  int ixCODIGOESTAB = -1;
-  int ixNOMEESTAB = -1;
-  int ixAPELIDOESTAB = -1;
-  int codigoEmpresa_ = 0;
-  int codigoEstab_ = 0;
-  bool estabImpresso_ = false;
-  bool empresaImpresso_ = false;
+  int ixE_CodigoEmpresa = -1;
+  int ixE_CodigoEstab = -1;
+  int ixE_NomeEstab = -1;
+  int ixE_ApelidoEstab = -1;
+  int FOldCodigoEmpresa = 0;  // the row's company, compared with the next row's
+  int FOldCodigoEstab = 0;
+  bool FEstabImpresso = false;
+  bool FEmpresaImpresso = false;
 };
 
 }  // namespace support

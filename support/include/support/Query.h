@@ -2,7 +2,9 @@
 // and re-run with new values, and the positions of a dataset's columns looked up by name once.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "host/DataCoreLib.h"
@@ -49,6 +51,9 @@ public:
 
   // Opens (with `sql`) or re-runs the query; it stands on its first row.
   TnClientDataSet& Load(std::string_view sql, const Variant& values, SqlOptions options = sqloptions::kReusable);
+  // The same, with the text built by `sql` only when the query is first opened.
+  TnClientDataSet& Load(const std::function<std::string()>& sql, const Variant& values,
+                        SqlOptions options = sqloptions::kReusable);
   void Release() { host::datacore::DestruirSQL(dataset_); }
 
   TnClientDataSet& DataSet() const { return *dataset_; }
