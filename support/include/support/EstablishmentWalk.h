@@ -62,7 +62,6 @@ public:
   int CodigoEstab() const noexcept { return FOldCodigoEstab; }
   std::string NomeEstab() const;  // raises when the main dataset has no NOMEESTAB
   std::string ApelidoEstab() const;
-  bool MultiplaSelecaoFilial() const noexcept { return multiplaSelecaoFilial_; }
   bool EstabImpresso() const noexcept { return FEstabImpresso; }
 
   // Before each block of the establishment: its heading before the first one, when every establishment is printed.

@@ -56,8 +56,6 @@ public:
                         SqlOptions options = sqloptions::kReusable);
   void Release() { host::datacore::DestruirSQL(dataset_); }
 
-  TnClientDataSet& DataSet() const { return *dataset_; }
-
 private:
   DataSetPtr dataset_;
 };
