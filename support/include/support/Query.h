@@ -37,7 +37,8 @@ inline constexpr SqlOptions kVoucherOrigin{true, true, -1};
 inline constexpr SqlOptions kDeclaredEmployees{false, false, 10};
 }  // namespace sqloptions
 
-// Opens a query; the caller releases it through host::datacore::DestruirSQL (or keeps it in a ReusableQuery).
+// Opens a query run once; the caller releases it through host::datacore::DestruirSQL. A query re-run with new
+// values is a ReusableQuery.
 DataSetPtr Open(std::string_view sql, const Variant& values, SqlOptions options);
 
 // A query kept for a whole run: the first Load opens it, later loads re-run the same prepared statement with new
