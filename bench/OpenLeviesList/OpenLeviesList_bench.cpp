@@ -22,10 +22,12 @@
 #include <tuple>
 #include <vector>
 
+#include "OpenLeviesList/KindStatements.h"
 #include "host/Database.h"
 #include "host/Generate.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
+#include "support/LedgerKind.h"
 
 namespace {
 
@@ -39,38 +41,24 @@ constexpr const char* kIsoFinal = "2025-12-31";
 constexpr const char* kIsoBase = "2026-03-31";
 
 // ---------------------------------------------------------------------------------------------------------------
-// Dates as day numbers (days since 1970-01-01) and months as year * 12 + month - 1.
+// Dates of the database's ISO texts, through the host runtime.
 
-int DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2 ? 1 : 0;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+using host::rtl::TDateTime;
+
+// "YYYY-MM-DD..." (the zero date for a null or unreadable text).
+TDateTime ParseIso(const unsigned char* text) {
+  TDateTime date;
+  if (text == nullptr || !host::rtl::TryIsoToDate(reinterpret_cast<const char*>(text), date)) return TDateTime{};
+  return date;
 }
+TDateTime ParseIso(const char* text) { return ParseIso(reinterpret_cast<const unsigned char*>(text)); }
 
-struct Ymd {
-  int y = 0, m = 0, d = 0;
-  int Days() const { return DaysFromCivil(y, m, d); }
-  int Month() const { return y * 12 + m - 1; }
-};
-
-// "YYYY-MM-DD..." (a zero date for anything shorter).
-Ymd ParseIso(const unsigned char* text) {
-  if (text == nullptr) return {};
-  const auto digits = [text](int from, int count) {
-    int v = 0;
-    for (int i = from; i < from + count; ++i) v = v * 10 + (text[i] - '0');
-    return v;
-  };
-  for (int i = 0; i < 10; ++i) {
-    if (text[i] == '\0') return {};
-  }
-  return {digits(0, 4), digits(5, 2), digits(8, 2)};
+// Months as year * 12 + month - 1.
+int Month(TDateTime date) { return host::rtl::YearOf(date) * 12 + host::rtl::MonthOf(date) - 1; }
+// The first day of the month `months` away from the date's, as ISO text.
+std::string MonthStart(TDateTime date, int months) {
+  return host::rtl::DateToIso(host::rtl::StartOfTheMonth(host::rtl::IncMonth(date, months)));
 }
-
-std::string MonthStart(int month) { return fmt::format("{:04}-{:02}-01", month / 12, month % 12 + 1); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // A prepared statement, re-bound for every run.
@@ -133,43 +121,13 @@ private:
 // ---------------------------------------------------------------------------------------------------------------
 // The report's statements, as its run issues them, straight on SQLite.
 
-struct KindSql {
-  int kind;
-  const char* debitTable;
-  const char* key;
-  const char* selection;
-  const char* creditTable;
-  const char* dateColumn;
-  const char* tail;
-};
+using plugins::OpenLeviesList::kTiposDebito;
 
-// Walk order 1, 2, 3, 4, 6, 7, 5, 8, 9.
-constexpr KindSql kKinds[] = {
-    {1, "DEBITOFEDERAL", "CHAVEDEBITOFED", "", "CREDITOFEDERAL", "DATAPAGAMENTO", "     , D.CHAVEDEBITOFED "},
-    {2, "DEBITOESTADUAL", "CHAVEDEBITOEST", "", "CREDITOESTADUAL", "DATAPAGAMENTO", "     , D.CHAVEDEBITOEST "},
-    {3, "DEBITOMUNICIPAL", "CHAVEDEBITOMUN", "", "CREDITOMUNICIPAL", "DATAPAGAMENTO", "     , D.CHAVEDEBITOMUN "},
-    {4, "DEBITOSINDICAL", "CHAVEDEBITOSIND", "and D.TIPODEBITO = 1 ", "CREDITOSINDICAL", "DATAPAGAMENTO",
-     "     , D.CHAVEDEBITOSIND "},
-    {6, "DEBITOSINDICAL", "CHAVEDEBITOSIND", "and D.TIPODEBITO = 2 ", "CREDITOSINDICAL", "DATAPAGAMENTO",
-     "     , D.CHAVEDEBITOSIND "},
-    {7, "DEBITOSINDICAL", "CHAVEDEBITOSIND", "and D.TIPODEBITO = 3 ", "CREDITOSINDICAL", "DATAPAGAMENTO",
-     "     , D.CHAVEDEBITOSIND "},
-    {5, "DEBITOGPS", "CHAVEDEBITOGPS", "and D.TIPOGPS in (1, 2, 3, 4, 9, 10) ", "CREDITOGPS", "DATALCTOCTR",
-     "     , D.CHAVEDEBITOGPS "},
-    {8, "DEBITOGPS", "CHAVEDEBITOGPS", "and D.TIPOGPS in (5, 6) ", "CREDITOGPS", "DATALCTOCTR",
-     "     , D.CHAVEDEBITOGPS "},
-    {9, "DEBITOFGTS", "CHAVEDEBITOFGTS", "", "CREDITOFGTS", "DATAPAGAMENTO",
-     "     , D.DATALCTOCTR, D.CHAVEDEBITOFGTS "},
-};
-
-std::string KindStatement(const KindSql& k) {
-  return fmt::format(
-      "select D.{0} CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR ,D.DATAFINAL "
-      ",D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO {1}from {2} D join IMPOSTO I on I.CODIGOIMPOSTO = "
-      "D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = :CodigoEmpresa and "
-      "D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 {3} and D.DATAFINAL between :DataInicial and :DataFinal "
-      " order by I.CODIGOGRUPOIMPOSTO, D.CODIGOIMPOSTO, D.VARIACAOIMPOSTO {4}",
-      k.key, k.kind == 1 ? ",D.NUMEROQUOTA " : "", k.debitTable, k.selection, k.tail);
+// The report's kind statements (in its walk order) as its run completes them: the period on the debit's period end, no
+// tax-group filter.
+std::string KindStatement(const support::KindStatement& k) {
+  using namespace plugins::OpenLeviesList;
+  return std::string(k.sql) + std::string(kSqlPorDataFinal) + std::string(kSqlOrdem) + std::string(k.order);
 }
 
 struct Counts {
@@ -207,11 +165,13 @@ public:
                "order by (CODIGOIMPOSTO is not null) * 4 + (VARIACAOIMPOSTO is not null) * 2 + (TIPOCALCULO is not "
                "null) desc"),
         selic_(db, "select total(TAXA) from NH_SELIC where DATA between :pInicio and :pFim") {
-    for (const auto& k : kKinds) {
+    for (const auto& k : kTiposDebito) {
+      const support::KindInfo& info = support::Info(k.kind);
       kinds_.push_back(std::make_unique<Statement>(db, KindStatement(k)));
       paid_.push_back(std::make_unique<Statement>(
           db, fmt::format("select SUM(VALORCREDITO) from {} where CODIGOEMPRESA = ?1 and {} = ?2 and {} <= ?3",
-                          k.creditTable, k.key, k.dateColumn)));
+                          info.creditTable, info.keyColumn,
+                          support::SocialSecurity(k.kind) ? "DATALCTOCTR" : "DATAPAGAMENTO")));
     }
   }
 
@@ -227,16 +187,16 @@ public:
       estabs.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)});
     });
     ++counts.queries;
-    const Ymd base = ParseIso(reinterpret_cast<const unsigned char*>(kIsoBase));
+    const TDateTime base = ParseIso(kIsoBase);
     for (const auto& e : estabs) {
       empresa_.Bind(1, e.empresa).Run();
       matriz_.Bind(1, e.empresa).Bind(2, std::int64_t{1}).Run();
       counts.lookups += 2;
-      for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+      for (std::size_t i = 0; i < std::size(kTiposDebito); ++i) {
         struct Row {
           std::int64_t key, imposto, variacao, quota;
           double valor;
-          Ymd vencimento;
+          TDateTime vencimento;
           std::string lcto;
         };
         std::vector<Row> rows;
@@ -248,8 +208,8 @@ public:
             .Rows([&](sqlite3_stmt* s) {
               const auto* lcto = sqlite3_column_text(s, 4);
               rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
-                              kKinds[i].kind == 1 ? sqlite3_column_int64(s, 9) : 0, sqlite3_column_double(s, 6),
-                              ParseIso(sqlite3_column_text(s, 3)),
+                              kTiposDebito[i].kind == support::Kind::Federal ? sqlite3_column_int64(s, 9) : 0,
+                              sqlite3_column_double(s, 6), ParseIso(sqlite3_column_text(s, 3)),
                               lcto == nullptr ? std::string() : reinterpret_cast<const char*>(lcto)});
             });
         ++counts.queries;
@@ -263,23 +223,23 @@ public:
           ++counts.lookups;
           if (!nothingPaid && std::round((r.valor - paid) * 100) == 0) continue;
           if (!fineAndInterest) continue;
-          Ymd vencimento = r.vencimento;
+          TDateTime vencimento = r.vencimento;
           if (r.quota != 0) {
             const auto key = std::make_tuple(r.imposto, r.variacao, r.lcto);
             auto it = quotas_.find(key);
             if (it == quotas_.end()) {
-              Ymd found;
+              TDateTime found;
               quota_.Bind(1, r.imposto).Bind(2, r.variacao).Bind(3, r.lcto).Rows([&](sqlite3_stmt* s) {
                 found = ParseIso(sqlite3_column_text(s, 0));
               });
               ++counts.lookups;
               it = quotas_.emplace(key, found).first;
             }
-            if (it->second.y != 0) vencimento = it->second;
+            if (!it->second.IsZero()) vencimento = it->second;
           }
           Calculator(r.imposto, r.variacao, vencimento, base, counts);
         }
-        if (kKinds[i].kind == 9 && !rows.empty()) {
+        if (kTiposDebito[i].kind == support::Kind::FGTS && !rows.empty()) {
           funcionarios_.Bind(1, e.empresa)
               .Bind(2, e.estab)
               .Bind(3, std::string(kIsoInicial))
@@ -295,7 +255,7 @@ public:
 
 private:
   // The statements of the host calculator for one debit: the fine, then the interest.
-  void Calculator(std::int64_t imposto, std::int64_t variacao, Ymd vencimento, Ymd limite, Counts& counts) {
+  void Calculator(std::int64_t imposto, std::int64_t variacao, TDateTime vencimento, TDateTime limite, Counts& counts) {
     for (const char* op : {"ValorMulta", "ValorJuro"}) {
       falha_.Bind(1, std::string(op)).Run();
       bool juroMes = false;
@@ -303,9 +263,9 @@ private:
         if (!juroMes) juroMes = sqlite3_column_type(s, 2) != SQLITE_NULL;
       });
       counts.service += 2;
-      const int dias = limite.Days() > vencimento.Days() ? limite.Days() - vencimento.Days() : 0;
-      if (std::string_view(op) == "ValorJuro" && dias > 0 && !juroMes && vencimento.Month() + 1 <= limite.Month() - 1) {
-        selic_.Bind(1, MonthStart(vencimento.Month() + 1)).Bind(2, MonthStart(limite.Month() - 1)).Run();
+      const int dias = limite > vencimento ? host::rtl::DaysBetween(limite, vencimento) : 0;
+      if (std::string_view(op) == "ValorJuro" && dias > 0 && !juroMes && Month(vencimento) + 1 <= Month(limite) - 1) {
+        selic_.Bind(1, MonthStart(vencimento, 1)).Bind(2, MonthStart(limite, -1)).Run();
         ++counts.service;
       }
     }
@@ -315,7 +275,7 @@ private:
   Statement main_, empresa_, matriz_, quota_, funcionarios_, falha_, regra_, selic_;
   std::vector<std::unique_ptr<Statement>> kinds_;
   std::vector<std::unique_ptr<Statement>> paid_;
-  std::map<std::tuple<std::int64_t, std::int64_t, std::string>, Ymd> quotas_;
+  std::map<std::tuple<std::int64_t, std::int64_t, std::string>, TDateTime> quotas_;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

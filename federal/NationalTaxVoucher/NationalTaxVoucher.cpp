@@ -7,6 +7,8 @@
 #include "host/DataCoreLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
+#include "support/Query.h"
+#include "support/ScopeExit.h"
 
 namespace plugins::NationalTaxVoucher {
 
@@ -133,13 +135,8 @@ void TNationalTaxVoucher::ImprimirInterno() {
   for (const auto& grupo : uicore::StrToStrArray(rtl::Trim(execucao.impostoSalvo), ";")) {
     if (std::string g = rtl::Trim(grupo); !g.empty()) execucao.grupos.push_back(std::move(g));
   }
-  try {
-    Executar(execucao);
-  } catch (...) {
-    Limpar(execucao);
-    throw;
-  }
-  Limpar(execucao);
+  const support::ScopeExit limpar([&] { Limpar(execucao); });
+  Executar(execucao);
 }
 
 void TNationalTaxVoucher::Executar(TExecucao& x) {
@@ -242,7 +239,7 @@ void TNationalTaxVoucher::AbrirEmpresas(TExecucao& x) {
     filtro = uicore::FilterInterval("CODIGOEMPRESA", empresas, 1, false, 0);
   }
   const std::string sql = std::string(kSqlEmpresas) + (filtro.empty() ? std::string() : " where " + filtro);
-  x.empresas = datacore::ExecutarSQL(sql, rtl::Null, true, false, -1, "", nullptr, true);
+  x.empresas = support::Open(sql, rtl::Null, support::sqloptions::kList);
   const int ordem = rtl::StrToIntDef(params.GetValues("pOrdem"), 1);
   x.empresas->SetIndexFieldNames(ordem == 1 || ordem == 2   ? "CodigoEmpresa"
                                  : ordem == 3 || ordem == 4 ? "NomeEstab"

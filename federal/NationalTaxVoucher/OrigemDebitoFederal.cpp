@@ -6,6 +6,9 @@
 #include "host/PrintFrameLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
+#include "support/Query.h"
+#include "support/ScopeExit.h"
+#include "support/Transaction.h"
 
 namespace plugins::NationalTaxVoucher {
 
@@ -83,17 +86,14 @@ bool TnOrigemDebitoFederal::Gerar() {
                           rtl::StrToDateDef(Parametro("pDataFinal"), TDateTime{}));
 
   // Every dataset of this call is released and the new-record hook removed on every way out.
-  struct Liberar {
-    TnOrigemDebitoFederal& o;
-    ~Liberar() {
-      datacore::DestruirSQL(o.curDados);
-      datacore::DestruirSQL(o.curNotas);
-      datacore::DestruirSQL(o.curEstab);
-      datacore::DestruirSQL(o.curEmpreend);
-      auto& vouchers = o.VoucherDataSet();
-      if (vouchers.OnNewRecord.Owner() == &o) vouchers.OnNewRecord.Clear();
-    }
-  } liberar{*this};
+  const support::ScopeExit liberar([this] {
+    datacore::DestruirSQL(curDados);
+    datacore::DestruirSQL(curNotas);
+    datacore::DestruirSQL(curEstab);
+    datacore::DestruirSQL(curEmpreend);
+    auto& vouchers = VoucherDataSet();
+    if (vouchers.OnNewRecord.Owner() == this) vouchers.OnNewRecord.Clear();
+  });
 
   datacore::DestruirSQL(curDados);
   datacore::DestruirSQL(curNotas);
@@ -108,9 +108,9 @@ bool TnOrigemDebitoFederal::Gerar() {
   FDataBase = rtl::StrToDateDef(Parametro("pDataBase"), TDateTime{});
   FListarValorLiquido = rtl::StrToIntDef(Parametro("pListarValorLiquido"), 0) == 1;
 
-  curEstab = datacore::ExecutarSQL(std::string(kSqlEstabelecimentos) + std::string(kSqlEstabelecimentosEmpresa) +
-                                       uicore::ValorParaSQL(Variant(unidade_.CodigoEmpresaAtual)),
-                                   rtl::Null, true, false, -1, "", nullptr, true);
+  curEstab = support::Open(std::string(kSqlEstabelecimentos) + std::string(kSqlEstabelecimentosEmpresa) +
+                               uicore::ValorParaSQL(Variant(unidade_.CodigoEmpresaAtual)),
+                           rtl::Null, support::sqloptions::kList);
   if (FCodigoGrupo == "1.10") CarregarNomeEmpreendimento(unidade_.CodigoEmpresaAtual, FDataInicial, FDataFinal);
 
   bool result = false;
@@ -152,7 +152,7 @@ void TnOrigemDebitoFederal::CarregarDebitos() {
     datacore::RefreshSQL(*curDados, values, true);
   } else {
     datacore::DestruirSQL(curDados);
-    curDados = datacore::ExecutarSQL(sql, values, true, true, -1, "", nullptr, true);
+    curDados = support::Open(sql, values, support::sqloptions::kVoucherOrigin);
   }
   curDados->SetIndexFieldNames(FOrdem == 1 || FOrdem == 3 || FOrdem == 5 ? "DataFinal;CodigoImposto"
                                                                          : "CodigoImposto;DataFinal");
@@ -258,32 +258,23 @@ void TnOrigemDebitoFederal::CarregarNFDebito() {
     datacore::RefreshSQL(*curNotas, values, true);
   } else {
     datacore::DestruirSQL(curNotas);
-    curNotas = datacore::ExecutarSQL(sql, values, true, true, -1, "", nullptr, true);
+    curNotas = support::Open(sql, values, support::sqloptions::kVoucherOrigin);
   }
   ixNumeroNF = curNotas->FieldByName("NumeroNF").Index();
 }
 
 void TnOrigemDebitoFederal::CarregarNomeEmpreendimento(int codigoEmpresa, TDateTime inicio, TDateTime fim) {
   datacore::DestruirSQL(curEmpreend);
-  curEmpreend = datacore::ExecutarSQL(kSqlEmpreendimentos, VarArrayOf({codigoEmpresa, inicio, fim}), true, true, -1, "",
-                                      nullptr, true);
+  curEmpreend =
+      support::Open(kSqlEmpreendimentos, VarArrayOf({codigoEmpresa, inicio, fim}), support::sqloptions::kVoucherOrigin);
 }
 
 // The loaded debits net of their paid credits; nothing reaches the database.
 void TnOrigemDebitoFederal::DimimuirCreditoDoDebito(int codigoEmpresa) {
-  DataSetPtr soma;
-  struct Liberar {
-    DataSetPtr& ds;
-    ~Liberar() { datacore::DestruirSQL(ds); }
-  } liberar{soma};
+  support::ReusableQuery soma;
   for (curDados->First(); !curDados->Eof(); curDados->Next()) {
     const Variant values = VarArrayOf({codigoEmpresa, curDados->FieldByName("CHAVEDEBITOFED").AsInteger()});
-    if (soma) {
-      datacore::RefreshSQL(*soma, values, true);
-    } else {
-      soma = datacore::ExecutarSQL(kSqlSomaCreditos, values, false, true, -1, "", nullptr, true);
-    }
-    const auto& creditos = soma->Fields(0);
+    const auto& creditos = soma.Load(kSqlSomaCreditos, values).Fields(0);
     if (creditos.IsNull()) continue;
     auto& valor = curDados->FieldByName("VALORDEBITO");
     curDados->Edit();
@@ -423,26 +414,12 @@ void TnOrigemDebitoFederal::GravarPrevisao() {
   auto& v = VoucherDataSet();
   const double multa = LerValor(v.FieldByName("VALOR8").AsString());
   const double juros = LerValor(v.FieldByName("VALOR9").AsString());
-  auto& conexao = datacore::nDMConexao();
-  conexao.Commit(1);
-  try {
-    conexao.StartTransaction(1, true, false);
-  } catch (...) {
-    conexao.StartTransactionRO(1);
-    throw;
-  }
-  try {
-    ledgercore::ControleMultaJuro().GravarPrevisao(
-        "DEBITOFEDERAL", "CHAVEDEBITOFED", curEstab->FieldByName("CODIGOEMPRESA").AsInteger(),
-        curEstab->FieldByName("CODIGOESTAB").AsInteger(), curDados->FieldByName("CHAVEDEBITOFED").AsInteger(),
-        FDataBase, juros, multa, 0);
-    conexao.Commit(1);
-    conexao.StartTransactionRO(1);
-  } catch (...) {
-    conexao.RollBack(1);
-    conexao.StartTransactionRO(1);
-    throw;
-  }
+  support::WriteTransaction transacao(support::transactions::kForecast);
+  ledgercore::ControleMultaJuro().GravarPrevisao(
+      "DEBITOFEDERAL", "CHAVEDEBITOFED", curEstab->FieldByName("CODIGOEMPRESA").AsInteger(),
+      curEstab->FieldByName("CODIGOESTAB").AsInteger(), curDados->FieldByName("CHAVEDEBITOFED").AsInteger(), FDataBase,
+      juros, multa, 0);
+  transacao.Commit();
 }
 
 }  // namespace plugins::NationalTaxVoucher

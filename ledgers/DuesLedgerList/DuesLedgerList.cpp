@@ -84,28 +84,22 @@ constexpr std::string_view kAndGPSFuncionario = " and D.TIPOGPS in (5, 6) ";
 constexpr std::string_view kOrderImposto = "order by D.CODIGOIMPOSTO, D.VARIACAOIMPOSTO ";
 constexpr std::string_view kOrderFolha = "order by D.DATAVENCIMENTO, F.NOMEFUNC ";
 
-struct TipoDebito {
-  std::string_view titulo;
-  std::string_view select;
-  std::string_view filtro;  // the selection within a shared table
-  std::string_view chave;   // the key ordering the debits of one tax
+// The kinds in the ledger order 1, 2, 3, 4, 6, 7, 5, 8, 9, 10: title, statement, selection within a shared table and
+// the key ordering the debits of one tax.
+constexpr support::KindStatement kTiposDebito[] = {
+    {Kind::Federal, "FEDERAIS", kSqlFederal, "", ", D.CHAVEDEBITOFED"},
+    {Kind::Estadual, "ESTADUAIS", kSqlEstadual, "", ", D.CHAVEDEBITOEST"},
+    {Kind::Municipal, "MUNICIPAIS", kSqlMunicipal, "", ", D.CHAVEDEBITOMUN"},
+    {Kind::SindicalEmpresa, "SINDICAIS - EMPRESAS", kSqlSindicalEmpresa, kAndSindicalEmpresa, ", D.CHAVEDEBITOSIND"},
+    {Kind::SindicalFuncionario, "SINDICAIS - FUNCIONARIOS", kSqlSindicalFuncionario, kAndSindicalFuncionario,
+     ", D.CHAVEDEBITOSIND"},
+    {Kind::SindicalTerceiro, "SINDICAIS - TERCEIROS", kSqlSindicalTerceiro, kAndSindicalTerceiro,
+     ", D.CHAVEDEBITOSIND"},
+    {Kind::GPSEmpresa, "GPS - EMPRESAS", kSqlGPSEmpresa, kAndGPSEmpresa, ", D.CHAVEDEBITOGPS"},
+    {Kind::GPSFuncionario, "GPS - FUNCIONÁRIOS", kSqlGPSFuncionario, kAndGPSFuncionario, ", D.CHAVEDEBITOGPS"},
+    {Kind::FGTS, "FGTS", kSqlFGTS, "", ", D.CHAVEDEBITOFGTS"},
+    {Kind::Folha, "Folha de Pagamento", kSqlFolha, "", ""},
 };
-
-// Kinds 1 to 10 at index kind - 1.
-constexpr std::array<TipoDebito, 10> kTipos{{
-    {"FEDERAIS", kSqlFederal, "", ", D.CHAVEDEBITOFED"},
-    {"ESTADUAIS", kSqlEstadual, "", ", D.CHAVEDEBITOEST"},
-    {"MUNICIPAIS", kSqlMunicipal, "", ", D.CHAVEDEBITOMUN"},
-    {"SINDICAIS - EMPRESAS", kSqlSindicalEmpresa, kAndSindicalEmpresa, ", D.CHAVEDEBITOSIND"},
-    {"GPS - EMPRESAS", kSqlGPSEmpresa, kAndGPSEmpresa, ", D.CHAVEDEBITOGPS"},
-    {"SINDICAIS - FUNCIONARIOS", kSqlSindicalFuncionario, kAndSindicalFuncionario, ", D.CHAVEDEBITOSIND"},
-    {"SINDICAIS - TERCEIROS", kSqlSindicalTerceiro, kAndSindicalTerceiro, ", D.CHAVEDEBITOSIND"},
-    {"GPS - FUNCIONÁRIOS", kSqlGPSFuncionario, kAndGPSFuncionario, ", D.CHAVEDEBITOGPS"},
-    {"FGTS", kSqlFGTS, "", ", D.CHAVEDEBITOFGTS"},
-    {"Folha de Pagamento", kSqlFolha, "", ""},
-}};
-
-const TipoDebito& Tipo(Kind kind) { return kTipos[static_cast<std::size_t>(kind) - 1]; }
 
 }  // namespace
 
@@ -141,10 +135,10 @@ void TDuesLedgerList::ImprimirInterno() {
   ledger.Executar();
 }
 
-std::string TDuesLedgerList::MontarSqlDebitos(Kind kind) const {
-  const TipoDebito& tipo = Tipo(kind);
-  const bool folha = kind == Kind::Folha;
-  std::string sql(tipo.select);
+// The payroll's debits have no tax: no group filter, no collection limit, ordered by due date and employee.
+std::string TDuesLedgerList::MontarSqlDebitos(const KindStatement& tipo) const {
+  const bool folha = !support::Info(tipo.kind).hasTax;
+  std::string sql(tipo.sql);
   sql += folha || FTipoData != 1 ? kWhereVencimento : kWherePeriodoFinal;
   if (!folha && !FCodigoGrupoImposto.empty()) {
     sql += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FCodigoGrupoImposto, true);
@@ -152,20 +146,20 @@ std::string TDuesLedgerList::MontarSqlDebitos(Kind kind) const {
   sql += kAndEmpresa;
   sql += kAndEstab;
   if (!folha) sql += kAndForaDoLimite;
-  sql += tipo.filtro;
+  sql += tipo.selection;
   if (folha) {
     sql += kOrderFolha;
   } else {
     sql += kOrderImposto;
-    sql += tipo.chave;
+    sql += tipo.order;
   }
   return sql;
 }
 
-std::string_view TDuesLedgerList::Titulo(Kind kind) const { return Tipo(kind).titulo; }
+support::KindTable TDuesLedgerList::Tipos() const { return kTiposDebito; }
 
 // With a tax-group filter the payroll debits, which have no tax, are left out.
-bool TDuesLedgerList::PularTipo(Kind kind) const { return kind == Kind::Folha && !FCodigoGrupoImposto.empty(); }
+bool TDuesLedgerList::PularTipo(Kind kind) const { return !support::Info(kind).hasTax && !FCodigoGrupoImposto.empty(); }
 
 // The report parameter pCodigoEstab is not bound: the marker takes the row's establishment.
 host::rtl::Variant TDuesLedgerList::Valores(Kind, int codigoEmpresa, int codigoEstab) const {

@@ -18,7 +18,8 @@ using host::printframe::TnrwReport;
 using host::rtl::TDateTime;
 using host::rtl::TObject;
 using host::uicore::TnClientDataSet;
-using ledgerkind::Kind;
+using support::Kind;
+using support::KindStatement;
 
 class TDuesLedgerList final : public host::printframe::TnrwBaseDll, private ledgers::core::FonteLedgerFiliais {
 public:
@@ -34,12 +35,12 @@ public:
 private:
   // Reads and checks the parameters; raises with the parameter's message.
   void ValidarParametros();
-  std::string MontarSqlDebitos(Kind kind) const;
+  std::string MontarSqlDebitos(const KindStatement& tipo) const;
 
   // What this ledger gives the establishment walk.
-  std::string_view Titulo(Kind kind) const override;
+  support::KindTable Tipos() const override;
   bool PularTipo(Kind kind) const override;
-  std::string MontarSql(Kind kind) const override { return MontarSqlDebitos(kind); }
+  std::string MontarSql(const KindStatement& tipo) const override { return MontarSqlDebitos(tipo); }
   host::rtl::Variant Valores(Kind kind, int codigoEmpresa, int codigoEstab) const override;
   void GuardarIndicesCampos(Kind kind, TnClientDataSet& ds) override;
   void ImprimirDetalhe(Kind kind, TnClientDataSet& ds) override;

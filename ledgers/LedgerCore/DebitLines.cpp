@@ -5,7 +5,7 @@ namespace ledgers::core::debitos {
 namespace {
 
 using namespace colunas;
-using ledgerkind::Kind;
+using support::Kind;
 
 constexpr Coluna NumeroDebito = Texto("Número Débito:", "CHAVEDEBITO");
 constexpr Coluna Descricao = Texto("Descrição:", "DESCRIMPOSTO");

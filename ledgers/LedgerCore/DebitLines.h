@@ -3,7 +3,7 @@
 #pragma once
 
 #include "LedgerCore/DetailLine.h"
-#include "LedgerKind/LedgerKind.h"
+#include "support/LedgerKind.h"
 
 namespace ledgers::core::debitos {
 
@@ -18,6 +18,6 @@ TabelaDetalhe FGTS();                 // kind 9, four lines
 TabelaDetalhe Folha();                // kind 10, three lines
 
 // The block of a kind.
-TabelaDetalhe DoTipo(ledgerkind::Kind kind);
+TabelaDetalhe DoTipo(support::Kind kind);
 
 }  // namespace ledgers::core::debitos

@@ -3,18 +3,12 @@
 #include <algorithm>
 
 #include "host/Rtl.h"
+#include "support/Texts.h"
 
 namespace ledgers::core {
 
-namespace rtl = host::rtl;
-
-std::string FormatarValor(double valor) { return rtl::FormatFloat("#,##0.00", valor); }
-
-std::string FormatarData(rtl::TDateTime data) { return rtl::DateToStr(data); }
-
-std::string FormatarData(const TField& campo) {
-  return campo.IsNull() ? std::string() : FormatarData(campo.AsDateTime());
-}
+using support::FormatarData;
+using support::FormatarValor;
 
 namespace {
 

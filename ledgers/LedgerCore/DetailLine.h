@@ -21,7 +21,7 @@ using host::printframe::TnrwReport;
 using host::uicore::TField;
 using host::uicore::TnClientDataSet;
 
-// How a column's value is printed.
+// How a column's value is printed (amounts and dates as support::FormatarValor and FormatarData write them).
 enum class Forma : std::uint8_t {
   NaoDefinida,   // the column is left as it is: caption, label and value keep what they held
   Vazia,         // caption and value empty
@@ -83,11 +83,6 @@ constexpr Coluna Alinhada(Coluna c, Alinhamento a) {
   return c;
 }
 }  // namespace colunas
-
-// Value texts as the ledgers print them.
-std::string FormatarValor(double valor);              // "#,##0.00" in the Brazilian form: 1.234,50
-std::string FormatarData(host::rtl::TDateTime data);  // "dd/mm/yyyy"
-std::string FormatarData(const TField& campo);        // "dd/mm/yyyy"; a null date prints as the empty text
 
 // A table bound to the columns of a dataset: the positions of the columns its lines read, looked up by name once
 // after every opening or refresh of the query and then read by position for every row.

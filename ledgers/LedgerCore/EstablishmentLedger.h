@@ -1,25 +1,23 @@
 // The walk of the establishment ledgers: for each establishment row of the report's main dataset and each debit
-// kind in the ledger order 1, 2, 3, 4, 6, 7, 5, 8, 9, 10, every debit (or credit) of the kind's query, grouped by
-// tax with subtotals, then totals per kind, per establishment and a running total at each change of company. The
-// company header hangs on the page header band; with all establishments selected each establishment is headed
+// kind of its table (the ledger order 1, 2, 3, 4, 6, 7, 5, 8, 9, 10), every debit (or credit) of the kind's query,
+// grouped by tax with subtotals, then totals per kind, per establishment and a running total at each change of company.
+// The company header hangs on the page header band; with all establishments selected each establishment is headed
 // "Filial: " and, after the first page, starts on a new page.
 #pragma once
 
-#include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "LedgerCore/LedgerFrame.h"
-#include "LedgerKind/LedgerKind.h"
-#include "host/DataCoreLib.h"
 #include "host/PrintFrameLib.h"
+#include "support/EstablishmentWalk.h"
+#include "support/LedgerKind.h"
+#include "support/Query.h"
 
 namespace ledgers::core {
 
-using host::datacore::DataSetPtr;
-using host::printframe::TnCabecalhoRelatorio;
-using ledgerkind::Kind;
+using support::Kind;
+using support::KindStatement;
 
 // Sections of the establishment ledgers' report definitions.
 inline constexpr int kSecaoQuebra = 10;   // "Filial: " heading, kind title, blank line, ruler (RQuebra)
@@ -30,11 +28,13 @@ inline constexpr int kSecaoAjuste = 14;   // never printed: its fit is tested be
 // What the ledger of debits and the ledger of credits differ in.
 class FonteLedgerFiliais {
 public:
-  virtual std::string_view Titulo(Kind kind) const = 0;
+  // The kinds in walk order, each with the ledger's title and statement of it; a row's index is its query's slot
+  // (curFederal ... curFolha).
+  virtual support::KindTable Tipos() const = 0;
   // A kind left out of the run: no query, no output.
   virtual bool PularTipo(Kind kind) const = 0;
   // The kind's complete statement; asked once, when the kind is first reached.
-  virtual std::string MontarSql(Kind kind) const = 0;
+  virtual std::string MontarSql(const KindStatement& tipo) const = 0;
   // The values of the statement's markers for one establishment row.
   virtual host::rtl::Variant Valores(Kind kind, int codigoEmpresa, int codigoEstab) const = 0;
   // After every opening and refresh: the positions of the columns the kind's detail reads.
@@ -57,7 +57,9 @@ struct OpcoesLedgerFiliais {
   std::string codigoEstab;             // the trimmed pCodigoEstab text, handed to the page header
 };
 
-class LedgerFiliais {
+// The ledgers' side of the establishment walk: each kind's block, the establishment heading with its page rule, the
+// establishment total and the running company total.
+class LedgerFiliais : private support::EstablishmentSteps {
 public:
   // `dono`, the report-class instance, installs the company header on the report's after-section event.
   LedgerFiliais(const host::rtl::TObject& dono, TnrwReport& report, FonteLedgerFiliais& fonte,
@@ -71,12 +73,15 @@ public:
   void Executar();
 
 private:
-  void DoAfterSection(TnrwReport& sender, int section);
-  void ImprimirTipo(Kind kind, DataSetPtr& consulta);
+  void InicioEstab() override;
+  void ImprimirEstab() override;
+  void Filial() override;
+  void TotalFilial() override;
+  void TotalEmpresa() override;
+
+  void ImprimirTipo(const KindStatement& tipo, support::ReusableQuery& consulta);
   void ImprimirLinhaEmBranco();
   void ImprimirRegua();
-  int CodigoEmpresa();
-  int CodigoEstab();
 
   const host::rtl::TObject& dono_;
   TnrwReport& report_;
@@ -86,18 +91,11 @@ private:
   QuadroLedger quadro_;
   TnClientDataSet* main_ = nullptr;
 
-  std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
-  // The kind queries in the ledger order (curFederal ... curFolha), nil until the kind is first reached.
-  std::array<DataSetPtr, ledgerkind::kLedgerOrder.size()> FConsultas;
-  bool FEmpresaImpresso = false;  // a kind block printed since the last company line
-  bool FEstabImpresso = false;    // a kind block printed for the current establishment row
+  // For the run: the walk and the kind queries.
+  support::EstablishmentWalk* FEstabelecimentos = nullptr;
+  support::KindQueries* FConsultas = nullptr;
   double FTotalFilial = 0;
   double FTotalEmpresa = 0;  // every kind block since the start of the run: never reset
-  int FOldCodigoEstab = -1;
-  int FOldCodigoEmpresa = -1;
-  int ixE_CodigoEmpresa = -1;
-  int ixE_CodigoEstab = -1;
-  int ixE_ApelidoEstab = -1;
 };
 
 }  // namespace ledgers::core

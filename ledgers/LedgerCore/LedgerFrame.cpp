@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LedgerCore/DetailLine.h"
+#include "support/Texts.h"
 
 namespace ledgers::core {
 
@@ -30,7 +30,7 @@ void QuadroLedger::ImprimirTitulo(int secao, TnpqParamItem& variavel, std::strin
 
 void QuadroLedger::ImprimirTotal(int secao, std::string_view texto, double total) {
   rTexto_.SetAsString(texto);
-  rTotal_.SetAsString(FormatarValor(total));
+  rTotal_.SetAsString(support::FormatarValor(total));
   report_.RepPrintSection(secao);
 }
 

@@ -8,8 +8,7 @@ namespace levycore {
 
 using namespace host;
 using ledgercore::ControleMultaJuro;
-
-std::string FormatarValor(double value) { return rtl::FormatFloat("#,##0.00", value); }
+using support::FormatarValor;
 
 void StatementPrinter::Texto(std::string_view text) {
   rTexto_.Set(text);
@@ -120,16 +119,16 @@ void TotalPrinter::ImprimirTotal(std::string_view text, const TRecTotalDebito& t
 
 // ---------------------------------------------------------------------------------------------------------------
 
-PaidLookup::PaidLookup(ledgerkind::Kind kind, Bound bound, bool postingDateForSocialSecurity)
-    : table_(ledgerkind::Info(kind).creditTable), keyOnly_(bound == Bound::KeyOnly) {
-  const std::string key(ledgerkind::Info(kind).keyColumn);
+PaidLookup::PaidLookup(support::Kind kind, Bound bound, bool postingDateForSocialSecurity)
+    : table_(support::Info(kind).creditTable), keyOnly_(bound == Bound::KeyOnly) {
+  const std::string key(support::Info(kind).keyColumn);
   if (keyOnly_) {
     keyText_ = " " + key + " = ";
     return;
   }
   keyText_ = " and " + key + " = ";
-  const bool socialSecurity = kind == ledgerkind::Kind::GPSEmpresa || kind == ledgerkind::Kind::GPSFuncionario;
-  dateText_ = socialSecurity && postingDateForSocialSecurity ? " and DATALCTOCTR <= " : " and DATAPAGAMENTO <= ";
+  dateText_ =
+      support::SocialSecurity(kind) && postingDateForSocialSecurity ? " and DATALCTOCTR <= " : " and DATAPAGAMENTO <= ";
 }
 
 Variant PaidLookup::Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal) {

@@ -8,18 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "LedgerKind/LedgerKind.h"
 #include "host/PrintFrameLib.h"
 #include "host/Rtl.h"
+#include "support/LedgerKind.h"
+#include "support/Texts.h"
 
 namespace levycore {
 
 using host::printframe::TnrwReport;
 using host::rtl::TDateTime;
 using host::rtl::Variant;
-
-// "#,##0.00" in the Brazilian settings.
-std::string FormatarValor(double value);
 
 // A report variable, looked up by name once: statements write the same few variables for every line.
 class ReportVariable {
@@ -133,7 +131,7 @@ public:
   // credit's posting date when `postingDateForSocialSecurity`), or every credit of the key.
   enum class Bound { UpToDate, KeyOnly };
 
-  PaidLookup(ledgerkind::Kind kind, Bound bound, bool postingDateForSocialSecurity);
+  PaidLookup(support::Kind kind, Bound bound, bool postingDateForSocialSecurity);
   // Null when no credit counts.
   Variant Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal);
 

@@ -42,15 +42,4 @@ StatementBuilder& StatementBuilder::AddCodeFilter(std::string_view column, std::
   return *this;
 }
 
-TnClientDataSet& ReusableQuery::Load(std::string_view sql, const Variant& values, OpenArgs args) {
-  if (dataset_) {
-    datacore::RefreshSQL(*dataset_, values, true);
-  } else {
-    dataset_ = datacore::ExecutarSQL(sql, values, args.a, args.b, args.c, "", nullptr, true);
-  }
-  return *dataset_;
-}
-
-int Posicao(TnClientDataSet& dataset, std::string_view column) { return dataset.FieldByName(column).Index(); }
-
 }  // namespace levycore

@@ -1,5 +1,6 @@
-// The statements' side of a run's queries: the period parameters and their checks, the text of a kind statement,
-// and the kind query that is opened once and re-run for every later establishment, group or party.
+// The statements' side of a run's queries: the period parameters and their checks and the text of a kind statement
+// (the kind query itself is a support::ReusableQuery, opened once and re-run for every later establishment, group or
+// party).
 #pragma once
 
 #include <string>
@@ -11,7 +12,6 @@
 
 namespace levycore {
 
-using host::datacore::DataSetPtr;
 using host::printframe::TnpqPowerParam;
 using host::rtl::TDateTime;
 using host::rtl::Variant;
@@ -65,35 +65,5 @@ public:
 private:
   std::string text_;
 };
-
-// A kind query kept for a whole run: the first Load opens it, later loads re-run the same prepared statement with
-// new values into the same dataset. It is released through DestruirSQL by Release or when it goes.
-// What opening a query passes to ExecutarSQL besides the text and the values (recorded only by the host).
-struct OpenArgs {
-  bool a = false;
-  bool b = true;
-  int c = -1;
-};
-
-class ReusableQuery {
-public:
-  ReusableQuery() = default;
-  ReusableQuery(const ReusableQuery&) = delete;
-  ReusableQuery& operator=(const ReusableQuery&) = delete;
-  ~ReusableQuery() { Release(); }
-
-  // Opens (with `sql`) or re-runs the query; it stands on its first row.
-  TnClientDataSet& Load(std::string_view sql, const Variant& values, OpenArgs args = {});
-  void Release() { host::datacore::DestruirSQL(dataset_); }
-
-  bool Opened() const noexcept { return dataset_ != nullptr; }
-  TnClientDataSet& DataSet() const { return *dataset_; }
-
-private:
-  DataSetPtr dataset_;
-};
-
-// Position of a column in a dataset (raises when the dataset has no such column).
-int Posicao(TnClientDataSet& dataset, std::string_view column);
 
 }  // namespace levycore

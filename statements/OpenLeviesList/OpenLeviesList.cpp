@@ -4,6 +4,8 @@
 
 #include "host/DataCoreLib.h"
 #include "host/UiCoreLib.h"
+#include "support/ScopeExit.h"
+#include "support/Texts.h"
 
 namespace plugins::OpenLeviesList {
 
@@ -16,67 +18,6 @@ constexpr int kSecaoTexto = 10;
 constexpr int kSecaoDebito = 11;
 constexpr int kSecaoTotal = 12;
 constexpr int kSecaoFuncionario = 13;
-
-// The statement of each kind: its debits of an establishment, except those below the collection limit.
-constexpr std::string_view kSqlDebitoFed =
-    "select D.CHAVEDEBITOFED CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR "
-    ",D.DATAFINAL ,D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,D.NUMEROQUOTA from DEBITOFEDERAL D join "
-    "IMPOSTO "
-    "I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = "
-    ":CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 ";
-constexpr std::string_view kSqlDebitoEst =
-    "select D.CHAVEDEBITOEST CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR "
-    ",D.DATAFINAL ,D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO from DEBITOESTADUAL D join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = "
-    ":CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 ";
-constexpr std::string_view kSqlDebitoMun =
-    "select D.CHAVEDEBITOMUN CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR "
-    ",D.DATAFINAL ,D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO from DEBITOMUNICIPAL D join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = "
-    ":CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 ";
-constexpr std::string_view kSqlDebitoSindEmp =
-    "select D.CHAVEDEBITOSIND CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR "
-    ",D.DATAFINAL ,D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO from DEBITOSINDICAL D join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = "
-    ":CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 and D.TIPODEBITO = 1 ";
-constexpr std::string_view kSqlDebitoSindFunc =
-    "select D.CHAVEDEBITOSIND CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR "
-    ",D.DATAFINAL ,D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO from DEBITOSINDICAL D join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = "
-    ":CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 and D.TIPODEBITO = 2 ";
-constexpr std::string_view kSqlDebitoSindTerc =
-    "select D.CHAVEDEBITOSIND CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR "
-    ",D.DATAFINAL ,D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO from DEBITOSINDICAL D join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = "
-    ":CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 and D.TIPODEBITO = 3 ";
-constexpr std::string_view kSqlGPSEmpresa =
-    "select D.CHAVEDEBITOGPS CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR "
-    ",D.DATAFINAL ,D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO from DEBITOGPS D join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = "
-    ":CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 and D.TIPOGPS in (1, 2, 3, 4, 9, 10) ";
-constexpr std::string_view kSqlGPSFuncionario =
-    "select D.CHAVEDEBITOGPS CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR "
-    ",D.DATAFINAL ,D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO from DEBITOGPS D join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = "
-    ":CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 and D.TIPOGPS in (5, 6) ";
-constexpr std::string_view kSqlFGTS =
-    "select D.CHAVEDEBITOFGTS CHAVEDEBITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,D.DATALCTOCTR "
-    ",D.DATAFINAL ,D.VALORDEBITO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO from DEBITOFGTS D join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = "
-    ":CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 ";
-
-// The period, on the end of the debit's period or on its due date.
-constexpr std::string_view kSqlPorDataFinal = " and D.DATAFINAL between :DataInicial and :DataFinal ";
-constexpr std::string_view kSqlPorVencimento = " and D.DATAVENCIMENTO between :DataInicial and :DataFinal ";
-constexpr std::string_view kSqlGrupoImposto = "I.CODIGOGRUPOIMPOSTO";
-
-constexpr std::string_view kSqlOrdem = " order by I.CODIGOGRUPOIMPOSTO, D.CODIGOIMPOSTO, D.VARIACAOIMPOSTO ";
-constexpr std::string_view kSqlOrdemFed = "     , D.CHAVEDEBITOFED ";
-constexpr std::string_view kSqlOrdemEst = "     , D.CHAVEDEBITOEST ";
-constexpr std::string_view kSqlOrdemMun = "     , D.CHAVEDEBITOMUN ";
-constexpr std::string_view kSqlOrdemSind = "     , D.CHAVEDEBITOSIND ";
-constexpr std::string_view kSqlOrdemGPS = "     , D.CHAVEDEBITOGPS ";
-constexpr std::string_view kSqlOrdemFGTS = "     , D.DATALCTOCTR, D.CHAVEDEBITOFGTS ";
 
 // FGTS amounts declared per employee and not yet gathered into a debit: per employee, or summed per period.
 constexpr std::string_view kSqlFuncionariosPorFuncionario =
@@ -134,59 +75,45 @@ void TOpenLeviesList::ImprimirInterno() {
   ConfigurarColunasMultaJuros();
 
   // On every way out: the kind queries first, then the header printer and its handler.
-  struct Limpeza {
-    TOpenLeviesList& self;
-    ~Limpeza() {
-      self.LiberarConsultas();
-      self.FEstabelecimentos.reset();
-      self.FLinha.reset();
-      self.FTotais.reset();
-      self.FMultaJuros.reset();
-      self.FImpressao.reset();
-    }
-  } limpeza{*this};
+  support::ScopeExit limpeza([this] {
+    LiberarConsultas();
+    FEstabelecimentos.reset();
+    FLinha.reset();
+    FTotais.reset();
+    FMultaJuros.reset();
+    FImpressao.reset();
+  });
   FImpressao.emplace(Report(), kSecaoTexto);
   FMultaJuros.emplace(Report(), FCalcularJurosMulta);
   FTotais.emplace(*FImpressao, *FMultaJuros, kSecaoTotal);
   FLinha.emplace(*FImpressao);
-  FEstabelecimentos = std::make_unique<levycore::EstablishmentWalk>(Report(), *MainDataSet, *this, *FImpressao,
-                                                                    rtl::Trim(RepParam("pCodigoEstab")));
+  const std::string codigoEstab = rtl::Trim(RepParam("pCodigoEstab"));
+  FEstabelecimentos = std::make_unique<support::EstablishmentWalk>(Report(), MainDataSet, *this,
+                                                                   rtl::StrToIntDef(codigoEstab, 0) == 0, codigoEstab);
 
   ZerarTotal(FTotalEmpresa);
-  FEstabelecimentos->Run({
-      .InicioEstab = [this] { ZerarTotal(FTotalEstab); },
-      .ImprimirKinds =
-          [this] {
-            ImprimirDebitos(Kind::Federal, curDebitoFed);
-            ImprimirDebitos(Kind::Estadual, curDebitoEst);
-            ImprimirDebitos(Kind::Municipal, curDebitoMun);
-            ImprimirDebitos(Kind::SindicalEmpresa, curDebitoSindEmp);
-            ImprimirDebitos(Kind::SindicalFuncionario, curDebitoSindFunc);
-            ImprimirDebitos(Kind::SindicalTerceiro, curDebitoSindTerc);
-            ImprimirDebitos(Kind::GPSEmpresa, curGPSEmpresa);
-            ImprimirDebitos(Kind::GPSFuncionario, curGPSFuncionario);
-            ImprimirDebitos(Kind::FGTS, curFGTS);
-          },
-      .TotalFilial = [this](const std::string& text) { ImprimirTotal(text, FTotalEstab); },
-      .TotalEmpresa =
-          [this](const std::string& text) {
-            ImprimirTotal(text, FTotalEmpresa);
-            ZerarTotal(FTotalEmpresa);
-          },
-  });
+  FEstabelecimentos->Run(*this);
 }
 
-void TOpenLeviesList::LiberarConsultas() {
-  curDebitoFed.Release();
-  curDebitoEst.Release();
-  curDebitoMun.Release();
-  curDebitoSindEmp.Release();
-  curDebitoSindFunc.Release();
-  curDebitoSindTerc.Release();
-  curGPSEmpresa.Release();
-  curGPSFuncionario.Release();
-  curFGTS.Release();
+void TOpenLeviesList::InicioEstab() { ZerarTotal(FTotalEstab); }
+
+void TOpenLeviesList::ImprimirEstab() {
+  for (std::size_t slot = 0; slot < std::size(kTiposDebito); ++slot)
+    ImprimirDebitos(kTiposDebito[slot], FConsultas[slot]);
 }
+
+void TOpenLeviesList::Filial() { levycore::ImprimirFilial(*FImpressao, *FEstabelecimentos); }
+
+void TOpenLeviesList::TotalFilial() { ImprimirTotal(levycore::TextoTotalFilial(*FEstabelecimentos), FTotalEstab); }
+
+void TOpenLeviesList::TotalEmpresa() {
+  ImprimirTotal(std::string(levycore::kTextoTotalEmpresa), FTotalEmpresa);
+  ZerarTotal(FTotalEmpresa);
+}
+
+void TOpenLeviesList::EntreFiliais() { ImprimirLinhaEmBranco(); }
+
+void TOpenLeviesList::LiberarConsultas() { FConsultas.Release(); }
 
 void TOpenLeviesList::ConfigurarColunasMultaJuros() {
   levycore::ConfigurarColunasMultaJuros(Report(), kColunasMultaJuros, FCalcularJurosMulta);
@@ -198,87 +125,38 @@ void TOpenLeviesList::ImprimirTotal(const std::string& text, const TRecTotalDebi
   FTotais->ImprimirTotal(text, total);
 }
 
-std::string TOpenLeviesList::MontarSqlDebitos(Kind kind) const {
-  switch (kind) {
-    case Kind::Federal:
-      return std::string(kSqlDebitoFed);
-    case Kind::Estadual:
-      return std::string(kSqlDebitoEst);
-    case Kind::Municipal:
-      return std::string(kSqlDebitoMun);
-    case Kind::SindicalEmpresa:
-      return std::string(kSqlDebitoSindEmp);
-    case Kind::SindicalFuncionario:
-      return std::string(kSqlDebitoSindFunc);
-    case Kind::SindicalTerceiro:
-      return std::string(kSqlDebitoSindTerc);
-    case Kind::GPSEmpresa:
-      return std::string(kSqlGPSEmpresa);
-    case Kind::GPSFuncionario:
-      return std::string(kSqlGPSFuncionario);
-    case Kind::FGTS:
-      return std::string(kSqlFGTS);
-    case Kind::Folha:
-      break;
-  }
-  throw rtl::Exception("Tipo de débito sem extrato: " + rtl::IntToStr(static_cast<int>(kind)));
+std::string TOpenLeviesList::MontarSqlDebitos(const KindStatement& tipo) const { return std::string(tipo.sql); }
+
+std::string TOpenLeviesList::MontarOrdemDebitos(const KindStatement& tipo) const {
+  return std::string(kSqlOrdem) + std::string(tipo.order);
 }
 
-std::string TOpenLeviesList::MontarOrdemDebitos(Kind kind) const {
-  std::string_view tail;
-  switch (kind) {
-    case Kind::Federal:
-      tail = kSqlOrdemFed;
-      break;
-    case Kind::Estadual:
-      tail = kSqlOrdemEst;
-      break;
-    case Kind::Municipal:
-      tail = kSqlOrdemMun;
-      break;
-    case Kind::SindicalEmpresa:
-    case Kind::SindicalFuncionario:
-    case Kind::SindicalTerceiro:
-      tail = kSqlOrdemSind;
-      break;
-    case Kind::GPSEmpresa:
-    case Kind::GPSFuncionario:
-      tail = kSqlOrdemGPS;
-      break;
-    case Kind::FGTS:
-      tail = kSqlOrdemFGTS;
-      break;
-    case Kind::Folha:
-      break;
-  }
-  return std::string(kSqlOrdem) + std::string(tail);
-}
-
-TnClientDataSet& TOpenLeviesList::CarregarDebitos(Kind kind, ReusableQuery& query) {
-  levycore::StatementBuilder sql(MontarSqlDebitos(kind));
+TnClientDataSet& TOpenLeviesList::CarregarDebitos(const KindStatement& tipo, ReusableQuery& query) {
+  levycore::StatementBuilder sql(MontarSqlDebitos(tipo));
   sql.AddDateCondition(FPeriodo, kSqlPorDataFinal, kSqlPorVencimento)
       .AddGroupCondition(kSqlGrupoImposto, FCodigoGrupoImposto)
-      .Add(MontarOrdemDebitos(kind));
+      .Add(MontarOrdemDebitos(tipo));
   auto& ds =
       query.Load(sql.Text(), rtl::VarArrayOf({FEstabelecimentos->CodigoEmpresa(), FEstabelecimentos->CodigoEstab(),
                                               FPeriodo.DataInicial, FPeriodo.DataFinal}));
-  ixCHAVEDEBITO = levycore::Posicao(ds, "CHAVEDEBITO");
-  ixCODIGOIMPOSTO = levycore::Posicao(ds, "CODIGOIMPOSTO");
-  ixVARIACAOIMPOSTO = levycore::Posicao(ds, "VARIACAOIMPOSTO");
-  ixDATAVENCIMENTO = levycore::Posicao(ds, "DATAVENCIMENTO");
-  ixDATALCTOCTR = levycore::Posicao(ds, "DATALCTOCTR");
-  ixDATAFINAL = levycore::Posicao(ds, "DATAFINAL");
-  ixVALORDEBITO = levycore::Posicao(ds, "VALORDEBITO");
-  ixDESCRIMPOSTO = levycore::Posicao(ds, "DESCRIMPOSTO");
-  ixCODIGOGRUPOIMPOSTO = levycore::Posicao(ds, "CODIGOGRUPOIMPOSTO");
-  ixNUMEROQUOTA = kind == Kind::Federal ? levycore::Posicao(ds, "NUMEROQUOTA") : -1;
+  support::BindColumns(ds, {{"CHAVEDEBITO", ixCHAVEDEBITO},
+                            {"CODIGOIMPOSTO", ixCODIGOIMPOSTO},
+                            {"VARIACAOIMPOSTO", ixVARIACAOIMPOSTO},
+                            {"DATAVENCIMENTO", ixDATAVENCIMENTO},
+                            {"DATALCTOCTR", ixDATALCTOCTR},
+                            {"DATAFINAL", ixDATAFINAL},
+                            {"VALORDEBITO", ixVALORDEBITO},
+                            {"DESCRIMPOSTO", ixDESCRIMPOSTO},
+                            {"CODIGOGRUPOIMPOSTO", ixCODIGOGRUPOIMPOSTO}});
+  ixNUMEROQUOTA = tipo.kind == Kind::Federal ? support::Posicao(ds, "NUMEROQUOTA") : -1;
   return ds;
 }
 
-void TOpenLeviesList::ImprimirDebitos(Kind kind, ReusableQuery& query) {
-  auto& ds = CarregarDebitos(kind, query);
+void TOpenLeviesList::ImprimirDebitos(const KindStatement& tipo, ReusableQuery& query) {
+  auto& ds = CarregarDebitos(tipo, query);
   if (ds.IsEmpty()) return;
-  const std::string caption(ledgerkind::StatementCaption(kind));
+  const Kind kind = tipo.kind;
+  const std::string caption(tipo.caption);
   FEstabelecimentos->ImprimirFilial();
   const int numero = static_cast<int>(kind);
   const std::string grupo = numero >= 4 ? ds.Fields(ixCODIGOGRUPOIMPOSTO).AsString() : rtl::IntToStr(numero);
@@ -288,7 +166,7 @@ void TOpenLeviesList::ImprimirDebitos(Kind kind, ReusableQuery& query) {
   TRecTotalDebito totalKind;
   BlocoImposto bloco;
   const std::string textoErro =
-      rtl::FormatFloat("0000", FEstabelecimentos->CodigoEmpresa()) + "  " + FEstabelecimentos->ApelidoEstab();
+      support::FormatarCodigo(FEstabelecimentos->CodigoEmpresa()) + "  " + FEstabelecimentos->ApelidoEstab();
   levycore::PaidLookup pagamentos(kind, levycore::PaidLookup::Bound::UpToDate, true);
   for (ds.First(); !ds.Eof();) {
     ImprimirDebito(kind, ds, pagamentos, bloco, totalKind, textoErro);
@@ -352,13 +230,13 @@ void TOpenLeviesList::ImprimirDebito(Kind kind, TnClientDataSet& ds, levycore::P
   v.RChave.Set(rtl::FormatFloat("000000", ds.Fields(ixCHAVEDEBITO).AsInteger()));
   v.RDataLctoCtr.Set(ds.Fields(ixDATALCTOCTR).AsString());
   v.RDataFinal.Set(ds.Fields(ixDATAFINAL).AsString());
-  v.RValorDebito.Set(levycore::FormatarValor(valorDebito));
+  v.RValorDebito.Set(support::FormatarValor(valorDebito));
   v.RPercMulta.Set(FMultaJuros->Formatar(multaJuros.PercMulta));
   v.RValorMulta.Set(FMultaJuros->Formatar(multaJuros.Multa));
   v.RPercJuros.Set(FMultaJuros->Formatar(multaJuros.PercJuros));
   v.RValorJuros.Set(FMultaJuros->Formatar(multaJuros.Juros));
-  v.RValorTotal.Set(levycore::FormatarValor(linha.ValorTotal));
-  v.RValorParcial.Set(levycore::FormatarValor(valorPago));
+  v.RValorTotal.Set(support::FormatarValor(linha.ValorTotal));
+  v.RValorParcial.Set(support::FormatarValor(valorPago));
   FImpressao->Print(kSecaoDebito);
 
   SomarTotal(bloco.Total, linha);
@@ -396,7 +274,7 @@ void TOpenLeviesList::ImprimirFuncionariosDeclarados(TRecTotalDebito& totalKind)
       porFuncionario ? kSqlFuncionariosPorFuncionario : kSqlFuncionariosPorPeriodo,
       rtl::VarArrayOf({FEstabelecimentos->CodigoEmpresa(), FEstabelecimentos->CodigoEstab(), FPeriodo.DataInicial,
                        FPeriodo.DataFinal}),
-      {.a = false, .b = false, .c = 10}, porFuncionario);
+      support::sqloptions::kDeclaredEmployees, porFuncionario);
   FImpressao->Texto(kTituloFuncionarios);
 
   TRecTotalDebito totalBloco;
@@ -418,7 +296,7 @@ void TOpenLeviesList::ImprimirFuncionariosDeclarados(TRecTotalDebito& totalKind)
       }
       SomarTotal(totalPeriodo, linha);
     }
-    const std::string valor = levycore::FormatarValor(linha.ValorDebito);
+    const std::string valor = support::FormatarValor(linha.ValorDebito);
     auto& v = *FLinha;
     v.RDataVcto.Set("");
     v.RChave.Set("");

@@ -9,11 +9,14 @@
 #include <string>
 #include <tuple>
 
-#include "LedgerKind/LedgerKind.h"
+#include "KindStatements.h"
 #include "LevyCore/Debit.h"
 #include "LevyCore/Statement.h"
 #include "LevyCore/Walk.h"
 #include "host/PrintFrameLib.h"
+#include "support/EstablishmentWalk.h"
+#include "support/LedgerKind.h"
+#include "support/Query.h"
 
 namespace plugins::OpenLeviesList {
 
@@ -23,11 +26,12 @@ using host::printframe::TnrwReport;
 using host::rtl::TDateTime;
 using host::rtl::TObject;
 using host::uicore::TnClientDataSet;
-using ledgerkind::Kind;
-using levycore::ReusableQuery;
 using levycore::TRecTotalDebito;
+using support::Kind;
+using support::KindStatement;
+using support::ReusableQuery;
 
-class TOpenLeviesList final : public TnrwBaseDll {
+class TOpenLeviesList final : public TnrwBaseDll, private support::EstablishmentSteps {
 public:
   explicit TOpenLeviesList(TnrwReport& report);
   ~TOpenLeviesList() override;
@@ -66,10 +70,18 @@ private:
     TRecTotalDebito Total;
   };
 
-  std::string MontarSqlDebitos(Kind kind) const;
-  std::string MontarOrdemDebitos(Kind kind) const;
-  TnClientDataSet& CarregarDebitos(Kind kind, ReusableQuery& query);
-  void ImprimirDebitos(Kind kind, ReusableQuery& query);
+  // What this statement prints at each point of the establishment walk.
+  void InicioEstab() override;
+  void ImprimirEstab() override;
+  void Filial() override;
+  void TotalFilial() override;
+  void TotalEmpresa() override;
+  void EntreFiliais() override;
+
+  std::string MontarSqlDebitos(const KindStatement& tipo) const;
+  std::string MontarOrdemDebitos(const KindStatement& tipo) const;
+  TnClientDataSet& CarregarDebitos(const KindStatement& tipo, ReusableQuery& query);
+  void ImprimirDebitos(const KindStatement& tipo, ReusableQuery& query);
   void ImprimirDebito(Kind kind, TnClientDataSet& query, levycore::PaidLookup& pagamentos, BlocoImposto& bloco,
                       TRecTotalDebito& totalKind, const std::string& textoErro);
   void ImprimirFuncionariosDeclarados(TRecTotalDebito& totalKind);
@@ -80,16 +92,9 @@ private:
   void ImprimirTotal(const std::string& text, const TRecTotalDebito& total);
   void LiberarConsultas();
 
-  // The kind queries, kept for the whole run and released in this order.
-  ReusableQuery curDebitoFed;
-  ReusableQuery curDebitoEst;
-  ReusableQuery curDebitoMun;
-  ReusableQuery curDebitoSindEmp;
-  ReusableQuery curDebitoSindFunc;
-  ReusableQuery curDebitoSindTerc;
-  ReusableQuery curGPSEmpresa;
-  ReusableQuery curGPSFuncionario;
-  ReusableQuery curFGTS;
+  // The kind queries curDebitoFed ... curFGTS, one slot per row of kTiposDebito, kept for the whole run and
+  // released in that order.
+  support::KindQueries FConsultas{kTiposDebito};
 
   levycore::Periodo FPeriodo;
   TDateTime FDataBase;
@@ -118,7 +123,7 @@ private:
   std::optional<levycore::FineInterest> FMultaJuros;
   std::optional<levycore::TotalPrinter> FTotais;
   std::optional<VariaveisLinha> FLinha;
-  std::unique_ptr<levycore::EstablishmentWalk> FEstabelecimentos;
+  std::unique_ptr<support::EstablishmentWalk> FEstabelecimentos;
 };
 
 }  // namespace plugins::OpenLeviesList

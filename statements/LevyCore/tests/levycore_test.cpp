@@ -94,7 +94,7 @@ VALUES (1, 7, 1, 1, '2024-03-30', '2024-04-02', 10), (1, 7, 2, 1, '2024-04-05', 
        (2, 7, 1, 1, '2024-03-01', '2024-03-01', 5), (1, 9, 1, 1, '1899-12-29', '1899-12-29', 3);
 )sql");
   const auto marco = EncodeDate(2024, 3, 31);
-  using ledgerkind::Kind;
+  using support::Kind;
   EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Bound::UpToDate, true).Pago(1, 7, marco).AsFloat(), 10);
   EXPECT_EQ(PaidLookup(Kind::GPSFuncionario, PaidLookup::Bound::UpToDate, false).Pago(1, 7, marco).AsFloat(), 20);
   EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Bound::KeyOnly, false).Pago(9, 7, marco).AsFloat(), 35);
