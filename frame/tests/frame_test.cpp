@@ -1,4 +1,4 @@
-// The exports of the shared frame, through two small plug-ins built from it.
+// The exports of the shared frame, through small plug-ins built from it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@ using host::printframe::TnrwReport;
 
 const std::string kRegistered = std::string(NRW_PROBE_DIR) + "/libFrameProbeRegistered.so";
 const std::string kUnregistered = std::string(NRW_PROBE_DIR) + "/libFrameProbeUnregistered.so";
+const std::string kOtherVersion = std::string(NRW_PROBE_DIR) + "/libFrameProbeOtherVersion.so";
 
 std::string MessageOf(const std::function<void()>& call) {
   try {
@@ -74,6 +75,16 @@ TEST_F(FrameTest, ClassDllAnswersTheSameClassEveryCall) {
   ASSERT_NE(first, nullptr);
   EXPECT_STREQ(first->ClassName(), "TFrameProbe");
   EXPECT_EQ(plugin.ClassDll(), first);
+}
+
+TEST_F(FrameTest, TheHostLoadsOnlyAPlugInOfItsOwnInterfaceVersion) {
+  const Plugin plugin(kRegistered);
+  EXPECT_EQ(plugin.ClassDll()->InterfaceVersion, host::printframe::kInterfaceVersion);
+  const auto version = host::printframe::kInterfaceVersion;
+  EXPECT_EQ(MessageOf([] { const Plugin other(kOtherVersion); }),
+            "A biblioteca " + kOtherVersion + " foi compilada para a versão " + std::to_string(version + 1) +
+                " da interface de relatórios; este programa usa a versão " + std::to_string(version) +
+                ". Compile o relatório novamente.");
 }
 
 TEST_F(FrameTest, TheInstanceIsFreedBeforeAnExceptionOfTheRunReachesTheHost) {

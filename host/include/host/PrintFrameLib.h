@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +17,7 @@
 #include "host/UiCoreLib.h"
 
 namespace host {
-class RunContext;  // the host's record of a run (host/Session.h)
+class RunContext;  // the host's record of a run (host-internal)
 class RunSink;
 struct ReportDefinition;
 }  // namespace host
@@ -390,9 +390,17 @@ public:
   void ImpressaoCabecalho(TObject* sender = nullptr);
 
 private:
+  // What the heading was made with; the record of the heading carries it.
+  struct Opcoes {
+    std::array<bool, 6> flags;
+    std::array<std::uint8_t, 2> bands;
+    int band;
+    std::array<int, 2> integers;
+    std::string text;
+  };
   TnrwReport& report_;
   std::string estab_;
-  Json options_;
+  Opcoes options_;
   int empresa_ = 0;
   std::string nome_;
   std::string inscricao_;
@@ -444,18 +452,29 @@ private:
   TnrwReport& report_;
 };
 
+// The version of the interface between the host and its plug-ins: the classes and calls of these headers. It goes
+// up with every change that a plug-in built before it would misread (a member, a virtual slot, a signature), and a
+// plug-in carries the version it was built with in its class record.
+inline constexpr std::uint32_t kInterfaceVersion = 1;
+
 // Class reference: what ClassDll hands to the host, with the virtual constructor.
 class HOST_API TnrwBaseDllClass {
 public:
+  constexpr explicit TnrwBaseDllClass(std::uint32_t interfaceVersion) noexcept : InterfaceVersion(interfaceVersion) {}
   virtual ~TnrwBaseDllClass();
   virtual std::unique_ptr<TnrwBaseDll> Create(TnrwReport& report) const = 0;
   virtual const char* ClassName() const noexcept = 0;
+
+  // The interface version the plug-in was built with: the record's only data member, at a place no change of the
+  // virtual slots moves, so the host reads it before it relies on anything else of the record.
+  const std::uint32_t InterfaceVersion;
 };
 
 template <class T>
 class ClassRef final : public TnrwBaseDllClass {
 public:
-  constexpr explicit ClassRef(const char* name) : name_(name) {}
+  constexpr explicit ClassRef(const char* name, std::uint32_t interfaceVersion = kInterfaceVersion)
+      : TnrwBaseDllClass(interfaceVersion), name_(name) {}
   std::unique_ptr<TnrwBaseDll> Create(TnrwReport& report) const override { return std::make_unique<T>(report); }
   // The class's own name, without its namespace.
   const char* ClassName() const noexcept override {

@@ -1,6 +1,7 @@
 #include <mutex>
 
 #include "host/DataCoreLib.h"
+#include "host/Events.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
 
@@ -120,11 +121,11 @@ void TnDMReport::Imprimir(TnrwReport& caller) {
   }
   // The layout run sets up its own message list: what the calling run listed so far is gone from it.
   caller.ListaMensagem().Clear();
-  caller.Context().Emit({{"type", "layout"},
-                         {"name", name_},
-                         {"params", std::move(params)},
-                         {"captions", std::move(captions)},
-                         {"vouchers", RowsOf(*dataset)}});
+  caller.Context().Emit({{fields::kType, events::kLayout},
+                         {fields::kName, name_},
+                         {fields::kParams, std::move(params)},
+                         {fields::kCaptions, std::move(captions)},
+                         {fields::kVouchers, RowsOf(*dataset)}});
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -162,7 +163,7 @@ TnrwBaseDll::TnrwBaseDll(TnrwReport& report) : MainDataSet(report.MainDataSet())
 TnrwBaseDll::~TnrwBaseDll() = default;
 
 void TnrwBaseDll::Inherited(const char* hook, std::string_view item) {
-  report_.Context().Emit({{"type", "inherited"}, {"hook", hook}, {"item", item}});
+  report_.Context().Emit({{fields::kType, events::kInherited}, {fields::kHook, hook}, {fields::kItem, item}});
 }
 
 void TnrwBaseDll::CriarListaSectionsParaZebrar() {}

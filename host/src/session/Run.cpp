@@ -2,6 +2,7 @@
 
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
+#include "host/Events.h"
 #include "host/Session.h"
 
 namespace host {
@@ -71,11 +72,11 @@ Json ExceptionRecord() {
   try {
     throw;
   } catch (const rtl::Exception& e) {
-    return {{"class", e.ClassName()}, {"message", e.Message()}};
+    return {{fields::kClass, e.ClassName()}, {fields::kMessage, e.Message()}};
   } catch (const std::exception& e) {
-    return {{"class", "std::exception"}, {"message", e.what()}};
+    return {{fields::kClass, "std::exception"}, {fields::kMessage, e.what()}};
   } catch (...) {
-    return {{"class", "unknown"}, {"message", "Exceção desconhecida."}};
+    return {{fields::kClass, "unknown"}, {fields::kMessage, "Exceção desconhecida."}};
   }
 }
 
@@ -109,10 +110,10 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   } catch (...) {
     exception = ExceptionRecord();
   }
-  sink.Begin({{"deliverable", request.deliverable},
-              {"class", reportClass ? reportClass->ClassName() : ""},
-              {"version", version},
-              {"parameters", ParametersOf(params)}});
+  sink.Begin({{fields::kDeliverable, request.deliverable},
+              {fields::kClass, reportClass ? reportClass->ClassName() : ""},
+              {fields::kVersion, version},
+              {fields::kParameters, ParametersOf(params)}});
 
   // The data layer's statements, transactions and writes go into the run's record while it runs.
   auto& db = CurrentDatabase();
@@ -139,8 +140,8 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   }
   if (!exception.is_null()) {
     outcome.raised = true;
-    outcome.exceptionClass = exception["class"];
-    outcome.exceptionMessage = exception["message"];
+    outcome.exceptionClass = exception[fields::kClass];
+    outcome.exceptionMessage = exception[fields::kMessage];
     // The record is under way: a roll back that fails is in it (a transaction event not done) and ends nothing.
     try {
       if (conexao.GetInTransaction()) conexao.RollBack(1);
@@ -151,7 +152,7 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   auto& list = report->ListaMensagem();
   Json entries = Json::array();
   for (int i = 0; i < list.Count(); ++i)
-    entries.push_back({{"kind", list.Entry(i).Kind}, {"text", list.Entry(i).Text}});
+    entries.push_back({{fields::kKind, list.Entry(i).Kind}, {fields::kText, list.Entry(i).Text}});
   Json written = Json::object();
   for (const auto* item : params.Items()) {
     if (item->Written()) written[item->Name()] = item->GetAsString();
@@ -167,11 +168,11 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   }
   outcome.leakedObjects = static_cast<int>(leaks.size());
 
-  sink.End({{"exception", exception},
-            {"pages", pages},
-            {"messages", {{"visible", listVisible}, {"entries", std::move(entries)}}},
-            {"values", std::move(written)},
-            {"leaks", std::move(leaks)}});
+  sink.End({{fields::kException, exception},
+            {fields::kPages, pages},
+            {fields::kMessages, {{fields::kVisible, listVisible}, {fields::kEntries, std::move(entries)}}},
+            {fields::kValues, std::move(written)},
+            {fields::kLeaks, std::move(leaks)}});
   return outcome;
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "host/Events.h"
 #include "host/Session.h"
 
 namespace host {
@@ -9,9 +10,9 @@ RunSink::~RunSink() = default;
 
 void MemorySink::Begin(const Json& header) {
   record_ = header;
-  record_["events"] = Json::array();
+  record_[fields::kEvents] = Json::array();
 }
-void MemorySink::Event(const Json& event) { record_["events"].push_back(event); }
+void MemorySink::Event(const Json& event) { record_[fields::kEvents].push_back(event); }
 void MemorySink::End(const Json& trailer) {
   for (const auto& [key, value] : trailer.items()) record_[key] = value;
 }
@@ -20,7 +21,7 @@ RunContext::RunContext(RunSink& sink) : sink_(sink) {}
 RunContext::~RunContext() = default;
 
 void RunContext::Emit(Json event) {
-  event["seq"] = ++seq_;
+  event[fields::kSeq] = ++seq_;
   sink_.Event(event);
 }
 
@@ -42,7 +43,7 @@ public:
       out_ << (first ? "" : ",") << "\n  " << Dump(key) << ": " << Dump(value);
       first = false;
     }
-    out_ << (first ? "" : ",") << "\n  \"events\": [";
+    out_ << (first ? "" : ",") << "\n  " << Dump(fields::kEvents) << ": [";
     firstEvent_ = true;
   }
   void Event(const Json& event) override {
@@ -87,7 +88,7 @@ std::string Fill(const std::string& text, const Json& vars, const Json& labels) 
       const std::string label = field.substr(at + 1);
       field.erase(at);
       for (const auto& [key, state] : labels.items()) {
-        if (rtl::SameText(key, label)) right = state.value("alignment", 0) == 1;
+        if (rtl::SameText(key, label)) right = state.value(fields::kAlignment, 0) == 1;
       }
     }
     std::string name = field;
@@ -118,28 +119,28 @@ public:
   TextSink(std::ostream& out, const ReportDefinition& definition) : out_(out), definition_(definition) {}
 
   void Begin(const Json& header) override {
-    out_ << header.value("deliverable", "") << "  " << header.value("version", "") << "\n";
+    out_ << header.value(fields::kDeliverable, "") << "  " << header.value(fields::kVersion, "") << "\n";
   }
 
   void Event(const Json& e) override {
-    const std::string type = e.value("type", "");
-    if (type == "page") {
-      out_ << "\n--- página " << e.value("pageNumber", 0) << " ---\n";
-    } else if (type == "section") {
+    const std::string type = e.value(fields::kType, "");
+    if (type == events::kPage) {
+      out_ << "\n--- página " << e.value(fields::kPageNumber, 0) << " ---\n";
+    } else if (type == events::kSection) {
       Section(e);
-    } else if (type == "header") {
-      out_ << e.value("text", "") << "\n";
-    } else if (type == "layout") {
+    } else if (type == events::kHeader) {
+      out_ << e.value(fields::kText, "") << "\n";
+    } else if (type == events::kLayout) {
       Layout(e);
     }
   }
 
   void End(const Json& trailer) override {
-    if (const auto it = trailer.find("messages"); it != trailer.end() && !(*it)["entries"].empty()) {
-      out_ << "\nMensagens" << ((*it).value("visible", false) ? "" : " (lista oculta)") << ":\n";
-      for (const auto& entry : (*it)["entries"]) out_ << "  " << entry.value("text", "") << "\n";
+    if (const auto it = trailer.find(fields::kMessages); it != trailer.end() && !(*it)[fields::kEntries].empty()) {
+      out_ << "\nMensagens" << ((*it).value(fields::kVisible, false) ? "" : " (lista oculta)") << ":\n";
+      for (const auto& entry : (*it)[fields::kEntries]) out_ << "  " << entry.value(fields::kText, "") << "\n";
     }
-    if (const auto it = trailer.find("exception"); it != trailer.end() && !it->is_null()) {
+    if (const auto it = trailer.find(fields::kException); it != trailer.end() && !it->is_null()) {
       out_ << "\nErro: " << it->value("message", "") << "\n";
     }
     out_.flush();
@@ -147,17 +148,17 @@ public:
 
 private:
   void Section(const Json& e) {
-    const int number = e.value("section", 0);
+    const int number = e.value(fields::kSection, 0);
     const auto def = definition_.sections.find(number);
-    const Json vars = e.contains("vars") ? e["vars"] : Json::object();
+    const Json vars = e.contains(fields::kVars) ? e[fields::kVars] : Json::object();
     if (def != definition_.sections.end() && !def->second.text.empty()) {
-      out_ << Fill(def->second.text, vars, e.contains("labels") ? e["labels"] : Json::object()) << "\n";
+      out_ << Fill(def->second.text, vars, e.contains(fields::kLabels) ? e[fields::kLabels] : Json::object()) << "\n";
       return;
     }
     if (number == 1) return;  // the page header band without a template prints nothing here
     out_ << "§" << number;
     const char* sep = " ";
-    for (const auto& name : e.value("changed", Json::array())) {
+    for (const auto& name : e.value(fields::kChanged, Json::array())) {
       const std::string n = name.get<std::string>();
       out_ << sep << n << "=" << vars.value(n, "");
       sep = " | ";
@@ -170,8 +171,8 @@ private:
   // observation, the complementary texts after their captions, and the row's other fields on a last line. Any
   // other source lists its captions and fields by name.
   void Layout(const Json& e) {
-    const auto& vouchers = e["vouchers"];
-    const Json captions = e.contains("captions") ? e["captions"] : Json::object();
+    const auto& vouchers = e[fields::kVouchers];
+    const Json captions = e.contains(fields::kCaptions) ? e[fields::kCaptions] : Json::object();
     auto text = [](const Json& object, const std::string& name) {
       const auto it = object.find(name);
       return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -205,7 +206,7 @@ private:
     const bool form = captions.contains("CaptionValor1");
     int i = 0;
     for (const auto& voucher : vouchers) {
-      out_ << "\n+--- " << e.value("name", "") << " — guia " << ++i << " de " << vouchers.size() << " ---\n";
+      out_ << "\n+--- " << e.value(fields::kName, "") << " — guia " << ++i << " de " << vouchers.size() << " ---\n";
       if (!form) {
         for (const auto& [name, caption] : captions.items()) {
           if (!caption.get<std::string>().empty()) out_ << "| " << name << ": " << caption.get<std::string>() << "\n";
