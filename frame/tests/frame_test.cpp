@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/HostAccess.h"
 #include "host/testing/Harness.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(FrameTest, TheHostLoadsOnlyAPlugInOfItsOwnInterfaceVersion) {
 
 TEST_F(FrameTest, TheInstanceIsFreedBeforeAnExceptionOfTheRunReachesTheHost) {
   const Plugin plugin(kRegistered);
-  report.GetParams().Param("acao").SetInput("falhar");
+  host::HostAccess::SetInput(report.GetParams().Param("acao"), "falhar");
   try {
     plugin.Imprimir(host::rtl::ObjectRef(report));
     FAIL() << "the run should raise";
@@ -101,7 +102,7 @@ TEST_F(FrameTest, TheInstanceIsFreedBeforeAnExceptionOfTheRunReachesTheHost) {
 
 TEST_F(FrameTest, AConstructorThatRaisesLeavesNothingBehind) {
   const Plugin plugin(kRegistered);
-  report.GetParams().Param("acao").SetInput("falharNaCriacao");
+  host::HostAccess::SetInput(report.GetParams().Param("acao"), "falharNaCriacao");
   EXPECT_EQ(MessageOf([&] { plugin.Imprimir(host::rtl::ObjectRef(report)); }), "construtor falhou");
   EXPECT_EQ(report.GetParams().GetValues("destruido"), "");
 }

@@ -17,7 +17,8 @@
 #include "host/UiCoreLib.h"
 
 namespace host {
-class RunContext;  // the host's record of a run (host-internal)
+struct HostAccess;  // the host's own members of these classes (host-internal)
+class RunContext;   // the host's record of a run (host-internal)
 class RunSink;
 struct ReportDefinition;
 }  // namespace host
@@ -61,12 +62,12 @@ public:
   void SetAsFloat(double v);
   void SetAsDate(TDateTime v);
 
-  // Host side.
+private:
+  friend struct host::HostAccess;
+  friend class TnrwReport;
   bool Written() const noexcept { return writeSeq_ != 0; }
   std::uint64_t WriteSeq() const noexcept { return writeSeq_; }
-  void SetInput(std::string text) { text_ = std::move(text); }
-
-private:
+  void SetInput(std::string text) { text_ = std::move(text); }  // a value of the screen, not written by the run
   void Write(std::string text);
   TnpqPowerParam& owner_;
   std::string name_;
@@ -127,7 +128,10 @@ public:
                   const std::string& filtro, int recNoSeparador, std::string& sql)>
       OnSQLSeparador;
 
-  // Host side.
+private:
+  friend struct host::HostAccess;
+  friend class TnpqParamItem;
+  friend class TnrwReport;
   const std::vector<TnpqParamItem*>& Items() const noexcept { return order_; }
   std::vector<TnpqSeparador>& Separadores() noexcept { return separadores_; }
   // Builds the headless screen: one control per item (the field name behind each, when the screen has one).
@@ -139,7 +143,6 @@ public:
   std::uint64_t LastWriteSeq() const noexcept { return writeSeq_; }
   void AttachContext(RunContext* context) noexcept { context_ = context; }
 
-private:
   std::map<std::string, std::unique_ptr<TnpqParamItem>, rtl::CaseInsensitiveLess> items_;
   std::vector<TnpqParamItem*> order_;
   std::vector<TnpqSeparador> separadores_;
@@ -275,7 +278,9 @@ public:
   TnConfiguracao& Configuracao() noexcept { return configuracao_; }
   std::string TextoConfiguracao;
 
-  // Host side.
+private:
+  friend struct host::HostAccess;
+  friend class TnrwBaseDll;
   TnClientDataSet* MainDataSet() noexcept { return mainDataSet_.get(); }
   void SetMainDataSet(std::unique_ptr<TnClientDataSet> ds);
   RunContext& Context() noexcept { return context_; }
@@ -286,7 +291,6 @@ public:
   // `event` builds the block's record only when the run's record wants details.
   void PrintHostBlock(const std::function<Json()>& event, int lines);
 
-private:
   void OpenPage();
   int Height(int section) const;
   int LinesPerPage() const;

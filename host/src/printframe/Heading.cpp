@@ -1,5 +1,6 @@
 #include "host/Database.h"
 #include "host/Events.h"
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/Session.h"
@@ -34,8 +35,9 @@ void TnCabecalhoRelatorio::Executar(int codigoEmpresa) {
 }
 
 void TnCabecalhoRelatorio::ImpressaoCabecalho(TObject* /*sender*/) {
-  const int lines = static_cast<int>(report_.Definition().settings.value("headerLines", 2));
-  report_.PrintHostBlock(
+  const int lines = static_cast<int>(HostAccess::Definition(report_).settings.value("headerLines", 2));
+  HostAccess::PrintHostBlock(
+      report_,
       [this] {
         const Json options = {{fields::kFlags, options_.flags},
                               {fields::kBands, options_.bands},

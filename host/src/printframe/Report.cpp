@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "host/Events.h"
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
 
@@ -20,11 +21,11 @@ void TnpqLabel::Init(bool visible, int left, int width, std::uint8_t alignment) 
 
 void TnpqLabel::Changed(const char* property, int value) {
   touched_ = true;
-  if (report_.Context().Detailed()) {
-    report_.Context().Emit({{fields::kType, events::kLabel},
-                            {fields::kName, name_},
-                            {fields::kProperty, property},
-                            {fields::kValue, value}});
+  if (HostAccess::Context(report_).Detailed()) {
+    HostAccess::Context(report_).Emit({{fields::kType, events::kLabel},
+                                       {fields::kName, name_},
+                                       {fields::kProperty, property},
+                                       {fields::kValue, value}});
   }
 }
 
@@ -49,15 +50,15 @@ TnpqImage::TnpqImage(TnrwReport& report, std::string name) : report_(report), na
 TnpqImage::~TnpqImage() = default;
 
 void TnpqImage::SetImage(const TnpqPicture& picture) {
-  report_.Context().Emit({{fields::kType, events::kImage},
-                          {fields::kName, name_},
-                          {fields::kFormat, picture.Format},
-                          {fields::kBytes, picture.Bytes.size()}});
+  HostAccess::Context(report_).Emit({{fields::kType, events::kImage},
+                                     {fields::kName, name_},
+                                     {fields::kFormat, picture.Format},
+                                     {fields::kBytes, picture.Bytes.size()}});
 }
 
 void TnpqImage::SetVisible(bool v) {
   visible_ = v;
-  report_.Context().Emit({{fields::kType, events::kImage}, {fields::kName, name_}, {fields::kVisible, v}});
+  HostAccess::Context(report_).Emit({{fields::kType, events::kImage}, {fields::kName, name_}, {fields::kVisible, v}});
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -68,7 +69,7 @@ void TnFraListaMensagem::SetVisible(bool v) { visible_ = v; }
 
 void TnFraListaMensagem::Add(int kind, std::string_view text) {
   entries_.push_back({kind, std::string(text)});
-  report_.Context().Emit({{fields::kType, events::kMessage}, {fields::kKind, kind}, {fields::kText, text}});
+  HostAccess::Context(report_).Emit({{fields::kType, events::kMessage}, {fields::kKind, kind}, {fields::kText, text}});
 }
 
 void TnFraListaMensagem::Clear() { entries_.clear(); }

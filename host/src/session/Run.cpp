@@ -3,6 +3,7 @@
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
 #include "host/Events.h"
+#include "host/HostAccess.h"
 #include "host/Session.h"
 
 namespace host {
@@ -82,8 +83,8 @@ Json ExceptionRecord() {
 
 Json ParametersOf(printframe::TnpqPowerParam& params) {
   Json out = Json::object();
-  for (const auto* item : params.Items()) {
-    if (!item->Written()) out[item->Name()] = item->GetAsString();
+  for (const auto* item : HostAccess::Items(params)) {
+    if (!HostAccess::Written(*item)) out[item->Name()] = item->GetAsString();
   }
   return out;
 }
@@ -99,8 +100,8 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
 
   auto report = std::make_unique<printframe::TnrwReport>(context, request.definition);
   auto& params = report->GetParams();
-  for (const auto& [name, value] : request.definition.parameters) params.Param(name).SetInput(value);
-  for (const auto& [name, value] : request.parameters) params.Param(name).SetInput(value);
+  for (const auto& [name, value] : request.definition.parameters) HostAccess::SetInput(params.Param(name), value);
+  for (const auto& [name, value] : request.parameters) HostAccess::SetInput(params.Param(name), value);
 
   // The version text comes from the plug-in: what it raises is the run's failure, recorded like any other.
   Json exception = nullptr;
@@ -127,7 +128,7 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   if (exception.is_null()) {
     try {
       conexao.StartTransactionRO(1);
-      report->SetMainDataSet(OpenMainDataSet(request.definition, params));
+      HostAccess::SetMainDataSet(*report, OpenMainDataSet(request.definition, params));
       plugin.Imprimir(rtl::ObjectRef(*report));
       if (request.commitAtEnd) {
         conexao.Commit(1);
@@ -154,10 +155,10 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   for (int i = 0; i < list.Count(); ++i)
     entries.push_back({{fields::kKind, list.Entry(i).Kind}, {fields::kText, list.Entry(i).Text}});
   Json written = Json::object();
-  for (const auto* item : params.Items()) {
-    if (item->Written()) written[item->Name()] = item->GetAsString();
+  for (const auto* item : HostAccess::Items(params)) {
+    if (HostAccess::Written(*item)) written[item->Name()] = item->GetAsString();
   }
-  const int pages = report->PageIndex();
+  const int pages = HostAccess::PageIndex(*report);
   const bool listVisible = list.GetVisible();
   report.reset();
 
