@@ -89,8 +89,33 @@ public:
 
 // Writes the JSON form as the run goes (memory does not grow with the report).
 HOST_API std::unique_ptr<RunSink> MakeJsonStreamSink(std::ostream& out);
-// Writes the readable paged text form as the run goes.
+// Voucher forms: how the text form prints the vouchers of each registered layout, one definition per layout
+// (host/reports/layouts/<Layout>.json, format in host/README.md). A layout without a form lists its captions and
+// fields by name.
+class HOST_API FormCatalog {
+public:
+  FormCatalog();
+  FormCatalog(FormCatalog&&) noexcept;
+  FormCatalog& operator=(FormCatalog&&) noexcept;
+  ~FormCatalog();
+  // Every <Layout>.json of the folder (none when there is no folder). A malformed form raises, naming its file.
+  static FormCatalog FromFolder(const std::string& folder);
+  static FormCatalog Standard();  // host/reports/layouts of the project's folder
+  // Adds or replaces one layout's form; a form "basedOn" another takes that one from this catalog. Malformed: raises.
+  void Add(const std::string& layout, const Json& form);
+  bool Has(std::string_view layout) const;
+  // The vouchers of one "layout" event, each as a block.
+  void Print(std::ostream& out, const Json& layoutEvent) const;
+
+private:
+  struct Forms;
+  std::unique_ptr<Forms> forms_;
+};
+
+// Writes the readable paged text form as the run goes; vouchers through the standard forms, or through `forms`.
 HOST_API std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition);
+HOST_API std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition,
+                                               FormCatalog forms);
 // Sends every call to each of the sinks.
 HOST_API std::unique_ptr<RunSink> MakeTeeSink(std::vector<RunSink*> sinks);
 

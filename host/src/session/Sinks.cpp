@@ -3,6 +3,7 @@
 
 #include "host/Events.h"
 #include "host/Session.h"
+#include "session/Columns.h"
 
 namespace host {
 
@@ -62,12 +63,6 @@ private:
   bool firstEvent_ = true;
 };
 
-std::size_t CodePoints(const std::string& s) {
-  std::size_t n = 0;
-  for (const unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 // "{Name}", "{Name:N}" (left-aligned in N columns), "{Name:>N}" (right-aligned), or "{Name:N@label}" and
 // "{Name@label}" (aligned as the label's alignment byte was when the section printed: 0 text, left; 1 amount,
 // right).
@@ -116,7 +111,8 @@ std::string Fill(const std::string& text, const Json& vars, const Json& labels) 
 
 class TextSink final : public RunSink {
 public:
-  TextSink(std::ostream& out, const ReportDefinition& definition) : out_(out), definition_(definition) {}
+  TextSink(std::ostream& out, const ReportDefinition& definition, FormCatalog forms)
+      : out_(out), definition_(definition), forms_(std::move(forms)) {}
 
   void Begin(const Json& header) override {
     out_ << header.value(fields::kDeliverable, "") << "  " << header.value(fields::kVersion, "") << "\n";
@@ -131,7 +127,7 @@ public:
     } else if (type == events::kHeader) {
       out_ << e.value(fields::kText, "") << "\n";
     } else if (type == events::kLayout) {
-      Layout(e);
+      forms_.Print(out_, e);
     }
   }
 
@@ -141,7 +137,7 @@ public:
       for (const auto& entry : (*it)[fields::kEntries]) out_ << "  " << entry.value(fields::kText, "") << "\n";
     }
     if (const auto it = trailer.find(fields::kException); it != trailer.end() && !it->is_null()) {
-      out_ << "\nErro: " << it->value("message", "") << "\n";
+      out_ << "\nErro: " << it->value(fields::kMessage, "") << "\n";
     }
     out_.flush();
   }
@@ -166,104 +162,9 @@ private:
     out_ << "\n";
   }
 
-  // One block per voucher. A form with numbered boxes (captions CaptionValor1..11) reads as on paper: the text
-  // above the title and the title, each box's caption beside its value (VALORn; box 1 is name and phone), the
-  // observation, the complementary texts after their captions, and the row's other fields on a last line. Any
-  // other source lists its captions and fields by name.
-  void Layout(const Json& e) {
-    const auto& vouchers = e[fields::kVouchers];
-    const Json captions = e.contains(fields::kCaptions) ? e[fields::kCaptions] : Json::object();
-    auto text = [](const Json& object, const std::string& name) {
-      const auto it = object.find(name);
-      return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    constexpr std::size_t kWidth = 100;
-    // "| " lines, broken at line breaks and between words beyond the width.
-    auto lines = [this](const std::string& value, const std::string& indent) {
-      std::size_t start = 0;
-      while (start <= value.size()) {
-        std::size_t end = value.find('\n', start);
-        if (end == std::string::npos) end = value.size();
-        std::string line = value.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string current;
-        std::size_t word = 0;
-        while (word <= line.size()) {
-          std::size_t space = line.find(' ', word);
-          if (space == std::string::npos) space = line.size();
-          const std::string piece = line.substr(word, space - word);
-          if (!current.empty() && CodePoints(current) + 1 + CodePoints(piece) + indent.size() > kWidth) {
-            out_ << "| " << indent << current << "\n";
-            current.clear();
-          }
-          current += (current.empty() ? "" : " ") + piece;
-          word = space + 1;
-        }
-        out_ << "| " << indent << current << "\n";
-        start = end + 1;
-      }
-    };
-    const bool form = captions.contains("CaptionValor1");
-    int i = 0;
-    for (const auto& voucher : vouchers) {
-      out_ << "\n+--- " << e.value(fields::kName, "") << " — guia " << ++i << " de " << vouchers.size() << " ---\n";
-      if (!form) {
-        for (const auto& [name, caption] : captions.items()) {
-          if (!caption.get<std::string>().empty()) out_ << "| " << name << ": " << caption.get<std::string>() << "\n";
-        }
-        for (const auto& [field, value] : voucher.items())
-          out_ << "| " << field << ": " << value.get<std::string>() << "\n";
-        out_ << "+---\n";
-        continue;
-      }
-      std::vector<std::string> shown;  // fields printed in the form's places
-      for (const char* heading : {"TextoAcimaTitulo", "TituloDARF"}) {
-        if (const std::string h = text(captions, heading); !h.empty()) out_ << "| " << h << "\n";
-      }
-      for (int box = 1; box <= 11; ++box) {
-        const std::string caption = text(captions, "CaptionValor" + std::to_string(box));
-        std::string value;
-        if (box == 1) {
-          value = text(voucher, "VALOR1NOME");
-          if (const std::string phone = text(voucher, "VALOR1TELEFONE"); !phone.empty()) value += "  " + phone;
-          shown.insert(shown.end(), {"VALOR1NOME", "VALOR1TELEFONE"});
-        } else {
-          value = text(voucher, "VALOR" + std::to_string(box));
-          shown.push_back("VALOR" + std::to_string(box));
-        }
-        if (caption.empty() && value.empty()) continue;
-        std::string label = box < 10 ? " " : "";  // appended piece by piece (g++ 12 misreads a prepend here)
-        label.append(std::to_string(box)).append(" ").append(caption);
-        const std::size_t len = CodePoints(label);
-        out_ << "| " << label << (value.empty() ? "" : std::string(len < 44 ? 44 - len : 1, ' ') + value) << "\n";
-      }
-      shown.push_back("OBSERVACAO");
-      if (const std::string observation = text(voucher, "OBSERVACAO"); !observation.empty()) lines(observation, "");
-      std::vector<std::string> complements;
-      for (int n = 0; n <= 2; ++n) {
-        const std::string field = "TEXTOCOMPL" + std::to_string(n);
-        shown.push_back(field);
-        const std::string complement = text(captions, "TextoCompl" + std::to_string(n)) + text(voucher, field);
-        if (!complement.empty()) complements.push_back(complement);
-      }
-      if (!complements.empty()) {
-        if (const std::string title = text(captions, "TituloTextoCompl"); !title.empty()) out_ << "| " << title << "\n";
-        for (const auto& complement : complements) lines(complement, "  ");
-      }
-      std::string others;
-      for (const auto& [field, value] : voucher.items()) {
-        bool placed = false;
-        for (const auto& name : shown) placed = placed || name == field;
-        if (placed || !value.is_string() || value.get<std::string>().empty()) continue;
-        others += (others.empty() ? "" : " · ") + field + " " + value.get<std::string>();
-      }
-      if (!others.empty()) out_ << "| (" << others << ")\n";
-      out_ << "+---\n";
-    }
-  }
-
   std::ostream& out_;
   const ReportDefinition& definition_;
+  const FormCatalog forms_;
 };
 
 class TeeSink final : public RunSink {
@@ -293,7 +194,10 @@ private:
 
 std::unique_ptr<RunSink> MakeJsonStreamSink(std::ostream& out) { return std::make_unique<JsonStreamSink>(out); }
 std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition) {
-  return std::make_unique<TextSink>(out, definition);
+  return MakeTextSink(out, definition, FormCatalog::Standard());
+}
+std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition, FormCatalog forms) {
+  return std::make_unique<TextSink>(out, definition, std::move(forms));
 }
 std::unique_ptr<RunSink> MakeTeeSink(std::vector<RunSink*> sinks) {
   return std::make_unique<TeeSink>(std::move(sinks));
