@@ -1,10 +1,11 @@
-// The exports of the shared frame, through two small plug-ins built from it.
+// The exports of the shared frame, through small plug-ins built from it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "host/HostAccess.h"
 #include "host/testing/Harness.h"
 
 namespace {
@@ -15,6 +16,7 @@ using host::printframe::TnrwReport;
 
 const std::string kRegistered = std::string(NRW_PROBE_DIR) + "/libFrameProbeRegistered.so";
 const std::string kUnregistered = std::string(NRW_PROBE_DIR) + "/libFrameProbeUnregistered.so";
+const std::string kOtherVersion = std::string(NRW_PROBE_DIR) + "/libFrameProbeOtherVersion.so";
 
 std::string MessageOf(const std::function<void()>& call) {
   try {
@@ -76,9 +78,19 @@ TEST_F(FrameTest, ClassDllAnswersTheSameClassEveryCall) {
   EXPECT_EQ(plugin.ClassDll(), first);
 }
 
+TEST_F(FrameTest, TheHostLoadsOnlyAPlugInOfItsOwnInterfaceVersion) {
+  const Plugin plugin(kRegistered);
+  EXPECT_EQ(plugin.ClassDll()->InterfaceVersion, host::printframe::kInterfaceVersion);
+  const auto version = host::printframe::kInterfaceVersion;
+  EXPECT_EQ(MessageOf([] { const Plugin other(kOtherVersion); }),
+            "A biblioteca " + kOtherVersion + " foi compilada para a versão " + std::to_string(version + 1) +
+                " da interface de relatórios; este programa usa a versão " + std::to_string(version) +
+                ". Compile o relatório novamente.");
+}
+
 TEST_F(FrameTest, TheInstanceIsFreedBeforeAnExceptionOfTheRunReachesTheHost) {
   const Plugin plugin(kRegistered);
-  report.GetParams().Param("acao").SetInput("falhar");
+  host::HostAccess::SetInput(report.GetParams().Param("acao"), "falhar");
   try {
     plugin.Imprimir(host::rtl::ObjectRef(report));
     FAIL() << "the run should raise";
@@ -90,7 +102,7 @@ TEST_F(FrameTest, TheInstanceIsFreedBeforeAnExceptionOfTheRunReachesTheHost) {
 
 TEST_F(FrameTest, AConstructorThatRaisesLeavesNothingBehind) {
   const Plugin plugin(kRegistered);
-  report.GetParams().Param("acao").SetInput("falharNaCriacao");
+  host::HostAccess::SetInput(report.GetParams().Param("acao"), "falharNaCriacao");
   EXPECT_EQ(MessageOf([&] { plugin.Imprimir(host::rtl::ObjectRef(report)); }), "construtor falhou");
   EXPECT_EQ(report.GetParams().GetValues("destruido"), "");
 }

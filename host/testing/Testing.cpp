@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "host/Events.h"
 #include "host/PrintFrameLib.h"
 #include "host/testing/Harness.h"
 
@@ -7,28 +8,29 @@ namespace host::testing {
 
 std::vector<Json> ReportRun::Events(std::string_view type) const {
   std::vector<Json> out;
-  for (const auto& e : record.at("events")) {
-    if (e.value("type", "") == type) out.push_back(e);
+  for (const auto& e : record.at(fields::kEvents)) {
+    if (e.value(fields::kType, "") == type) out.push_back(e);
   }
   return out;
 }
 
 std::vector<Json> ReportRun::Sections(int section) const {
   std::vector<Json> out;
-  for (const auto& e : Events("section")) {
-    if (e.value("section", 0) == section) out.push_back(e);
+  for (const auto& e : Events(events::kSection)) {
+    if (e.value(fields::kSection, 0) == section) out.push_back(e);
   }
   return out;
 }
 
 std::vector<std::string> ReportRun::Messages() const {
   std::vector<std::string> out;
-  for (const auto& entry : record.at("messages").at("entries")) out.push_back(entry.value("text", ""));
+  for (const auto& entry : record.at(fields::kMessages).at(fields::kEntries))
+    out.push_back(entry.value(fields::kText, ""));
   return out;
 }
 
 std::string ReportRun::Var(const Json& section, std::string_view name) const {
-  const Json vars = section.value("vars", Json::object());
+  const Json vars = section.value(fields::kVars, Json::object());
   for (const auto& [key, value] : vars.items()) {
     if (rtl::SameText(key, name)) return value.get<std::string>();
   }

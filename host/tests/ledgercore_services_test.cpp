@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/Database.h"
+#include "host/HostAccess.h"
 #include "host/LedgerCoreLib.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
@@ -78,7 +79,7 @@ TEST_F(LedgerServices, TaxPickerRecordsWhatItIsTold) {
   printframe::TnpqPowerParam params;
   params.Param("pCodigoImposto");
   params.Param("pVariacaoImposto");
-  params.ConfigureScreen({{"pCodigoImposto", "CODIGOIMPOSTO"}});
+  host::HostAccess::ConfigureScreen(params, {{"pCodigoImposto", "CODIGOIMPOSTO"}});
 
   TnControleImposto picker;
   picker.SetCodigoImposto(params.EdFindFieldControl("pCodigoImposto"));

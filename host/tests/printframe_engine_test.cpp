@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
 
@@ -104,7 +105,7 @@ TEST_F(EngineTest, SetPageNoZeroRestartsTheNumbering) {
 
 TEST_F(EngineTest, TheThreeWaysOfWritingAVariableLandInOneStoreWithoutRegardToCase) {
   auto& params = report->GetParams();
-  params.Param("pDataInicial").SetInput("01/03/2024");  // an input, not written by the run
+  host::HostAccess::SetInput(params.Param("pDataInicial"), "01/03/2024");  // an input, not written by the run
   params.SetValues("RTexto", "um");
   params.Param("rvalor").SetAsString("1,00");
   params.SetValues("RVALOR", "2,00");

@@ -129,7 +129,7 @@ void TDuesLedgerList::ValidarParametros() {
 void TDuesLedgerList::ImprimirInterno() {
   ValidarParametros();
   FEscritor = std::make_unique<core::EscritorDetalhe>(Report());
-  core::LedgerFiliais ledger(*this, Report(), *this,
+  core::LedgerFiliais ledger(*this, Report(), MainDataSet, *this,
                              {"VALORDEBITO", "*** Total dos Débitos ", "*** Total Geral dos Débitos"},
                              {FMultiplaSelecaoFilial, FCodigoEstab});
   ledger.Executar();

@@ -8,15 +8,15 @@ namespace ledgers::core {
 
 namespace rtl = host::rtl;
 
-LedgerFiliais::LedgerFiliais(const rtl::TObject& dono, TnrwReport& report, FonteLedgerFiliais& fonte,
-                             TextosLedgerFiliais textos, OpcoesLedgerFiliais opcoes)
+LedgerFiliais::LedgerFiliais(const rtl::TObject& dono, TnrwReport& report, TnClientDataSet* main,
+                             FonteLedgerFiliais& fonte, TextosLedgerFiliais textos, OpcoesLedgerFiliais opcoes)
     : dono_(dono),
       report_(report),
       fonte_(fonte),
       textos_(textos),
       opcoes_(std::move(opcoes)),
       quadro_(report),
-      main_(report.MainDataSet()) {}
+      main_(main) {}
 
 LedgerFiliais::~LedgerFiliais() = default;
 

@@ -61,8 +61,9 @@ struct OpcoesLedgerFiliais {
 // establishment total and the running company total.
 class LedgerFiliais : private support::EstablishmentSteps {
 public:
-  // `dono`, the report-class instance, installs the company header on the report's after-section event.
-  LedgerFiliais(const host::rtl::TObject& dono, TnrwReport& report, FonteLedgerFiliais& fonte,
+  // `dono`, the report-class instance, installs the company header on the report's after-section event; `main` is
+  // its main dataset.
+  LedgerFiliais(const host::rtl::TObject& dono, TnrwReport& report, TnClientDataSet* main, FonteLedgerFiliais& fonte,
                 TextosLedgerFiliais textos, OpcoesLedgerFiliais opcoes);
   LedgerFiliais(const LedgerFiliais&) = delete;
   LedgerFiliais& operator=(const LedgerFiliais&) = delete;

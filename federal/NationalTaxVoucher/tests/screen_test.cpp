@@ -3,6 +3,7 @@
 
 #include "Fixture.h"
 #include "host/DataCoreLib.h"
+#include "host/HostAccess.h"
 
 namespace nationaltaxvoucher {
 namespace {
@@ -15,8 +16,10 @@ class ScreenTest : public VoucherTest {
 protected:
   ScreenTest() {
     db.SetLog([this](const Json& e) { context.Emit(e); });
-    for (const auto& [name, value] : definition.parameters) report->GetParams().Param(name).SetInput(value);
-    report->GetParams().ConfigureScreen({{"pCodigoImposto", "CODIGOIMPOSTO"}, {"pVariacaoImposto", "VARIACAOIMPOSTO"}});
+    for (const auto& [name, value] : definition.parameters)
+      host::HostAccess::SetInput(report->GetParams().Param(name), value);
+    host::HostAccess::ConfigureScreen(report->GetParams(),
+                                      {{"pCodigoImposto", "CODIGOIMPOSTO"}, {"pVariacaoImposto", "VARIACAOIMPOSTO"}});
   }
   ~ScreenTest() override { db.SetLog(nullptr); }
 
@@ -44,7 +47,9 @@ protected:
     return out;
   }
 
-  void Set(const std::string& name, const std::string& value) { report->GetParams().Param(name).SetInput(value); }
+  void Set(const std::string& name, const std::string& value) {
+    host::HostAccess::SetInput(report->GetParams().Param(name), value);
+  }
 
   host::MemorySink sink;
   host::RunContext context{sink};
@@ -73,19 +78,21 @@ TEST_F(ScreenTest, SeparatorStatementForTheCompanies) {
   sink.Begin({});
   auto instance = Criar();
   auto& params = report->GetParams();
-  params.Separadores() = {{"pCodigoEstab", false}, {"pCodigoEmpresa", false}};
+  host::HostAccess::Separadores(params) = {{"pCodigoEstab", false}, {"pCodigoEmpresa", false}};
   auto* control = params.EdFindFieldControl("pCodigoEmpresa");
   ASSERT_NE(control, nullptr);
   const std::string original = "select CODIGOEMPRESA from ESTAB";
-  auto sql = [&](int recNo) { return params.SeparatorSql("CODIGOEMPRESA", "ESTAB", "", recNo, original); };
+  auto sql = [&](int recNo) {
+    return host::HostAccess::SeparatorSql(params, "CODIGOEMPRESA", "ESTAB", "", recNo, original);
+  };
 
   control->Checked = false;
   EXPECT_EQ(sql(1), original);  // element switched off
   control->Checked = true;
   EXPECT_EQ(sql(0), original);  // not the last separator
-  params.Separadores()[1].ParamName = "pCodigoEstab";
+  host::HostAccess::Separadores(params)[1].ParamName = "pCodigoEstab";
   EXPECT_EQ(sql(1), original);  // another parameter
-  params.Separadores()[1].ParamName = "PCODIGOEMPRESA";
+  host::HostAccess::Separadores(params)[1].ParamName = "PCODIGOEMPRESA";
 
   const std::string grupo =
       "select CODIGOEMPRESA  from EMPRESA  INNER JOIN GRUPOEMPRESA    ON EMPRESA.CODIGOEMPRESA = "
@@ -120,14 +127,14 @@ TEST_F(ScreenTest, SplitRunTakesTheCompaniesFromTheParameter) {
   Set("pImposto", "1.99");
   auto instance = Criar();
   auto& params = report->GetParams();
-  params.Separadores() = {{"pCodigoEmpresa", false}};
+  host::HostAccess::Separadores(params) = {{"pCodigoEmpresa", false}};
   params.EdFindFieldControl("pCodigoEmpresa")->Checked = true;
   Set("pCodigoEmpresa", "1");
-  params.SeparatorSql("CODIGOEMPRESA", "ESTAB", "", 0, "");
+  host::HostAccess::SeparatorSql(params, "CODIGOEMPRESA", "ESTAB", "", 0, "");
   Set("pCodigoGrupoProc", "5");
   EXPECT_EQ(Empresas(*instance), Strings{"1"});
-  ASSERT_TRUE(report->DMPower().OnBeforeExecute);
-  EXPECT_TRUE(report->DMPower().OnBeforeExecute());
+  ASSERT_TRUE(host::HostAccess::DMPower(*report).OnBeforeExecute);
+  EXPECT_TRUE(host::HostAccess::DMPower(*report).OnBeforeExecute());
   EXPECT_EQ(Empresas(*instance), (Strings{"2", "3"}));
   EXPECT_EQ(Empresas(*instance), Strings{"1"});
 }
@@ -137,17 +144,17 @@ TEST_F(ScreenTest, EventsLeaveWithTheInstance) {
   sink.Begin({});
   auto instance = Criar();
   EXPECT_TRUE(report->GetParams().OnSQLSeparador.Assigned());
-  EXPECT_TRUE(report->DMPower().OnBeforeExecute.Assigned());
+  EXPECT_TRUE(host::HostAccess::DMPower(*report).OnBeforeExecute.Assigned());
   instance.reset();
   EXPECT_FALSE(report->GetParams().OnSQLSeparador.Assigned());
-  EXPECT_FALSE(report->DMPower().OnBeforeExecute.Assigned());
-  EXPECT_EQ(report->GetParams().SeparatorSql("CODIGOEMPRESA", "ESTAB", "", 0, "x"), "x");
+  EXPECT_FALSE(host::HostAccess::DMPower(*report).OnBeforeExecute.Assigned());
+  EXPECT_EQ(host::HostAccess::SeparatorSql(report->GetParams(), "CODIGOEMPRESA", "ESTAB", "", 0, "x"), "x");
   ASSERT_EQ(Eventos("ident", "op"), Strings{"ExcluirIdent()"});
 
   db.SetConnectionKind(1);
   instance = Criar();
   EXPECT_FALSE(report->GetParams().OnSQLSeparador.Assigned());
-  EXPECT_TRUE(report->DMPower().OnBeforeExecute.Assigned());
+  EXPECT_TRUE(host::HostAccess::DMPower(*report).OnBeforeExecute.Assigned());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +17,8 @@
 #include "host/UiCoreLib.h"
 
 namespace host {
-class RunContext;  // the host's record of a run (host/Session.h)
+struct HostAccess;  // the host's own members of these classes (host-internal)
+class RunContext;   // the host's record of a run (host-internal)
 class RunSink;
 struct ReportDefinition;
 }  // namespace host
@@ -61,12 +62,12 @@ public:
   void SetAsFloat(double v);
   void SetAsDate(TDateTime v);
 
-  // Host side.
+private:
+  friend struct host::HostAccess;
+  friend class TnrwReport;
   bool Written() const noexcept { return writeSeq_ != 0; }
   std::uint64_t WriteSeq() const noexcept { return writeSeq_; }
-  void SetInput(std::string text) { text_ = std::move(text); }
-
-private:
+  void SetInput(std::string text) { text_ = std::move(text); }  // a value of the screen, not written by the run
   void Write(std::string text);
   TnpqPowerParam& owner_;
   std::string name_;
@@ -127,7 +128,10 @@ public:
                   const std::string& filtro, int recNoSeparador, std::string& sql)>
       OnSQLSeparador;
 
-  // Host side.
+private:
+  friend struct host::HostAccess;
+  friend class TnpqParamItem;
+  friend class TnrwReport;
   const std::vector<TnpqParamItem*>& Items() const noexcept { return order_; }
   std::vector<TnpqSeparador>& Separadores() noexcept { return separadores_; }
   // Builds the headless screen: one control per item (the field name behind each, when the screen has one).
@@ -139,7 +143,6 @@ public:
   std::uint64_t LastWriteSeq() const noexcept { return writeSeq_; }
   void AttachContext(RunContext* context) noexcept { context_ = context; }
 
-private:
   std::map<std::string, std::unique_ptr<TnpqParamItem>, rtl::CaseInsensitiveLess> items_;
   std::vector<TnpqParamItem*> order_;
   std::vector<TnpqSeparador> separadores_;
@@ -275,7 +278,9 @@ public:
   TnConfiguracao& Configuracao() noexcept { return configuracao_; }
   std::string TextoConfiguracao;
 
-  // Host side.
+private:
+  friend struct host::HostAccess;
+  friend class TnrwBaseDll;
   TnClientDataSet* MainDataSet() noexcept { return mainDataSet_.get(); }
   void SetMainDataSet(std::unique_ptr<TnClientDataSet> ds);
   RunContext& Context() noexcept { return context_; }
@@ -286,7 +291,6 @@ public:
   // `event` builds the block's record only when the run's record wants details.
   void PrintHostBlock(const std::function<Json()>& event, int lines);
 
-private:
   void OpenPage();
   int Height(int section) const;
   int LinesPerPage() const;
@@ -390,9 +394,17 @@ public:
   void ImpressaoCabecalho(TObject* sender = nullptr);
 
 private:
+  // What the heading was made with; the record of the heading carries it.
+  struct Opcoes {
+    std::array<bool, 6> flags;
+    std::array<std::uint8_t, 2> bands;
+    int band;
+    std::array<int, 2> integers;
+    std::string text;
+  };
   TnrwReport& report_;
   std::string estab_;
-  Json options_;
+  Opcoes options_;
   int empresa_ = 0;
   std::string nome_;
   std::string inscricao_;
@@ -444,18 +456,29 @@ private:
   TnrwReport& report_;
 };
 
+// The version of the interface between the host and its plug-ins: the classes and calls of these headers. It goes
+// up with every change that a plug-in built before it would misread (a member, a virtual slot, a signature), and a
+// plug-in carries the version it was built with in its class record.
+inline constexpr std::uint32_t kInterfaceVersion = 1;
+
 // Class reference: what ClassDll hands to the host, with the virtual constructor.
 class HOST_API TnrwBaseDllClass {
 public:
+  constexpr explicit TnrwBaseDllClass(std::uint32_t interfaceVersion) noexcept : InterfaceVersion(interfaceVersion) {}
   virtual ~TnrwBaseDllClass();
   virtual std::unique_ptr<TnrwBaseDll> Create(TnrwReport& report) const = 0;
   virtual const char* ClassName() const noexcept = 0;
+
+  // The interface version the plug-in was built with: the record's only data member, at a place no change of the
+  // virtual slots moves, so the host reads it before it relies on anything else of the record.
+  const std::uint32_t InterfaceVersion;
 };
 
 template <class T>
 class ClassRef final : public TnrwBaseDllClass {
 public:
-  constexpr explicit ClassRef(const char* name) : name_(name) {}
+  constexpr explicit ClassRef(const char* name, std::uint32_t interfaceVersion = kInterfaceVersion)
+      : TnrwBaseDllClass(interfaceVersion), name_(name) {}
   std::unique_ptr<TnrwBaseDll> Create(TnrwReport& report) const override { return std::make_unique<T>(report); }
   // The class's own name, without its namespace.
   const char* ClassName() const noexcept override {

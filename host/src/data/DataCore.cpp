@@ -3,6 +3,7 @@
 
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
+#include "host/Events.h"
 
 namespace host::datacore {
 
@@ -37,7 +38,7 @@ void RefreshSQL(uicore::TnClientDataSet& dataset, const rtl::Variant& values, bo
 void DestruirSQL(DataSetPtr& dataset) {
   if (!dataset) return;
   if (const Database* db = FindCurrentDatabase(); db != nullptr && db->Logging()) {
-    db->Log({{"type", "release"}, {"sql", dataset->CommandText()}});
+    db->Log({{fields::kType, events::kRelease}, {fields::kSql, dataset->CommandText()}});
   }
   dataset.reset();
 }

@@ -16,6 +16,7 @@
 #include "data/ExactSum.h"
 #include "data/SqlText.h"
 #include "host/DataCoreLib.h"
+#include "host/Events.h"
 
 namespace host {
 
@@ -419,32 +420,38 @@ struct Database::Impl {
 
   void LogTransaction(const char* op, bool done, const std::string* error = nullptr) const {
     if (!log) return;
-    Json event = {{"type", "transaction"}, {"op", op}, {"done", done}};
-    if (error != nullptr) event["error"] = *error;
+    Json event = {{fields::kType, events::kTransaction}, {fields::kOp, op}, {fields::kDone, done}};
+    if (error != nullptr) event[fields::kError] = *error;
     log(event);
   }
 
   void LogStatement(StatementKind kind, std::string_view sql, std::span<const Variant> values, std::size_t rows,
                     const Json& args, const std::string* error = nullptr) const {
     if (!log) return;
-    Json event = {{"type", "statement"}, {"kind", KindName(kind)}, {"sql", sql}, {"values", ToJson(values)}};
+    Json event = {{fields::kType, events::kStatement},
+                  {fields::kKind, KindName(kind)},
+                  {fields::kSql, sql},
+                  {fields::kValues, ToJson(values)}};
     if (error != nullptr) {
-      event["error"] = *error;
+      event[fields::kError] = *error;
     } else {
-      event["rows"] = rows;
+      event[fields::kRows] = rows;
     }
-    if (!args.is_null()) event["args"] = args;
+    if (!args.is_null()) event[fields::kArgs] = args;
     log(event);
   }
 
   void LogWrite(StatementKind kind, std::string_view sql, std::span<const Variant> values, int changes,
                 const std::string* error = nullptr) const {
     if (!log) return;
-    Json event = {{"type", "write"}, {"kind", KindName(kind)}, {"sql", sql}, {"values", ToJson(values)}};
+    Json event = {{fields::kType, events::kWrite},
+                  {fields::kKind, KindName(kind)},
+                  {fields::kSql, sql},
+                  {fields::kValues, ToJson(values)}};
     if (error != nullptr) {
-      event["error"] = *error;
+      event[fields::kError] = *error;
     } else {
-      event["changes"] = changes;
+      event[fields::kChanges] = changes;
     }
     log(event);
   }

@@ -1,5 +1,6 @@
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
+#include "host/Events.h"
 #include "host/PrintFrameLib.h"
 
 namespace host::datacore {
@@ -13,7 +14,11 @@ void ExcluirIdent(std::string_view section, std::string_view key) {
   if (existed) saved.erase(it);
   // Also called while no database is open (the parameter screen's instance): nothing to record then.
   if (const auto* db = FindCurrentDatabase(); db != nullptr && db->Logging()) {
-    db->Log({{"type", "ident"}, {"op", "ExcluirIdent"}, {"section", section}, {"key", key}, {"existed", existed}});
+    db->Log({{fields::kType, events::kIdent},
+             {fields::kOp, "ExcluirIdent"},
+             {fields::kSection, section},
+             {fields::kKey, key},
+             {fields::kExisted, existed}});
   }
 }
 

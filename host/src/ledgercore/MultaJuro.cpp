@@ -65,6 +65,7 @@
 #include <type_traits>
 
 #include "host/Database.h"
+#include "host/Events.h"
 #include "host/LedgerCoreLib.h"
 #include "host/Session.h"
 
@@ -155,9 +156,9 @@ void Registrar(std::string_view op, const T& valor) {
   auto* db = FindCurrentDatabase();
   if (db == nullptr || !db->Logging()) return;
   if constexpr (std::is_same_v<T, TDateTime>) {
-    db->Log({{"type", "calculator"}, {"op", op}, {"value", Data(valor)}});
+    db->Log({{fields::kType, events::kCalculator}, {fields::kOp, op}, {fields::kValue, Data(valor)}});
   } else {
-    db->Log({{"type", "calculator"}, {"op", op}, {"value", valor}});
+    db->Log({{fields::kType, events::kCalculator}, {fields::kOp, op}, {fields::kValue, valor}});
   }
 }
 
@@ -247,15 +248,16 @@ struct TnCtrDMControleMultaJuro::State {
       const double percentual = CalcularPercentual(db, resultado, regra, vencimento);
       const Calculo calculo{uicore::RoundValor(valorDebito * percentual / 100.0, 2), uicore::RoundValor(percentual, 2)};
       if (db.Logging()) {
-        db.Log({{"type", "calculator"},
-                {"op", op},
-                {"value", calculo.valor},
-                {"percentual", calculo.percentual},
-                {"dataVencimento", Data(vencimento)}});
+        db.Log({{fields::kType, events::kCalculator},
+                {fields::kOp, op},
+                {fields::kValue, calculo.valor},
+                {fields::kPercentual, calculo.percentual},
+                {fields::kDataVencimento, Data(vencimento)}});
       }
       return calculo;
     } catch (const rtl::Exception& e) {
-      if (db.Logging()) db.Log({{"type", "calculator"}, {"op", op}, {"error", e.Message()}});
+      if (db.Logging())
+        db.Log({{fields::kType, events::kCalculator}, {fields::kOp, op}, {fields::kError, e.Message()}});
       throw;
     }
   }
@@ -358,17 +360,17 @@ void TnCtrDMControleMultaJuro::GravarPrevisao(std::string_view tabela, std::stri
                                               int codigoEstab, int chave, TDateTime data, double juros, double multa,
                                               double correcao) {
   Database& db = CurrentDatabase();
-  Json event = {{"type", "calculator"},
-                {"op", "GravarPrevisao"},
-                {"tabela", tabela},
-                {"campoChave", campoChave},
-                {"codigoEmpresa", codigoEmpresa},
-                {"codigoEstab", codigoEstab},
-                {"chave", chave},
-                {"data", Data(data)},
-                {"juros", juros},
-                {"multa", multa},
-                {"correcao", correcao}};
+  Json event = {{fields::kType, events::kCalculator},
+                {fields::kOp, "GravarPrevisao"},
+                {fields::kTabela, tabela},
+                {fields::kCampoChave, campoChave},
+                {fields::kCodigoEmpresa, codigoEmpresa},
+                {fields::kCodigoEstab, codigoEstab},
+                {fields::kChave, chave},
+                {fields::kData, Data(data)},
+                {fields::kJuros, juros},
+                {fields::kMulta, multa},
+                {fields::kCorrecao, correcao}};
   try {
     const TabelaDebito* alvo = nullptr;
     for (const auto& t : kTabelasDebito) {
@@ -386,11 +388,11 @@ void TnCtrDMControleMultaJuro::GravarPrevisao(std::string_view tabela, std::stri
         alvo->tabela, alvo->chave);
     const int changes =
         db.ServiceWrite(sql, rtl::VarArrayOf({juros, multa, correcao, data, codigoEmpresa, codigoEstab, chave}));
-    event["changes"] = changes;
+    event[fields::kChanges] = changes;
     if (changes == 0) throw rtl::Exception(kMsgDebitoNaoEncontrado);
     db.Log(event);
   } catch (const rtl::Exception& e) {
-    event["error"] = e.Message();
+    event[fields::kError] = e.Message();
     db.Log(event);
     throw;
   }
@@ -412,7 +414,7 @@ CalculadoraCompartilhada& Compartilhada() {
 }
 
 void RegistrarCiclo(std::string_view op) {
-  if (auto* db = FindCurrentDatabase()) db->Log({{"type", "calculator"}, {"op", op}});
+  if (auto* db = FindCurrentDatabase()) db->Log({{fields::kType, events::kCalculator}, {fields::kOp, op}});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "host/Database.h"
+#include "host/Events.h"
 #include "host/LedgerCoreLib.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
@@ -80,7 +81,8 @@ TnControleImposto::~TnControleImposto() = default;
 
 void TnControleImposto::Registrar(std::string_view op, std::string_view valor) {
   chamadas_.push_back(std::string(op) + "(" + std::string(valor) + ")");
-  if (auto* db = FindCurrentDatabase()) db->Log({{"type", "controleImposto"}, {"op", op}, {"value", valor}});
+  if (auto* db = FindCurrentDatabase())
+    db->Log({{fields::kType, events::kControleImposto}, {fields::kOp, op}, {fields::kValue, valor}});
 }
 
 void TnControleImposto::SetCodigoImposto(std::string_view campo) {
@@ -129,7 +131,10 @@ void TnAviso::Listar(printframe::TnFraListaMensagem& lista) {
     lista.Add(1, "Empresa " + rtl::FormatFloat("0000", item.CodigoEmpresa) + ": " + item.Texto);
   }
   if (auto* db = FindCurrentDatabase()) {
-    db->Log({{"type", "aviso"}, {"op", "Listar"}, {"exibir", Exibir}, {"count", Count()}});
+    db->Log({{fields::kType, events::kAviso},
+             {fields::kOp, "Listar"},
+             {fields::kExibir, Exibir},
+             {fields::kCount, Count()}});
   }
 }
 

@@ -1,4 +1,6 @@
 #include "host/Database.h"
+#include "host/Events.h"
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/Session.h"
@@ -10,11 +12,7 @@ TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport& report, bool f1, bool f2,
                                            std::string estab, std::string text, bool f6)
     : report_(report),
       estab_(std::move(estab)),
-      options_({{"flags", {f1, f2, f3, f4, f5, f6}},
-                {"bands", {bands[0], bands[1]}},
-                {"band", band},
-                {"integers", {i2, i3}},
-                {"text", std::move(text)}}) {}
+      options_{{f1, f2, f3, f4, f5, f6}, bands, band, {i2, i3}, std::move(text)} {}
 
 TnCabecalhoRelatorio::~TnCabecalhoRelatorio() = default;
 
@@ -37,14 +35,25 @@ void TnCabecalhoRelatorio::Executar(int codigoEmpresa) {
 }
 
 void TnCabecalhoRelatorio::ImpressaoCabecalho(TObject* /*sender*/) {
-  const int lines = static_cast<int>(report_.Definition().settings.value("headerLines", 2));
-  report_.PrintHostBlock(
+  const int lines = static_cast<int>(HostAccess::Definition(report_).settings.value("headerLines", 2));
+  HostAccess::PrintHostBlock(
+      report_,
       [this] {
+        const Json options = {{fields::kFlags, options_.flags},
+                              {fields::kBands, options_.bands},
+                              {fields::kBand, options_.band},
+                              {fields::kIntegers, options_.integers},
+                              {fields::kText, options_.text}};
         std::string text = "Empresa: " + rtl::FormatFloat("0000", empresa_) + " - " + nome_;
         if (!inscricao_.empty()) text += "   Inscrição: " + inscricao_;
         if (!estab_.empty() && estab_ != "0") text += "   Estabelecimento: " + estab_;
-        return Json{{"type", "header"}, {"company", empresa_}, {"name", nome_}, {"inscription", inscricao_},
-                    {"estab", estab_},  {"options", options_}, {"text", text}};
+        return Json{{fields::kType, events::kHeader},
+                    {fields::kCompany, empresa_},
+                    {fields::kName, nome_},
+                    {fields::kInscription, inscricao_},
+                    {fields::kEstab, estab_},
+                    {fields::kOptions, options},
+                    {fields::kText, text}};
       },
       lines);
 }

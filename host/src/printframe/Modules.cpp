@@ -1,6 +1,8 @@
 #include <mutex>
 
 #include "host/DataCoreLib.h"
+#include "host/Events.h"
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
 
@@ -113,18 +115,18 @@ void TnDMReport::Imprimir(TnrwReport& caller) {
   if (dataset == nullptr) throw rtl::Exception("Referência de dados inválida: " + text);
 
   Json params = Json::object();
-  for (const auto* item : report_->GetParams().Items()) params[item->Name()] = item->GetAsString();
+  for (const auto* item : HostAccess::Items(report_->GetParams())) params[item->Name()] = item->GetAsString();
   Json captions = Json::object();
   if (source) {
     for (const auto& [name, caption] : source->Captions()) captions[name] = caption;
   }
   // The layout run sets up its own message list: what the calling run listed so far is gone from it.
   caller.ListaMensagem().Clear();
-  caller.Context().Emit({{"type", "layout"},
-                         {"name", name_},
-                         {"params", std::move(params)},
-                         {"captions", std::move(captions)},
-                         {"vouchers", RowsOf(*dataset)}});
+  HostAccess::Context(caller).Emit({{fields::kType, events::kLayout},
+                                    {fields::kName, name_},
+                                    {fields::kParams, std::move(params)},
+                                    {fields::kCaptions, std::move(captions)},
+                                    {fields::kVouchers, RowsOf(*dataset)}});
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -162,7 +164,8 @@ TnrwBaseDll::TnrwBaseDll(TnrwReport& report) : MainDataSet(report.MainDataSet())
 TnrwBaseDll::~TnrwBaseDll() = default;
 
 void TnrwBaseDll::Inherited(const char* hook, std::string_view item) {
-  report_.Context().Emit({{"type", "inherited"}, {"hook", hook}, {"item", item}});
+  HostAccess::Context(report_).Emit(
+      {{fields::kType, events::kInherited}, {fields::kHook, hook}, {fields::kItem, item}});
 }
 
 void TnrwBaseDll::CriarListaSectionsParaZebrar() {}

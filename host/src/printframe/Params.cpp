@@ -1,3 +1,4 @@
+#include "host/Events.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
 
@@ -86,7 +87,11 @@ std::string TnpqPowerParam::SeparatorSql(const std::string& consultFields, const
 
 void TnpqPowerParam::EdEnabledField(std::string_view name, bool enabled) {
   if (auto* control = EdFindFieldControl(name)) control->Enabled = enabled;
-  if (context_) context_->Emit({{"type", "screen"}, {"op", "EdEnabledField"}, {"name", name}, {"enabled", enabled}});
+  if (context_)
+    context_->Emit({{fields::kType, events::kScreen},
+                    {fields::kOp, "EdEnabledField"},
+                    {fields::kName, name},
+                    {fields::kEnabled, enabled}});
 }
 
 bool TnpqPowerParam::ParamUnCheck(std::string_view name) { return Find(name) != nullptr; }

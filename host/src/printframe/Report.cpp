@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "host/Events.h"
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
 
@@ -19,39 +21,44 @@ void TnpqLabel::Init(bool visible, int left, int width, std::uint8_t alignment) 
 
 void TnpqLabel::Changed(const char* property, int value) {
   touched_ = true;
-  if (report_.Context().Detailed()) {
-    report_.Context().Emit({{"type", "label"}, {"name", name_}, {"property", property}, {"value", value}});
+  if (HostAccess::Context(report_).Detailed()) {
+    HostAccess::Context(report_).Emit({{fields::kType, events::kLabel},
+                                       {fields::kName, name_},
+                                       {fields::kProperty, property},
+                                       {fields::kValue, value}});
   }
 }
 
 void TnpqLabel::SetVisible(bool v) {
   visible_ = v;
-  Changed("visible", v ? 1 : 0);
+  Changed(fields::kVisible, v ? 1 : 0);
 }
 void TnpqLabel::SetLeft(int v) {
   left_ = v;
-  Changed("left", v);
+  Changed(fields::kLeft, v);
 }
 void TnpqLabel::SetWidth(int v) {
   width_ = v;
-  Changed("width", v);
+  Changed(fields::kWidth, v);
 }
 void TnpqLabel::SetAlignment(std::uint8_t v) {
   alignment_ = v;
-  Changed("alignment", v);
+  Changed(fields::kAlignment, v);
 }
 
 TnpqImage::TnpqImage(TnrwReport& report, std::string name) : report_(report), name_(std::move(name)) {}
 TnpqImage::~TnpqImage() = default;
 
 void TnpqImage::SetImage(const TnpqPicture& picture) {
-  report_.Context().Emit(
-      {{"type", "image"}, {"name", name_}, {"format", picture.Format}, {"bytes", picture.Bytes.size()}});
+  HostAccess::Context(report_).Emit({{fields::kType, events::kImage},
+                                     {fields::kName, name_},
+                                     {fields::kFormat, picture.Format},
+                                     {fields::kBytes, picture.Bytes.size()}});
 }
 
 void TnpqImage::SetVisible(bool v) {
   visible_ = v;
-  report_.Context().Emit({{"type", "image"}, {"name", name_}, {"visible", v}});
+  HostAccess::Context(report_).Emit({{fields::kType, events::kImage}, {fields::kName, name_}, {fields::kVisible, v}});
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -62,7 +69,7 @@ void TnFraListaMensagem::SetVisible(bool v) { visible_ = v; }
 
 void TnFraListaMensagem::Add(int kind, std::string_view text) {
   entries_.push_back({kind, std::string(text)});
-  report_.Context().Emit({{"type", "message"}, {"kind", kind}, {"text", text}});
+  HostAccess::Context(report_).Emit({{fields::kType, events::kMessage}, {fields::kKind, kind}, {fields::kText, text}});
 }
 
 void TnFraListaMensagem::Clear() { entries_.clear(); }
@@ -106,7 +113,8 @@ void TnrwReport::OpenPage() {
   pageOpen_ = true;
   pageEndPending_ = false;
   linesUsed_ = 0;
-  if (context_.Detailed()) context_.Emit({{"type", "page"}, {"page", pageIndex_}, {"pageNumber", pageNo_}});
+  if (context_.Detailed())
+    context_.Emit({{fields::kType, events::kPage}, {fields::kPage, pageIndex_}, {fields::kPageNumber, pageNo_}});
   if (definition_.header) {
     // Ends with the band even when its handler raises: a run that goes on after catching that still breaks pages.
     struct Opening {
@@ -126,7 +134,8 @@ void TnrwReport::RepPrintSection(int section) {
   if (!pageOpen_) {
     OpenPage();
   } else if (!openingPage_ && linesUsed_ > 0 && linesUsed_ + height > LinesPerPage()) {
-    if (context_.Detailed()) context_.Emit({{"type", "pageBreak"}, {"cause", "overflow"}, {"section", section}});
+    if (context_.Detailed())
+      context_.Emit({{fields::kType, events::kPageBreak}, {fields::kCause, "overflow"}, {fields::kSection, section}});
     OpenPage();
   }
   Snapshot(section);
@@ -138,7 +147,7 @@ void TnrwReport::PrintHostBlock(const std::function<Json()>& event, int lines) {
   if (!pageOpen_) OpenPage();
   if (context_.Detailed()) {
     Json e = event();
-    e["page"] = pageIndex_;
+    e[fields::kPage] = pageIndex_;
     context_.Emit(std::move(e));
   }
   linesUsed_ += lines;
@@ -155,7 +164,7 @@ bool TnrwReport::CanPrintSection(std::initializer_list<int> sections) {
 }
 
 void TnrwReport::SetCSLIsPageEnd(bool pending) {
-  if (pending && !pageEndPending_ && context_.Detailed()) context_.Emit({{"type", "pageEnd"}});
+  if (pending && !pageEndPending_ && context_.Detailed()) context_.Emit({{fields::kType, events::kPageEnd}});
   pageEndPending_ = pending;
 }
 
@@ -164,8 +173,11 @@ void TnrwReport::Snapshot(int section) {
     if (!openingPage_) lastSectionSeq_ = params_.LastWriteSeq();
     return;
   }
-  Json event = {
-      {"type", "section"}, {"section", section}, {"page", pageIndex_}, {"pageNumber", pageNo_}, {"line", linesUsed_}};
+  Json event = {{fields::kType, events::kSection},
+                {fields::kSection, section},
+                {fields::kPage, pageIndex_},
+                {fields::kPageNumber, pageNo_},
+                {fields::kLine, linesUsed_}};
   {
     Json vars = Json::object();
     Json changed = Json::array();
@@ -174,23 +186,23 @@ void TnrwReport::Snapshot(int section) {
       vars[item->Name()] = item->GetAsString();
       if (item->WriteSeq() > lastSectionSeq_) changed.push_back(item->Name());
     }
-    event["vars"] = std::move(vars);
-    event["changed"] = std::move(changed);
+    event[fields::kVars] = std::move(vars);
+    event[fields::kChanged] = std::move(changed);
     Json labels = Json::object();
     for (const auto& [name, label] : labels_) {
       if (!label->Touched()) continue;
-      labels[name] = {{"visible", label->GetVisible()},
-                      {"left", label->GetLeft()},
-                      {"width", label->GetWidth()},
-                      {"alignment", label->GetAlignment()}};
+      labels[name] = {{fields::kVisible, label->GetVisible()},
+                      {fields::kLeft, label->GetLeft()},
+                      {fields::kWidth, label->GetWidth()},
+                      {fields::kAlignment, label->GetAlignment()}};
     }
-    if (!labels.empty()) event["labels"] = std::move(labels);
+    if (!labels.empty()) event[fields::kLabels] = std::move(labels);
     if (!captions_.empty()) {
       Json captions = Json::object();
       for (const auto& [object, caption] : captions_) captions[object] = ResolveCaption(caption);
-      event["captions"] = std::move(captions);
+      event[fields::kCaptions] = std::move(captions);
     }
-    if (mainDataSet_ && mainDataSet_->Active()) event["mainRecNo"] = mainDataSet_->RecNo();
+    if (mainDataSet_ && mainDataSet_->Active()) event[fields::kMainRecNo] = mainDataSet_->RecNo();
   }
   // The page header band the engine prints does not consume what the run wrote for its next section.
   if (!openingPage_) lastSectionSeq_ = params_.LastWriteSeq();
@@ -241,13 +253,14 @@ void TnrwReport::RepObjCaption(std::string_view object, std::string_view caption
 }
 
 void TnrwReport::CSLShowProgress(int i, int count) {
-  if (context_.Detailed()) context_.Emit({{"type", "progress"}, {"i", i}, {"count", count}});
+  if (context_.Detailed())
+    context_.Emit({{fields::kType, events::kProgress}, {fields::kI, i}, {fields::kCount, count}});
 }
 
 bool TnrwReport::ShowProgress(int i, int count) {
   CSLShowProgress(i, count);
   const bool stop = context_.stopAtProgress > 0 && i >= context_.stopAtProgress;
-  if (stop) context_.Emit({{"type", "stopped"}, {"i", i}});
+  if (stop) context_.Emit({{fields::kType, events::kStopped}, {fields::kI, i}});
   return stop;
 }
 

@@ -1,3 +1,4 @@
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/Session.h"
@@ -16,7 +17,7 @@ std::string FormatarInscrFed(int tipoInscr, std::string_view inscricaoFormatada,
 }
 
 std::string PegarConfiguracaoRelatorio(const TnrwReport& report, std::string_view name, std::string_view fallback) {
-  return report.Definition().Setting(name, fallback);
+  return HostAccess::Definition(report).Setting(name, fallback);
 }
 
 }  // namespace host::printframe

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 
+#include "host/Events.h"
 #include "host/Session.h"
 #include "session/Columns.h"
 
@@ -350,11 +351,11 @@ FormCatalog FormCatalog::FromFolder(const std::string& folder) {
 FormCatalog FormCatalog::Standard() { return FromFolder(SourceDir() + "/host/reports/layouts"); }
 
 void FormCatalog::Print(std::ostream& out, const Json& e) const {
-  const std::string name = e.value("name", "");
+  const std::string name = e.value(fields::kName, "");
   const Json none = Json::object();
-  const auto captions = e.find("captions");
+  const auto captions = e.find(fields::kCaptions);
   const Json& captionsOf = captions != e.end() && captions->is_object() ? *captions : none;
-  const auto vouchers = e.find("vouchers");
+  const auto vouchers = e.find(fields::kVouchers);
   if (vouchers == e.end() || !vouchers->is_array()) return;
   const auto form = forms_->forms.find(name);
   std::size_t i = 0;

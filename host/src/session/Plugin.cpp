@@ -35,6 +35,15 @@ Plugin::Plugin(const std::string& path) : path_(path) {
     dlclose(handle_);
     throw rtl::Exception("A biblioteca " + path + " não exporta Imprimir e ClassDll.");
   }
+  // A library without a registered class is loaded: Imprimir reports that on its own when it is called.
+  if (const auto* reportClass = classDll_();
+      reportClass != nullptr && reportClass->InterfaceVersion != printframe::kInterfaceVersion) {
+    const std::uint32_t version = reportClass->InterfaceVersion;
+    dlclose(handle_);
+    throw rtl::Exception("A biblioteca " + path + " foi compilada para a versão " + std::to_string(version) +
+                         " da interface de relatórios; este programa usa a versão " +
+                         std::to_string(printframe::kInterfaceVersion) + ". Compile o relatório novamente.");
+  }
 }
 
 Plugin::~Plugin() { dlclose(handle_); }

@@ -2,6 +2,8 @@
 
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
+#include "host/Events.h"
+#include "host/HostAccess.h"
 #include "host/Session.h"
 
 namespace host {
@@ -71,18 +73,18 @@ Json ExceptionRecord() {
   try {
     throw;
   } catch (const rtl::Exception& e) {
-    return {{"class", e.ClassName()}, {"message", e.Message()}};
+    return {{fields::kClass, e.ClassName()}, {fields::kMessage, e.Message()}};
   } catch (const std::exception& e) {
-    return {{"class", "std::exception"}, {"message", e.what()}};
+    return {{fields::kClass, "std::exception"}, {fields::kMessage, e.what()}};
   } catch (...) {
-    return {{"class", "unknown"}, {"message", "Exceção desconhecida."}};
+    return {{fields::kClass, "unknown"}, {fields::kMessage, "Exceção desconhecida."}};
   }
 }
 
 Json ParametersOf(printframe::TnpqPowerParam& params) {
   Json out = Json::object();
-  for (const auto* item : params.Items()) {
-    if (!item->Written()) out[item->Name()] = item->GetAsString();
+  for (const auto* item : HostAccess::Items(params)) {
+    if (!HostAccess::Written(*item)) out[item->Name()] = item->GetAsString();
   }
   return out;
 }
@@ -98,8 +100,8 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
 
   auto report = std::make_unique<printframe::TnrwReport>(context, request.definition);
   auto& params = report->GetParams();
-  for (const auto& [name, value] : request.definition.parameters) params.Param(name).SetInput(value);
-  for (const auto& [name, value] : request.parameters) params.Param(name).SetInput(value);
+  for (const auto& [name, value] : request.definition.parameters) HostAccess::SetInput(params.Param(name), value);
+  for (const auto& [name, value] : request.parameters) HostAccess::SetInput(params.Param(name), value);
 
   // The version text comes from the plug-in: what it raises is the run's failure, recorded like any other.
   Json exception = nullptr;
@@ -109,10 +111,10 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   } catch (...) {
     exception = ExceptionRecord();
   }
-  sink.Begin({{"deliverable", request.deliverable},
-              {"class", reportClass ? reportClass->ClassName() : ""},
-              {"version", version},
-              {"parameters", ParametersOf(params)}});
+  sink.Begin({{fields::kDeliverable, request.deliverable},
+              {fields::kClass, reportClass ? reportClass->ClassName() : ""},
+              {fields::kVersion, version},
+              {fields::kParameters, ParametersOf(params)}});
 
   // The data layer's statements, transactions and writes go into the run's record while it runs.
   auto& db = CurrentDatabase();
@@ -126,7 +128,7 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   if (exception.is_null()) {
     try {
       conexao.StartTransactionRO(1);
-      report->SetMainDataSet(OpenMainDataSet(request.definition, params));
+      HostAccess::SetMainDataSet(*report, OpenMainDataSet(request.definition, params));
       plugin.Imprimir(rtl::ObjectRef(*report));
       if (request.commitAtEnd) {
         conexao.Commit(1);
@@ -139,8 +141,8 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   }
   if (!exception.is_null()) {
     outcome.raised = true;
-    outcome.exceptionClass = exception["class"];
-    outcome.exceptionMessage = exception["message"];
+    outcome.exceptionClass = exception[fields::kClass];
+    outcome.exceptionMessage = exception[fields::kMessage];
     // The record is under way: a roll back that fails is in it (a transaction event not done) and ends nothing.
     try {
       if (conexao.GetInTransaction()) conexao.RollBack(1);
@@ -151,12 +153,12 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   auto& list = report->ListaMensagem();
   Json entries = Json::array();
   for (int i = 0; i < list.Count(); ++i)
-    entries.push_back({{"kind", list.Entry(i).Kind}, {"text", list.Entry(i).Text}});
+    entries.push_back({{fields::kKind, list.Entry(i).Kind}, {fields::kText, list.Entry(i).Text}});
   Json written = Json::object();
-  for (const auto* item : params.Items()) {
-    if (item->Written()) written[item->Name()] = item->GetAsString();
+  for (const auto* item : HostAccess::Items(params)) {
+    if (HostAccess::Written(*item)) written[item->Name()] = item->GetAsString();
   }
-  const int pages = report->PageIndex();
+  const int pages = HostAccess::PageIndex(*report);
   const bool listVisible = list.GetVisible();
   report.reset();
 
@@ -167,11 +169,11 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   }
   outcome.leakedObjects = static_cast<int>(leaks.size());
 
-  sink.End({{"exception", exception},
-            {"pages", pages},
-            {"messages", {{"visible", listVisible}, {"entries", std::move(entries)}}},
-            {"values", std::move(written)},
-            {"leaks", std::move(leaks)}});
+  sink.End({{fields::kException, exception},
+            {fields::kPages, pages},
+            {fields::kMessages, {{fields::kVisible, listVisible}, {fields::kEntries, std::move(entries)}}},
+            {fields::kValues, std::move(written)},
+            {fields::kLeaks, std::move(leaks)}});
   return outcome;
 }
 

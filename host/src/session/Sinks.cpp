@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "host/Events.h"
 #include "host/Session.h"
 #include "session/Columns.h"
 
@@ -10,9 +11,9 @@ RunSink::~RunSink() = default;
 
 void MemorySink::Begin(const Json& header) {
   record_ = header;
-  record_["events"] = Json::array();
+  record_[fields::kEvents] = Json::array();
 }
-void MemorySink::Event(const Json& event) { record_["events"].push_back(event); }
+void MemorySink::Event(const Json& event) { record_[fields::kEvents].push_back(event); }
 void MemorySink::End(const Json& trailer) {
   for (const auto& [key, value] : trailer.items()) record_[key] = value;
 }
@@ -21,7 +22,7 @@ RunContext::RunContext(RunSink& sink) : sink_(sink) {}
 RunContext::~RunContext() = default;
 
 void RunContext::Emit(Json event) {
-  event["seq"] = ++seq_;
+  event[fields::kSeq] = ++seq_;
   sink_.Event(event);
 }
 
@@ -43,7 +44,7 @@ public:
       out_ << (first ? "" : ",") << "\n  " << Dump(key) << ": " << Dump(value);
       first = false;
     }
-    out_ << (first ? "" : ",") << "\n  \"events\": [";
+    out_ << (first ? "" : ",") << "\n  " << Dump(fields::kEvents) << ": [";
     firstEvent_ = true;
   }
   void Event(const Json& event) override {
@@ -82,7 +83,7 @@ std::string Fill(const std::string& text, const Json& vars, const Json& labels) 
       const std::string label = field.substr(at + 1);
       field.erase(at);
       for (const auto& [key, state] : labels.items()) {
-        if (rtl::SameText(key, label)) right = state.value("alignment", 0) == 1;
+        if (rtl::SameText(key, label)) right = state.value(fields::kAlignment, 0) == 1;
       }
     }
     std::string name = field;
@@ -114,46 +115,46 @@ public:
       : out_(out), definition_(definition), forms_(std::move(forms)) {}
 
   void Begin(const Json& header) override {
-    out_ << header.value("deliverable", "") << "  " << header.value("version", "") << "\n";
+    out_ << header.value(fields::kDeliverable, "") << "  " << header.value(fields::kVersion, "") << "\n";
   }
 
   void Event(const Json& e) override {
-    const std::string type = e.value("type", "");
-    if (type == "page") {
-      out_ << "\n--- página " << e.value("pageNumber", 0) << " ---\n";
-    } else if (type == "section") {
+    const std::string type = e.value(fields::kType, "");
+    if (type == events::kPage) {
+      out_ << "\n--- página " << e.value(fields::kPageNumber, 0) << " ---\n";
+    } else if (type == events::kSection) {
       Section(e);
-    } else if (type == "header") {
-      out_ << e.value("text", "") << "\n";
-    } else if (type == "layout") {
+    } else if (type == events::kHeader) {
+      out_ << e.value(fields::kText, "") << "\n";
+    } else if (type == events::kLayout) {
       forms_.Print(out_, e);
     }
   }
 
   void End(const Json& trailer) override {
-    if (const auto it = trailer.find("messages"); it != trailer.end() && !(*it)["entries"].empty()) {
-      out_ << "\nMensagens" << ((*it).value("visible", false) ? "" : " (lista oculta)") << ":\n";
-      for (const auto& entry : (*it)["entries"]) out_ << "  " << entry.value("text", "") << "\n";
+    if (const auto it = trailer.find(fields::kMessages); it != trailer.end() && !(*it)[fields::kEntries].empty()) {
+      out_ << "\nMensagens" << ((*it).value(fields::kVisible, false) ? "" : " (lista oculta)") << ":\n";
+      for (const auto& entry : (*it)[fields::kEntries]) out_ << "  " << entry.value(fields::kText, "") << "\n";
     }
-    if (const auto it = trailer.find("exception"); it != trailer.end() && !it->is_null()) {
-      out_ << "\nErro: " << it->value("message", "") << "\n";
+    if (const auto it = trailer.find(fields::kException); it != trailer.end() && !it->is_null()) {
+      out_ << "\nErro: " << it->value(fields::kMessage, "") << "\n";
     }
     out_.flush();
   }
 
 private:
   void Section(const Json& e) {
-    const int number = e.value("section", 0);
+    const int number = e.value(fields::kSection, 0);
     const auto def = definition_.sections.find(number);
-    const Json vars = e.contains("vars") ? e["vars"] : Json::object();
+    const Json vars = e.contains(fields::kVars) ? e[fields::kVars] : Json::object();
     if (def != definition_.sections.end() && !def->second.text.empty()) {
-      out_ << Fill(def->second.text, vars, e.contains("labels") ? e["labels"] : Json::object()) << "\n";
+      out_ << Fill(def->second.text, vars, e.contains(fields::kLabels) ? e[fields::kLabels] : Json::object()) << "\n";
       return;
     }
     if (number == 1) return;  // the page header band without a template prints nothing here
     out_ << "§" << number;
     const char* sep = " ";
-    for (const auto& name : e.value("changed", Json::array())) {
+    for (const auto& name : e.value(fields::kChanged, Json::array())) {
       const std::string n = name.get<std::string>();
       out_ << sep << n << "=" << vars.value(n, "");
       sep = " | ";

@@ -30,6 +30,6 @@ struct ScaleOptions {
 // companies. Everything is written in one transaction, with the journal and disk syncs off while it runs (both
 // restored afterwards): if it fails, the database is left in an undefined state and should be discarded.
 // Raises rtl::Exception when the sizes are out of range (establishments 1 to 1000000, debits 0 to 100000000).
-HOST_API void GenerateScaleData(Database& db, const ScaleOptions& o);
+void GenerateScaleData(Database& db, const ScaleOptions& o);
 
 }  // namespace host
