@@ -395,6 +395,11 @@ TEST_F(WagePaymentsListTest, AccumulatedDebitsUnderEachPayment) {
   // Accumulated debits are never totals: the totals are those of the payments listed.
   EXPECT_EQ(run.Var(run.Sections(10).at(0), "R3"), "350,00");
 
+  // A detail line that fills the page is followed by a separator before its sub-list (header 3, headings 2, line 1).
+  const auto cheia = Listar({{"pDebitoAcumulado", "2"}}, [](host::RunRequest& r) { r.definition.lines = 6; });
+  const Strings secoes = Secoes(cheia);
+  EXPECT_EQ(Strings(secoes.begin(), secoes.begin() + 9), (Strings{"1", "12", "9", "1", "12", "11", "1", "12", "17"}));
+
   for (const char* valor : {"1", "3", "258", "abc", ""}) {
     const auto sem = Listar({{"pDebitoAcumulado", valor}});
     EXPECT_TRUE(sem.Sections(17).empty()) << valor;
