@@ -1369,7 +1369,7 @@ private:
     Insert debit(Handle(), "DEBITOFOLHA",
                  {"CODIGOEMPRESA", "CHAVEDEBITOFOLHA", "CODIGOESTAB", "CODIGOFUNCCONTR", "DATALCTOCTR",
                   "DATAVENCIMENTO", "VALORDEBITO", "OBSERVDEBITO", "SITUACAODEBITO", "TIPOMOVIMENTO", "CHAVEACUM",
-                  "PREVVALORJUROS", "PREVVALORMULTA", "PREVVALORCORRECAO", "DATAPREVISAO"});
+                  "PREVVALORJUROS", "PREVVALORMULTA", "PREVVALORCORRECAO", "DATAPREVISAO", "CLASSIFORGAN"});
     Insert credit = CreditInsert("CREDITOFOLHA", "CHAVEDEBITOFOLHA", CreditShape::Payroll);
     struct Movement {
       int type;
@@ -1437,14 +1437,14 @@ private:
         debit.Int(c.code).Int(debitKey).Int(e.code).Int(w.code).Date(posted).Date(due).Money(value).Text(note);
         debit.Int(static_cast<int>(situation)).Int(type).Null();
         BindForecast(debit, MakeForecast(r_, situation, due, value, 0));
-        debit.Run();
+        debit.Text(UnitCode(w.unit)).Run();
         Credits(credit, CreditShape::Payroll, c.code, debitKey, e.code);
         if (accumulate) {
           const std::string text = fmt::format("Vales acumulados na folha de {}", MonthYear(month));
           debit.Int(c.code).Int(++key).Int(e.code).Int(w.code).Date(DayOf(month, 10)).Date(DayOf(month, 10));
           debit.Money(vouchers).Text(text).Int(static_cast<int>(situation)).Int(4).Int(debitKey);
           BindForecast(debit, std::nullopt);
-          debit.Run();
+          debit.Text(UnitCode(w.unit)).Run();
           ++j;
         }
       }

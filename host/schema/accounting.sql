@@ -544,6 +544,7 @@ CREATE TABLE DEBITOFGTSFUNC (
 -- Payroll debits (net pay, advances, holidays, terminations owed to employees).
 -- No form column: payroll debits are never below a collection limit.
 -- Joins: (CODIGOEMPRESA, CODIGOESTAB) -> ESTAB; (CODIGOEMPRESA, CODIGOFUNCCONTR) -> FUNCIONARIO;
+--        (CODIGOEMPRESA, CODIGOESTAB, CLASSIFORGAN) -> ORGANOGRAMA;
 --        (CODIGOEMPRESA, CHAVEACUM) -> DEBITOFOLHA (the debit it was accumulated into).
 CREATE TABLE DEBITOFOLHA (
     CODIGOEMPRESA     INTEGER NOT NULL,    -- company
@@ -564,6 +565,7 @@ CREATE TABLE DEBITOFOLHA (
     PREVVALORCORRECAO DOUBLE PRECISION,    -- forecast monetary correction
     DATAPREVISAO      DATE                 -- limit date of the forecast
         CHECK (DATAPREVISAO IS date(DATAPREVISAO, '+0 days') OR (DATAPREVISAO IS datetime(DATAPREVISAO, '+0 days') AND time(DATAPREVISAO) <> '00:00:00')),
+    CLASSIFORGAN      VARCHAR,             -- organisational unit the debit is charged to
     PRIMARY KEY (CODIGOEMPRESA, CHAVEDEBITOFOLHA)
 );
 

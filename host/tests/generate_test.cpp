@@ -152,6 +152,12 @@ TEST_F(GeneratedData, DebitsPointAtExistingRegisters) {
                 "select count(*) from DEBITOFOLHA d left join FUNCIONARIO f using (CODIGOEMPRESA, "
                 "CODIGOFUNCCONTR) where f.NOMEFUNC is null or f.CODIGOESTAB <> d.CODIGOESTAB"),
             0);
+  // A payroll debit is charged to its employee's organisational unit.
+  EXPECT_EQ(Int(db(),
+                "select count(*) from DEBITOFOLHA d left join FUNCIONARIO f using (CODIGOEMPRESA, CODIGOFUNCCONTR) "
+                "left join ORGANOGRAMA o on o.CODIGOEMPRESA = d.CODIGOEMPRESA and o.CODIGOESTAB = d.CODIGOESTAB and "
+                "o.CLASSIFORGAN = d.CLASSIFORGAN where d.CLASSIFORGAN is not f.CLASSIFORGAN or o.DESCRORGAN is null"),
+            0);
   EXPECT_EQ(Int(db(),
                 "select count(*) from DEBITOGPS d left join ORGANOGRAMA o using (CODIGOEMPRESA, CODIGOESTAB, "
                 "CLASSIFORGAN) where d.CLASSIFORGAN is not null and o.DESCRORGAN is null"),

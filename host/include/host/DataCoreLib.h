@@ -3,6 +3,7 @@
 // database.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,5 +108,59 @@ inline uicore::TnClientDataSet& CDS(uicore::TnClientDataSet& component) { return
 
 // Deletes a value the host stored for a run (section: the run's action, key: the parameter); recorded in the run.
 HOST_API void ExcluirIdent(std::string_view section, std::string_view key);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Group breaks of a list over its main dataset, sorted by the caller on the levels' keys (outer first).
+//
+// Levels are added outer to inner. A group of a level is a run of consecutive rows whose key is equal at that level
+// and at every outer one (the stored values compared: same type and value, null equal to null). Per row the caller
+// calls IniciarBloco before printing the row and FinalizarBloco after it, and nothing after the last row:
+// - IniciarBloco opens, outer to inner, every level that has no group open (all of them on the first row, the
+//   level that changed and the inner ones afterwards): it calls the level's caption function on the current row -
+//   always, also when its caption is blank - and fires OnCabecalhoQuebra with that caption.
+// - FinalizarBloco adds the row's totalisers (read now, so an edit of the row before it counts; null counts 0) and
+//   1 to the count of every open group. Then it peeks at the next row without moving the cursor, and closes,
+//   inner to outer, every group that ends at this row (every one at the last row), firing OnTotalQuebra with the
+//   group's caption, page-break flag, totals in the order the totalisers were added and row count; a closed group
+//   starts again from zero. The caption of a total is the one the level's function gave when the group opened, or
+//   the level's name when that was blank (so a level without a heading totals as "Empresa").
+// - Page breaks: the page-break field counts only when it is the key of a level. At a boundary where that level or
+//   an outer one closes, the flag is true on the last total fired there, so the page ends after the totals of that
+//   level, of every inner one and of every outer one closing with it, never between them. A field that is no
+//   level's key (one deeper than the deepest level) never breaks, nor does the end of the data.
+// Every field handed over must belong to one dataset (EDatabaseError otherwise); the engine keeps no rows.
+class HOST_API TnQuebra : public rtl::TObject {
+public:
+  enum class TnAcaoQuebra { Nenhuma };
+  using TTituloQuebra = std::function<std::string()>;
+
+  TnQuebra();
+  ~TnQuebra() override;
+
+  // Header of a group that opens: its caption (blank for a level without a heading).
+  rtl::Event<void(const std::string& caption)> OnCabecalhoQuebra;
+  // Totals of a group that closes: caption, whether the page ends after it, the sums and the number of rows.
+  rtl::Event<void(const std::string& caption, bool quebraPagina, const uicore::TnDoubleArray& totais, int quantidade)>
+      OnTotalQuebra;
+
+  // A numeric column summed per group, in exact decimal as the database's `total`.
+  void AddTotalizador(uicore::TField* campo);
+  // A level below those added before. The action, the number and the flag are accepted and change nothing.
+  void AddQuebra(std::string_view nome, uicore::TField* campo, TTituloQuebra titulo,
+                 TnAcaoQuebra acao = TnAcaoQuebra::Nenhuma, int nivel = 0, bool flag = false);
+  // The field whose change ends the page (nil: none).
+  void SetFieldQuebraPagina(uicore::TField* campo);
+
+  void IniciarBloco();
+  void FinalizarBloco();
+
+private:
+  struct Nivel;
+  void Vincular(const uicore::TField* campo);
+  uicore::TnClientDataSet* dataSet_ = nullptr;
+  std::vector<Nivel> niveis_;
+  std::vector<uicore::TField*> totalizadores_;
+  uicore::TField* quebraPagina_ = nullptr;
+};
 
 }  // namespace host::datacore

@@ -33,6 +33,7 @@ public:
   const std::string& FieldName() const noexcept { return name_; }
   TFieldType DataType() const noexcept { return type_; }
   int Index() const noexcept { return index_; }
+  TnClientDataSet& DataSet() const noexcept { return owner_; }
 
   const Variant& Value() const;  // Null when there is no current row
   bool IsNull() const;

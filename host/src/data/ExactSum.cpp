@@ -27,6 +27,15 @@ struct State {
   bool anyReal;             // a non-integer value was added: the result is REAL
 };
 
+// The value as a whole count of millionths, when it is one: the double nearest a decimal of at most six places lies
+// within a few units of its last bit of a whole count.
+bool Millionths(double d, long long& out) {
+  const long double scaled = static_cast<long double>(d) * kScale;
+  if (!std::isfinite(scaled) || std::fabs(scaled) >= kScaledLimit) return false;
+  out = std::llroundl(scaled);
+  return std::fabs(scaled - static_cast<long double>(out)) <= std::fabs(scaled) * 1e-15L + 1e-9L;
+}
+
 // SQLite's aggregate memory is only 8-byte aligned; the state is copied in and out of it.
 State Load(sqlite3_context* ctx, bool create) {
   State s{};
@@ -57,12 +66,9 @@ void Add(sqlite3_context* ctx, sqlite3_value* v, int sign) {
     // REAL, or text and blobs that are no number (they count as 0.0, as in SQLite).
     s.anyReal = true;
     const double d = sqlite3_value_double(v);
-    const long double scaled = static_cast<long double>(d) * kScale;
     s.approx += sign * static_cast<long double>(d);
-    // The double nearest a decimal of at most six places lies within a few units of its last bit of a whole count.
-    const bool scalable = std::isfinite(scaled) && std::fabs(scaled) < kScaledLimit;
-    const long long millionths = scalable ? std::llroundl(scaled) : 0;
-    if (scalable && std::fabs(scaled - static_cast<long double>(millionths)) <= std::fabs(scaled) * 1e-15L + 1e-9L) {
+    long long millionths = 0;
+    if (Millionths(d, millionths)) {
       s.scaled += sign * static_cast<__int128>(millionths);
     } else {
       s.unscalable += sign;
@@ -114,6 +120,18 @@ void SumValue(sqlite3_context* ctx) { Result(ctx, false); }
 void TotalValue(sqlite3_context* ctx) { Result(ctx, true); }
 
 }  // namespace
+
+void Total::Add(double v) {
+  approx_ += static_cast<long double>(v);
+  long long millionths = 0;
+  if (Millionths(v, millionths)) {
+    scaled_ += millionths;
+  } else {
+    unscalable_ = true;
+  }
+}
+
+double Total::Value() const { return unscalable_ ? static_cast<double>(approx_) : ToDouble(scaled_); }
 
 int Register(sqlite3* db) {
   constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;

@@ -10,4 +10,17 @@ namespace host::exactsum {
 // nearest 0.3; `sum` over no value is NULL, `total` 0.0. Returns the SQLite result code.
 int Register(sqlite3* db);
 
+// The same addition outside SQL: each value as its count of millionths, added exactly; when a value has more
+// decimals (or is too large) the whole total is added approximately instead.
+class Total {
+public:
+  void Add(double v);
+  double Value() const;
+
+private:
+  __int128 scaled_ = 0;
+  long double approx_ = 0;
+  bool unscalable_ = false;
+};
+
 }  // namespace host::exactsum

@@ -1,0 +1,4 @@
+#include "WageDuesList.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::WageDuesList::TWageDuesList)

@@ -1,0 +1,4 @@
+#include "WagePaymentsList.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::WagePaymentsList::TWagePaymentsList)

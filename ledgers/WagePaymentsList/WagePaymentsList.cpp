@@ -1,0 +1,144 @@
+#include "WagePaymentsList.h"
+
+#include <array>
+
+#include "host/Rtl.h"
+#include "host/UiCoreLib.h"
+#include "support/Query.h"
+#include "support/Texts.h"
+
+namespace plugins::WagePaymentsList {
+
+namespace rtl = host::rtl;
+
+namespace {
+
+// Payments of one debit and of the debits accumulated into it, for each debit accumulated into it.
+constexpr std::string_view kSqlDebitosAcumulados =
+    "select        d.ChaveDebitoFolha,        d.CodigoFuncContr,        f.Nomefunc,        d.Datalctoctr,        "
+    "d.Datavencimento,        c.DataBaixa,        d.Valordebito  from debitofolha d inner join funcionario f    on "
+    "f.codigoempresa = d.codigoempresa   and f.CodigoFuncContr = d.CodigoFuncContr inner join Creditofolha c    on "
+    "d.Codigoempresa = c.Codigoempresa   and d.Codigoestab = c.Codigoestab   and (d.Chavedebitofolha = "
+    "c.Chavedebitofolha    or  d.Chaveacum = c.Chavedebitofolha) where d.codigoempresa = :pCodigoEmpresa   and "
+    "d.chaveacum = :pChaveAcum order by d.ChaveDebitoFolha,d.CodigoFuncContr";
+
+constexpr std::string_view kAberto = "Aberto";
+constexpr std::string_view kPagamentoParcial = "Pagamento Parcial";
+constexpr std::string_view kQuitado = "Quitado";
+constexpr int kSituacaoAberto = 1;
+
+// pDebitoAcumulado that prints the sub-list.
+constexpr std::int64_t kComDebitosAcumulados = 2;
+
+// Index columns by TnOrdear.
+constexpr std::array<std::string_view, 10> kOrdenacao{
+    ";CodigoFuncContr",
+    ";NOMEFUNC",
+    ";DATALCTOCTR",
+    ";DATAVENCIMENTO",
+    ";TIPOMOVIMENTO;DATALCTOCTR",
+    ";TIPOMOVIMENTO;DATABAIXA",
+    ";TIPOMOVIMENTO;DATAVENCIMENTO",
+    ";TIPOMOVIMENTO;NOMEFUNC",
+    ";CHAVEDEBITOFOLHA;CodigoFuncContr",
+    ";CHAVEDEBITOFOLHA;NOMEFUNC",
+};
+
+}  // namespace
+
+void TnMapQuery::Mapear(host::uicore::FieldBinder& bind) {
+  TnMapDebitoFolha::Mapear(bind);
+  bind("DataBaixa", DataBaixa);
+  bind("DataPagamento", DataPagamento);
+  bind("ValorCredito", ValorCredito);
+  bind("ValorDebitoEditado", ValorDebitoEditado);
+}
+
+TWagePaymentsList::TWagePaymentsList(TnrwReport& report) : TListaFolha(report, kComDebitosAcumulados) {}
+TWagePaymentsList::~TWagePaymentsList() = default;
+
+std::string TWagePaymentsList::Versao() { return "[versao: 1.0.0.0]"; }
+
+TnMapDebitoFolha& TWagePaymentsList::MapearCampos(TnClientDataSet& dataSet) {
+  FMapQuery = &dataSet.GetFieldMap<TnMapQuery>();
+  return *FMapQuery;
+}
+
+void TWagePaymentsList::AdicionarTotalizadores(TnQuebra& quebra) {
+  quebra.AddTotalizador(FMapQuery->ValorDebitoEditado);
+  quebra.AddTotalizador(FMapQuery->ValorCredito);
+}
+
+std::string_view TWagePaymentsList::ColunasOrdenacao(std::int64_t ordenar) const {
+  if (ordenar < 0 || ordenar >= static_cast<std::int64_t>(kOrdenacao.size())) return "";
+  return kOrdenacao[static_cast<std::size_t>(ordenar)];
+}
+
+void TWagePaymentsList::AoFecharGrupo() { FPagoPorDebito.clear(); }
+
+// The debit amount enters the first totaliser once, on the first payment of the debit in the list's order (its
+// payments need not be adjacent); the other payments keep 0. Also keeps the running sum of the debit's payments.
+void TWagePaymentsList::AtualizarDebitoEditado() {
+  const Debito debito{FMapQuery->CodigoEmpresa->AsInteger(), FMapQuery->ChaveDebitoFolha->AsLargeInt()};
+  const auto [pago, primeiro] = FPagoPorDebito.try_emplace(debito, 0.0);
+  pago->second += FMapQuery->ValorCredito->AsFloat();
+  FPagoDebito = pago->second;
+  if (primeiro) {
+    MainDataSet->Edit();
+    FMapQuery->ValorDebitoEditado->SetAsFloat(FMapQuery->ValorDebito->AsFloat());
+    MainDataSet->Post();
+  }
+}
+
+// Compared in cents with the payments of the debit listed up to this one.
+std::string TWagePaymentsList::Situacao() const {
+  if (FMapQuery->SituacaoDebito->AsInteger() == kSituacaoAberto) return std::string(kAberto);
+  const double debito = host::uicore::RoundValor(FMapQuery->ValorDebito->AsFloat(), 2);
+  const double pago = host::uicore::RoundValor(FPagoDebito, 2);
+  return std::string(debito > pago ? kPagamentoParcial : kQuitado);
+}
+
+void TWagePaymentsList::ImprimirDetalhe() {
+  Detalhe("R1", FMapQuery->ChaveDebitoFolha->AsString());
+  Detalhe("R2", FMapQuery->CodigoFuncContr->AsString());
+  Detalhe("R3", ledgers::payroll::NomeOuDebitoAcumulado(*FMapQuery->NomeFunc));
+  Detalhe("R4", support::FormatarData(*FMapQuery->DataVencimento));
+  Detalhe("R5", FMapQuery->DescrTipoMovimento->AsString());
+  Detalhe("R6", Situacao());
+  Detalhe("R7", support::FormatarData(*FMapQuery->DataPagamento));
+  Detalhe("R8", support::FormatarData(*FMapQuery->DataBaixa));
+  Detalhe("R9", support::FormatarValor(FMapQuery->ValorDebito->AsFloat()));
+  Detalhe("R10", support::FormatarValor(FMapQuery->ValorCredito->AsFloat()));
+  RepPrintSection(FBandaDetalhe);
+  if (!Report().CanPrintSection(FBandaDetalhe)) ImprimirSeparador();
+  ImprimirDebitosAcumulados();
+}
+
+void TWagePaymentsList::PreencherTotais(const TnDoubleArray& totais) {
+  RepParam("R3", support::FormatarValor(totais[0]));
+  RepParam("R4", support::FormatarValor(totais[1]));
+}
+
+std::string_view TWagePaymentsList::SqlDebitosAcumulados() const { return kSqlDebitosAcumulados; }
+
+void TWagePaymentsList::VincularDebitosAcumulados(TnClientDataSet& dataSet) {
+  support::BindColumns(dataSet, {{"ChaveDebitoFolha", ixChaveDebitoFolha},
+                                 {"CodigoFuncContr", ixCodigoFuncContr},
+                                 {"NomeFunc", ixNomeFunc},
+                                 {"DataLctoCtr", ixDataLctoCtr},
+                                 {"DataVencimento", ixDataVencimento},
+                                 {"DataBaixa", ixDataBaixa},
+                                 {"ValorDebito", ixValorDebito}});
+}
+
+void TWagePaymentsList::PreencherDebitoAcumulado(TnClientDataSet& dataSet) {
+  RepParam("R1", dataSet.Fields(ixChaveDebitoFolha).AsString());
+  RepParam("R2", dataSet.Fields(ixCodigoFuncContr).AsString());
+  RepParam("R3", dataSet.Fields(ixNomeFunc).AsString());
+  RepParam("R4", support::FormatarData(dataSet.Fields(ixDataLctoCtr)));
+  RepParam("R5", support::FormatarData(dataSet.Fields(ixDataVencimento)));
+  RepParam("R6", support::FormatarData(dataSet.Fields(ixDataBaixa)));
+  RepParam("R7", support::FormatarValor(dataSet.Fields(ixValorDebito).AsFloat()));
+}
+
+}  // namespace plugins::WagePaymentsList
