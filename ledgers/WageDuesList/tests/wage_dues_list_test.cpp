@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/testing/Harness.h"
 
@@ -172,10 +173,10 @@ TEST_F(WageDuesListTest, ScreenRuleForTheSubList) {
     const auto definition = host::ReportDefinition::ForDeliverable("WageDuesList");
     host::printframe::TnrwReport report(context, definition);
     auto& params = report.GetParams();
-    for (const auto& [name, value] : definition.parameters) params.Param(name).SetInput(value);
-    params.ConfigureScreen();
-    params.Param("pQuebra").SetInput(c.quebra);
-    params.Param("pDebitoAcumulado").SetInput(c.antes);
+    for (const auto& [name, value] : definition.parameters) host::HostAccess::SetInput(params.Param(name), value);
+    host::HostAccess::ConfigureScreen(params);
+    host::HostAccess::SetInput(params.Param("pQuebra"), c.quebra);
+    host::HostAccess::SetInput(params.Param("pDebitoAcumulado"), c.antes);
     auto instance = plugin.ClassDll()->Create(report);
     instance->DoParamChange(nullptr, params.Param(c.item));
     auto* acumulado = params.EdFindFieldControl("pDebitoAcumulado");
@@ -188,9 +189,10 @@ TEST_F(WageDuesListTest, ScreenRuleForTheSubList) {
   host::ReportDefinition semControle = host::ReportDefinition::ForDeliverable("WageDuesList");
   std::erase_if(semControle.parameters, [](const auto& p) { return p.first == "pDebitoAcumulado"; });
   host::printframe::TnrwReport report(context, semControle);
-  for (const auto& [name, value] : semControle.parameters) report.GetParams().Param(name).SetInput(value);
-  report.GetParams().ConfigureScreen();
-  report.GetParams().Param("pQuebra").SetInput("2");
+  for (const auto& [name, value] : semControle.parameters)
+    host::HostAccess::SetInput(report.GetParams().Param(name), value);
+  host::HostAccess::ConfigureScreen(report.GetParams());
+  host::HostAccess::SetInput(report.GetParams().Param("pQuebra"), "2");
   auto instance = plugin.ClassDll()->Create(report);
   instance->DoParamChange(nullptr, report.GetParams().Param("pQuebra"));
   EXPECT_EQ(report.GetParams().EdFindFieldControl("pDebitoAcumulado"), nullptr);
