@@ -356,8 +356,10 @@ TEST_F(UnionDuesVoucherTest, RefusedBeforeTheQuery) {
     SemVazamento(run);
   }
   EXPECT_EQ(Valor("select count(*) from DEBITOSINDICAL"), "1");
-  // Without totals the issue date is not needed: nothing is computed.
-  EXPECT_FALSE(Imprimir({{"pCalcularMultaJuros", "2"}, {"pImpValorTotal", "0"}}).outcome.raised);
+  // Without totals the issue date is not needed; the voucher leaves it blank rather than print the zero date.
+  const auto semData = Imprimir({{"pCalcularMultaJuros", "2"}, {"pImpValorTotal", "0"}});
+  ASSERT_FALSE(semData.outcome.raised) << semData.outcome.exceptionMessage;
+  EXPECT_EQ(Campo(semData, "Valor48DataEmissao"), Strings{""});
 }
 
 // Filters: the processing group's companies among those asked for; a group without any prints nothing; the
