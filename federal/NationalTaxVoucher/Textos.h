@@ -85,10 +85,7 @@ inline constexpr std::string_view kConfigPortalSimples = "enderecoPortalSimplesN
 inline constexpr std::string_view kPortalSimplesPadrao = "https://www8.receita.fazenda.gov.br/SimplesNacional/";
 
 // ---------------------------------------------------------------------------------------------------------------
-// Voucher layouts and the hand-over.
-inline constexpr std::string_view kLayoutDesenhado = "VoucherLayoutNationalDrawn";
-inline constexpr std::string_view kLayoutPreImpresso = "VoucherLayoutNationalOverlay";
-inline constexpr std::string_view kLayoutFormularioContinuo = "VoucherLayoutNationalFanfold";
+// The hand-over to the voucher layouts.
 inline constexpr std::string_view kAcaoGuia = "LevyRunNational";
 inline constexpr std::string_view kAcaoExecucao = "actLevyRunNational";
 

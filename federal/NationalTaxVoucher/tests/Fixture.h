@@ -3,12 +3,12 @@
 #pragma once
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "VoucherCore/testing/VoucherRecord.h"
 #include "host/testing/Harness.h"
 
 namespace nationaltaxvoucher {
@@ -100,20 +100,9 @@ protected:
 
   static std::vector<Json> Layouts(const ReportRun& run) { return run.Events("layout"); }
 
-  // Every voucher row printed, in print order.
-  static std::vector<Json> Guias(const ReportRun& run) {
-    std::vector<Json> out;
-    for (const auto& layout : run.Events("layout")) {
-      for (const auto& v : layout["vouchers"]) out.push_back(v);
-    }
-    return out;
-  }
-
-  // The named field of every voucher printed, in print order.
+  static std::vector<Json> Guias(const ReportRun& run) { return vouchers::testing::Guias(run); }
   static std::vector<std::string> Campo(const ReportRun& run, const std::string& campo) {
-    std::vector<std::string> out;
-    for (const auto& v : Guias(run)) out.push_back(v.value(campo, "?"));
-    return out;
+    return vouchers::testing::Campo(run, campo);
   }
 
   static std::vector<Json> Transacoes(const ReportRun& run) {
@@ -135,17 +124,7 @@ protected:
     return out;
   }
 
-  std::string Valor(const std::string& sql) {
-    std::string out;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &stmt, nullptr);
-    if (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
-      const auto* text = sqlite3_column_text(stmt, 0);
-      out = text ? reinterpret_cast<const char*>(text) : "NULL";
-    }
-    sqlite3_finalize(stmt);
-    return out;
-  }
+  std::string Valor(const std::string& sql) { return vouchers::testing::Escalar(db, sql); }
 };
 
 }  // namespace nationaltaxvoucher

@@ -1,0 +1,4 @@
+#include "UnionDuesVoucher.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::UnionDuesVoucher::TUnionDuesVoucher)
