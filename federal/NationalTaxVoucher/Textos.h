@@ -5,6 +5,9 @@
 
 namespace plugins::NationalTaxVoucher {
 
+// Line break of the statements and the voucher texts.
+inline constexpr std::string_view kCRLF = "\r\n";
+
 // ---------------------------------------------------------------------------------------------------------------
 // Statements. "%s" stands for the date column the selection uses (D.DATAFINAL or D.DATAVENCIMENTO).
 
@@ -82,10 +85,7 @@ inline constexpr std::string_view kConfigPortalSimples = "enderecoPortalSimplesN
 inline constexpr std::string_view kPortalSimplesPadrao = "https://www8.receita.fazenda.gov.br/SimplesNacional/";
 
 // ---------------------------------------------------------------------------------------------------------------
-// Voucher layouts and the hand-over.
-inline constexpr std::string_view kLayoutDesenhado = "VoucherLayoutNationalDrawn";
-inline constexpr std::string_view kLayoutPreImpresso = "VoucherLayoutNationalOverlay";
-inline constexpr std::string_view kLayoutFormularioContinuo = "VoucherLayoutNationalFanfold";
+// The hand-over to the voucher layouts.
 inline constexpr std::string_view kAcaoGuia = "LevyRunNational";
 inline constexpr std::string_view kAcaoExecucao = "actLevyRunNational";
 
