@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TypedAmount/ValorDigitado.h"
+#include "VoucherCore/ValorInformado.h"
 #include "host/DataCoreLib.h"
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
@@ -168,9 +168,9 @@ void TCityTaxVoucher::ImprimirInterno() {
   // then carry each voucher's formatted amounts.
   Acrescimos digitados;
   if (modo == kDigitados) {
-    digitados.multa = vouchers::typed::LerValorDigitado("pMulta", RepParam("pMulta"));
-    digitados.juros = vouchers::typed::LerValorDigitado("pJuros", RepParam("pJuros"));
-    digitados.correcao = vouchers::typed::LerValorDigitado("pCorrecao", RepParam("pCorrecao"));
+    digitados.multa = vouchers::core::LerValorInformado("pMulta", RepParam("pMulta"));
+    digitados.juros = vouchers::core::LerValorInformado("pJuros", RepParam("pJuros"));
+    digitados.correcao = vouchers::core::LerValorInformado("pCorrecao", RepParam("pCorrecao"));
   }
   params.SetValues("pMatriz", "");
   params.SetValues("pFilial", "");

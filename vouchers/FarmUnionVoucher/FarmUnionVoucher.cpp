@@ -1,11 +1,10 @@
 #include "FarmUnionVoucher.h"
 
 #include <array>
-#include <exception>
 #include <string_view>
 
-#include "TypedAmount/ValorDigitado.h"
-#include "host/LedgerCoreLib.h"
+#include "VoucherCore/BlocoMultaSindical.h"
+#include "VoucherCore/ValorInformado.h"
 #include "host/Rtl.h"
 #include "support/Query.h"
 #include "support/Texts.h"
@@ -13,16 +12,13 @@
 namespace plugins::FarmUnionVoucher {
 
 namespace rtl = host::rtl;
-namespace ledgercore = host::ledgercore;
+namespace core = vouchers::core;
 using host::rtl::TDateTime;
 using host::uicore::TnClientDataSet;
 
 namespace {
 
 constexpr int kDigitados = 4;  // pCalcularMultaJuros: 1, 2, 3 the host calculator, 4 the typed-in amounts
-
-// The calculation kind of the host calculator by pCalcularMultaJuros 1, 2 and 3.
-constexpr std::array<std::string_view, 3> kTiposCalculo{"FEDERAL", "INSS", "GRCS"};
 
 // The federation's address on the voucher: field references of the report's dataset, which the report engine
 // fills from the current row.
@@ -39,14 +35,6 @@ constexpr std::array<Legenda, 7> kLegendasSindicato{{
     {"Step_1.CepSind", "[Step_1.CepSind]"},
     {"Step_1.DDDFone", "[Step_1.Dddfone] [Step_1.NumeroFone]"},
 }};
-
-// Fine, interest and correction of a voucher; -1 each when the calculator could not give them.
-struct Acrescimos {
-  double multa = 0.0;
-  double juros = 0.0;
-  double correcao = 0.0;
-};
-constexpr double kErro = -1.0;
 
 // Positions of the debit's columns in the report's dataset.
 struct Colunas {
@@ -65,41 +53,19 @@ struct Colunas {
                               {"VariacaoImposto", ixVariacaoImposto},
                               {"DataVencimento", ixDataVencimento}});
   }
+
+  core::DebitoSindical Debito(TnClientDataSet& ds) const {
+    return {.codigoEmpresa = ds.Fields(ixCodigoEmpresa).AsInteger(),
+            .codigoEstab = ds.Fields(ixCodigoEstab).AsInteger(),
+            .codigoImposto = ds.Fields(ixCodigoImposto).AsInteger(),
+            .variacaoImposto = ds.Fields(ixVariacaoImposto).AsInteger(),
+            .dataVencimento = ds.Fields(ixDataVencimento).AsDateTime(),
+            .valorDebito = ds.Fields(ixValorDebito).AsFloat()};
+  }
 };
 
-// The union fine block, without the forecast store: the calculator fed with the current debit and the issue date
-// as limit; a failed read gives -1 for the three amounts and its message in the report's message list, and the run
-// goes on. A failing setter ends the run.
-Acrescimos CalcularAcrescimos(TnrwReport& report, TnClientDataSet& ds, const Colunas& c, std::string_view tipo,
-                              TDateTime limite) {
-  ledgercore::ControleMultaJuro().SetCodigoEmpresa(ds.Fields(c.ixCodigoEmpresa).AsInteger());
-  ledgercore::ControleMultaJuro().SetCodigoEstab(ds.Fields(c.ixCodigoEstab).AsInteger());
-  ledgercore::ControleMultaJuro().SetCodigoImposto(ds.Fields(c.ixCodigoImposto).AsInteger());
-  ledgercore::ControleMultaJuro().SetVariacaoImposto(ds.Fields(c.ixVariacaoImposto).AsInteger());
-  ledgercore::ControleMultaJuro().SetDataVencimento(ds.Fields(c.ixDataVencimento).AsDateTime());
-  ledgercore::ControleMultaJuro().SetDataLimite(limite);
-  ledgercore::ControleMultaJuro().SetValorDebito(ds.Fields(c.ixValorDebito).AsFloat());
-  ledgercore::ControleMultaJuro().SetTipoCalculo(tipo);
-  try {
-    Acrescimos a;
-    a.multa = ledgercore::ControleMultaJuro().ValorMulta();
-    a.juros = ledgercore::ControleMultaJuro().ValorJuro();
-    a.correcao = ledgercore::ControleMultaJuro().ValorCorrecao();
-    return a;
-  } catch (const std::exception& e) {
-    report.MsgMensagem(0, e.what());
-    return {kErro, kErro, kErro};
-  }
-}
-
-// "Erro" for an amount that could not be computed, which then counts 0; blank for 0.
-std::string TextoAcrescimo(double& valor) {
-  if (valor == kErro) {
-    valor = 0.0;
-    return "Erro";
-  }
-  return valor != 0.0 ? support::FormatarValor(valor) : std::string();
-}
+// An amount of the voucher: "Erro" when it could not be computed (it then counts 0), blank when 0.
+std::string TextoValor(double& valor) { return valor != 0.0 ? core::TextoAcrescimo(valor) : std::string(); }
 
 }  // namespace
 
@@ -114,19 +80,21 @@ void TFarmUnionVoucher::DoParamExit(TObject*, TnpqParamItem&) {}
 void TFarmUnionVoucher::ImprimirInterno() {
   Report().MsgConfigurar({"Mensagem"}, 0);
   auto& params = Report().GetParams();
-  const int modo = rtl::StrToIntDef(params.GetValues("pCalcularMultaJuros"), 0);
+  const int modo = core::LerTipoCalculo(params.GetValues("pCalcularMultaJuros"));
   const bool imprimirValores = rtl::StrToIntDef(params.GetValues("pImpValorTotal"), 1) == 1;
-  const TDateTime emissao = rtl::StrToDateDef(params.GetValues("pDataEmissao"), TDateTime{});
+  const TDateTime emissao = core::LerDataEmissao(params.GetValues("pDataEmissao"), false);
   const bool imprimirSindicato = params.GetValues("pImpSind") != "0";
   // No default: a number of copies that is not a whole number ends the run before anything prints.
   const int copias = rtl::StrToInt(RepParam("pQuantCopia"));
-  // The typed-in amounts serve every voucher of the run.
-  Acrescimos acrescimos;
+  // The typed-in amounts serve every voucher of the run; the calculator computes every copy again. Nothing is
+  // stored on the debit.
+  core::Acrescimos informados;
   if (modo == kDigitados) {
-    acrescimos.multa = vouchers::typed::LerValorDigitado("pValorInfMulta", params.GetValues("pValorInfMulta"));
-    acrescimos.juros = vouchers::typed::LerValorDigitado("pValorInfJuros", params.GetValues("pValorInfJuros"));
-    acrescimos.correcao = vouchers::typed::LerValorDigitado("pValorInfCorrecao", params.GetValues("pValorInfCorrecao"));
+    informados.multa = core::LerValorInformado("pValorInfMulta", params.GetValues("pValorInfMulta"));
+    informados.juros = core::LerValorInformado("pValorInfJuros", params.GetValues("pValorInfJuros"));
+    informados.correcao = core::LerValorInformado("pValorInfCorrecao", params.GetValues("pValorInfCorrecao"));
   }
+  core::TBlocoMultaSindical bloco(modo, informados);
   RepParam("C30_4", "");
 
   if (MainDataSet == nullptr || !MainDataSet->Active()) return;
@@ -145,18 +113,16 @@ void TFarmUnionVoucher::ImprimirInterno() {
       RepPrintSection(8);
       RepPrintSection(9);
       RepPrintSection(10);
-      const double valorDebito = ds.Fields(colunas.ixValorDebito).AsFloat();
-      RepParam("pValorContrib", valorDebito != 0.0 ? support::FormatarValor(valorDebito) : std::string());
+      const core::DebitoSindical debito = colunas.Debito(ds);
+      RepParam("pValorContrib", debito.valorDebito != 0.0 ? support::FormatarValor(debito.valorDebito) : std::string());
       if (imprimirValores) {
-        if (modo >= 1 && modo <= 3) {
-          acrescimos =
-              CalcularAcrescimos(Report(), ds, colunas, kTiposCalculo[static_cast<std::size_t>(modo - 1)], emissao);
-        }
-        RepParam("pValorMulta", TextoAcrescimo(acrescimos.multa));
-        RepParam("pValorCorrecao", TextoAcrescimo(acrescimos.correcao));
-        RepParam("pValorJuro", TextoAcrescimo(acrescimos.juros));
+        bloco.Calcular(debito, emissao, false, Report());
+        auto& valores = bloco.Valores();
+        RepParam("pValorMulta", TextoValor(valores.multa));
+        RepParam("pValorCorrecao", TextoValor(valores.correcao));
+        RepParam("pValorJuro", TextoValor(valores.juros));
         RepParam("pValorTotal",
-                 support::FormatarValor(valorDebito + acrescimos.multa + acrescimos.juros + acrescimos.correcao));
+                 support::FormatarValor(debito.valorDebito + valores.multa + valores.juros + valores.correcao));
       } else {
         for (const char* nome : {"pValorMulta", "pValorCorrecao", "pValorJuro", "pValorTotal"}) RepParam(nome, "");
       }
