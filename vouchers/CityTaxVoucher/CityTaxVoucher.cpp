@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "VoucherCore/BlocoMultaSindical.h"
 #include "VoucherCore/ValorInformado.h"
 #include "host/DataCoreLib.h"
 #include "host/LedgerCoreLib.h"
@@ -18,6 +19,7 @@ namespace datacore = host::datacore;
 namespace ledgercore = host::ledgercore;
 using host::rtl::TDateTime;
 using host::uicore::TnClientDataSet;
+using vouchers::core::Acrescimos;
 
 namespace {
 
@@ -32,12 +34,6 @@ constexpr std::string_view kSqlGravarDebito =
 // pCalcularMultaJuros: 1 the host calculator, 2 the typed-in amounts, any other value neither.
 constexpr int kCalculadora = 1;
 constexpr int kDigitados = 2;
-
-struct Acrescimos {
-  double multa = 0.0;
-  double juros = 0.0;
-  double correcao = 0.0;
-};
 
 // One debit of the report's dataset.
 struct Debito {
