@@ -376,7 +376,7 @@ CREATE TABLE DEBITOMUNICIPAL (
         CHECK (DATALCTOCTR IS date(DATALCTOCTR, '+0 days') OR (DATALCTOCTR IS datetime(DATALCTOCTR, '+0 days') AND time(DATALCTOCTR) <> '00:00:00')),
     DATAFINAL         DATE                 -- end of the assessment period
         CHECK (DATAFINAL IS date(DATAFINAL, '+0 days') OR (DATAFINAL IS datetime(DATAFINAL, '+0 days') AND time(DATAFINAL) <> '00:00:00')),
-    DATAVENCIMENTO    DATE                 -- due date (date and time after a write-back)
+    DATAVENCIMENTO    DATE                 -- due date (the issue date after a write-back)
         CHECK (DATAVENCIMENTO IS date(DATAVENCIMENTO, '+0 days') OR (DATAVENCIMENTO IS datetime(DATAVENCIMENTO, '+0 days') AND time(DATAVENCIMENTO) <> '00:00:00')),
     VALORDEBITO       DOUBLE PRECISION,    -- amount due
     FORMADEBITO       INTEGER NOT NULL DEFAULT 0, -- 0 normal, 1 below the collection limit, 2 accumulated

@@ -270,8 +270,8 @@ INSERT INTO DEBITOMUNICIPAL (CODIGOEMPRESA, CHAVEDEBITOMUN, CODIGOESTAB, CODIGOI
     (1, 1201, 1, 9002, 1, '2024-01-01', '2024-01-31', '2024-02-10', 45.60, 0, 3, 'ISS retido - NF 1523', NULL, NULL, NULL),
     (2, 2201, 2, 9001, 1, '2024-02-01', '2024-02-29', '2024-03-11', 380.00, 0, 1, NULL, NULL, NULL, NULL),
     (3, 3201, 1, 9003, 1, '2024-01-01', '2024-12-31', '2024-02-15', 612.40, 0, 2, 'IPTU 2024', NULL, NULL, NULL),
-    -- re-issued by the municipal voucher: amount with fine, interest and correction, due at the issue date and time
-    (3, 3202, 1, 9001, 1, '2024-03-01', '2024-03-31', '2024-04-15 10:45:00', 231.12, 0, 1,
+    -- re-issued by the municipal voucher: amount with fine, interest and correction, due at the issue date
+    (3, 3202, 1, 9001, 1, '2024-03-01', '2024-03-31', '2024-04-15', 231.12, 0, 1,
         'Reemitida com multa e juros', 2.24, 2.22, 2.36);
 
 INSERT INTO CREDITOMUNICIPAL (CODIGOEMPRESA, CHAVEDEBITOMUN, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO,

@@ -43,6 +43,9 @@ HOST_API void RefreshSQL(uicore::TnClientDataSet& dataset, const rtl::Variant& v
 HOST_API void DestruirSQL(DataSetPtr& dataset);
 // Runs a changing statement in the open transaction (it fails inside the read-only one).
 HOST_API void ExecutarSQLDireto(std::string_view sql);
+// The same with named markers bound to `values`, as ExecutarSQL binds them: what a plug-in writes goes as values,
+// never spliced into the text.
+HOST_API void ExecutarSQLDireto(std::string_view sql, const rtl::Variant& values);
 // The distinct marker names of a statement, in order of first appearance (what ExecutarSQL expects values for).
 HOST_API std::vector<std::string> MarkerNames(std::string_view sql);
 

@@ -45,6 +45,10 @@ void DestruirSQL(DataSetPtr& dataset) {
 
 void ExecutarSQLDireto(std::string_view sql) { CurrentDatabase().Execute(sql, rtl::Null, StatementKind::Direct); }
 
+void ExecutarSQLDireto(std::string_view sql, const rtl::Variant& values) {
+  CurrentDatabase().Execute(sql, values, StatementKind::Direct);
+}
+
 std::vector<std::string> MarkerNames(std::string_view sql) { return RewriteMarkers(sql).Names; }
 
 // ---------------------------------------------------------------------------------------------------------------

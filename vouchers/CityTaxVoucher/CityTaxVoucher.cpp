@@ -1,0 +1,208 @@
+#include "CityTaxVoucher.h"
+
+#include <string_view>
+#include <vector>
+
+#include "VoucherCore/BlocoMultaSindical.h"
+#include "VoucherCore/ValorInformado.h"
+#include "host/DataCoreLib.h"
+#include "host/LedgerCoreLib.h"
+#include "host/Rtl.h"
+#include "support/Query.h"
+#include "support/Texts.h"
+#include "support/Transaction.h"
+
+namespace plugins::CityTaxVoucher {
+
+namespace rtl = host::rtl;
+namespace datacore = host::datacore;
+namespace ledgercore = host::ledgercore;
+using host::rtl::TDateTime;
+using host::uicore::TnClientDataSet;
+using vouchers::core::Acrescimos;
+
+namespace {
+
+constexpr int kSecaoGuia = 8;
+
+// The voucher's amount, due date and forecasts on its debit, every value bound.
+constexpr std::string_view kSqlGravarDebito =
+    "update DEBITOMUNICIPAL set        VALORDEBITO = :pValorDebito     , DATAVENCIMENTO = :pDataVencimento     , "
+    "PREVVALORJUROS = :pPrevValorJuros     , PREVVALORMULTA = :pPrevValorMulta     , PREVVALORCORRECAO = "
+    ":pPrevValorCorrecao where CODIGOEMPRESA = :pCodigoEmpresa   and CHAVEDEBITOMUN = :pChaveDebitoMun";
+
+// pCalcularMultaJuros: 1 the host calculator, 2 the typed-in amounts, any other value neither.
+constexpr int kCalculadora = 1;
+constexpr int kDigitados = 2;
+
+// One debit of the report's dataset.
+struct Debito {
+  double valorDebito = 0.0;
+  std::string descrTipoLograd;
+  std::string endereco;
+  std::string complemento;
+  std::string bairro;
+  int numero = 0;
+  TDateTime dataVencimento;
+  int codigoEmpresa = 0;
+  int codigoEstab = 0;
+  int chave = 0;
+  int codigoImposto = 0;
+  int variacaoImposto = 0;
+  std::string nomeMunic;
+  std::string siglaEstado;
+  TDateTime dataFinal;
+};
+
+// Every row of the dataset, from its first, with the column positions looked up once. The whole dataset is read
+// before the first write, so a write that moves a due date cannot bring a debit back into the walk.
+std::vector<Debito> LerDebitos(TnClientDataSet& ds) {
+  int ixVALORDEBITO = -1, ixDescrTipoLograd = -1, ixENDERECOESTAB = -1, ixCOMPLENDERESTAB = -1, ixBAIRROENDERESTAB = -1,
+      ixNUMENDERESTAB = -1, ixDATAVENCIMENTO = -1, ixCODIGOEMPRESA = -1, ixCODIGOESTAB = -1, ixCHAVEDEBITOMUN = -1,
+      ixCODIGOIMPOSTO = -1, ixVARIACAOIMPOSTO = -1, ixNOMEMUNIC = -1, ixSIGLAESTADO = -1, ixDATAFINAL = -1;
+  support::BindColumns(ds, {{"VALORDEBITO", ixVALORDEBITO},
+                            {"DescrTipoLograd", ixDescrTipoLograd},
+                            {"ENDERECOESTAB", ixENDERECOESTAB},
+                            {"COMPLENDERESTAB", ixCOMPLENDERESTAB},
+                            {"BAIRROENDERESTAB", ixBAIRROENDERESTAB},
+                            {"NUMENDERESTAB", ixNUMENDERESTAB},
+                            {"DATAVENCIMENTO", ixDATAVENCIMENTO},
+                            {"CODIGOEMPRESA", ixCODIGOEMPRESA},
+                            {"CODIGOESTAB", ixCODIGOESTAB},
+                            {"CHAVEDEBITOMUN", ixCHAVEDEBITOMUN},
+                            {"CODIGOIMPOSTO", ixCODIGOIMPOSTO},
+                            {"VARIACAOIMPOSTO", ixVARIACAOIMPOSTO},
+                            {"NOMEMUNIC", ixNOMEMUNIC},
+                            {"SIGLAESTADO", ixSIGLAESTADO},
+                            {"DATAFINAL", ixDATAFINAL}});
+  std::vector<Debito> debitos;
+  debitos.reserve(static_cast<std::size_t>(ds.RecordCount()));
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    debitos.push_back({.valorDebito = ds.Fields(ixVALORDEBITO).AsFloat(),
+                       .descrTipoLograd = ds.Fields(ixDescrTipoLograd).AsString(),
+                       .endereco = ds.Fields(ixENDERECOESTAB).AsString(),
+                       .complemento = ds.Fields(ixCOMPLENDERESTAB).AsString(),
+                       .bairro = ds.Fields(ixBAIRROENDERESTAB).AsString(),
+                       .numero = ds.Fields(ixNUMENDERESTAB).AsInteger(),
+                       .dataVencimento = ds.Fields(ixDATAVENCIMENTO).AsDateTime(),
+                       .codigoEmpresa = ds.Fields(ixCODIGOEMPRESA).AsInteger(),
+                       .codigoEstab = ds.Fields(ixCODIGOESTAB).AsInteger(),
+                       .chave = ds.Fields(ixCHAVEDEBITOMUN).AsInteger(),
+                       .codigoImposto = ds.Fields(ixCODIGOIMPOSTO).AsInteger(),
+                       .variacaoImposto = ds.Fields(ixVARIACAOIMPOSTO).AsInteger(),
+                       .nomeMunic = ds.Fields(ixNOMEMUNIC).AsString(),
+                       .siglaEstado = ds.Fields(ixSIGLAESTADO).AsString(),
+                       .dataFinal = ds.Fields(ixDATAFINAL).AsDateTime()});
+  }
+  return debitos;
+}
+
+// Street type, street, number (" s/n" without one), complement and district.
+std::string EnderecoCompleto(const Debito& d) {
+  std::string texto = d.descrTipoLograd + " " + d.endereco;
+  texto += d.numero == 0 ? std::string(" s/n") : " " + rtl::IntToStr(d.numero);
+  return texto + " " + d.complemento + " " + d.bairro;
+}
+
+// Fine, interest and correction of the debit to the issue date, from the host calculator.
+Acrescimos Calcular(const Debito& d, TDateTime emissao) {
+  ledgercore::ControleMultaJuro().SetCodigoEmpresa(d.codigoEmpresa);
+  ledgercore::ControleMultaJuro().SetCodigoEstab(d.codigoEstab);
+  ledgercore::ControleMultaJuro().SetCodigoImposto(d.codigoImposto);
+  ledgercore::ControleMultaJuro().SetVariacaoImposto(d.variacaoImposto);
+  ledgercore::ControleMultaJuro().SetDataVencimento(d.dataVencimento);
+  ledgercore::ControleMultaJuro().SetDataApuracao(d.dataFinal);
+  ledgercore::ControleMultaJuro().SetDataLimite(emissao);
+  ledgercore::ControleMultaJuro().SetValorDebito(d.valorDebito);
+  ledgercore::ControleMultaJuro().SetTipoCalculo("FEDERAL");
+  Acrescimos a;
+  a.multa = ledgercore::ControleMultaJuro().ValorMulta();
+  a.juros = ledgercore::ControleMultaJuro().ValorJuro();
+  a.correcao = ledgercore::ControleMultaJuro().ValorCorrecao();
+  return a;
+}
+
+// The debit takes the voucher's amount and is due on the issue day; the forecasts hold what was added this time.
+// The due date is a date column: a time of day would drop the debit from every later report whose period ends
+// that day.
+void GravarDebito(const Debito& d, double valor, TDateTime emissao, const Acrescimos& a) {
+  support::WriteTransaction transacao(support::transactions::kCommitOnly);
+  datacore::ExecutarSQLDireto(kSqlGravarDebito, rtl::VarArrayOf({valor, rtl::DateOf(emissao), a.juros, a.multa,
+                                                                 a.correcao, d.codigoEmpresa, d.chave}));
+  transacao.Commit();
+}
+
+std::string ValorOuVazio(double valor) { return valor != 0.0 ? support::FormatarValor(valor) : std::string(); }
+
+}  // namespace
+
+TCityTaxVoucher::TCityTaxVoucher(TnrwReport& report) : TnrwBaseDll(report) {}
+TCityTaxVoucher::~TCityTaxVoucher() = default;
+
+std::string TCityTaxVoucher::Versao() { return "[versao: 1.0.0.0]"; }
+
+void TCityTaxVoucher::DoParamEnter(TObject*, TnpqParamItem&) {}
+void TCityTaxVoucher::DoParamExit(TObject*, TnpqParamItem&) {}
+
+// Every new parameter screen starts without fine and interest, with the total switch available.
+void TCityTaxVoucher::DepoisConfigurar(TWinControl* parent) {
+  TnrwBaseDll::DepoisConfigurar(parent);
+  auto& params = Report().GetParams();
+  if (auto* controle = params.EdFindFieldControl("pCalcularMultajuros")) controle->SetAsInteger(0);
+  params.EdEnabledField("pExibirTotal", true);
+}
+
+void TCityTaxVoucher::ImprimirInterno() {
+  if (MainDataSet == nullptr || !MainDataSet->Active() || MainDataSet->IsEmpty()) return;
+  auto& params = Report().GetParams();
+
+  const TDateTime emissao = rtl::StrToDateTimeDef(RepParam("pDataEmissao"), rtl::Now());
+  const int copias = rtl::StrToIntDef(RepParam("pQuantidadeCopias"), 1);
+  const int modo = rtl::StrToIntDef(RepParam("pCalcularMultaJuros"), 0);
+  const bool comAcrescimos = modo == kCalculadora || modo == kDigitados;
+  // The typed-in amounts are read once: every voucher of the run takes them, while pMulta, pJuros and pCorrecao
+  // then carry each voucher's formatted amounts.
+  Acrescimos digitados;
+  if (modo == kDigitados) {
+    digitados.multa = vouchers::core::LerValorInformado("pMulta", RepParam("pMulta"));
+    digitados.juros = vouchers::core::LerValorInformado("pJuros", RepParam("pJuros"));
+    digitados.correcao = vouchers::core::LerValorInformado("pCorrecao", RepParam("pCorrecao"));
+  }
+  params.SetValues("pMatriz", "");
+  params.SetValues("pFilial", "");
+
+  const int total = MainDataSet->RecordCount();
+  const std::vector<Debito> debitos = LerDebitos(*MainDataSet);
+  MainDataSet->First();
+  int feitos = 0;
+  for (const Debito& d : debitos) {
+    params.SetValues("pMatriz", "");
+    params.SetValues("pFilial", "");
+    params.SetValues(d.codigoEstab == 1 ? "pMatriz" : "pFilial", "X");
+    params.SetValues("pEnderecoCompleto", EnderecoCompleto(d));
+    params.SetValues("pMunicData", d.nomeMunic + ", " + rtl::DateToStr(emissao) + ".");
+    params.SetValues("pMunicEstado", rtl::AnsiUpperCase(d.nomeMunic) + " - " + rtl::AnsiUpperCase(d.siglaEstado));
+
+    Acrescimos acrescimos;
+    double valor = d.valorDebito;
+    if (comAcrescimos) {
+      params.SetValues("pVencimento", rtl::DateTimeToStr(emissao));
+      acrescimos = modo == kCalculadora ? Calcular(d, emissao) : digitados;
+      valor += acrescimos.multa + acrescimos.juros + acrescimos.correcao;
+      GravarDebito(d, valor, emissao, acrescimos);
+    } else {
+      params.SetValues("pVencimento", rtl::DateTimeToStr(d.dataVencimento));
+    }
+
+    params.SetValues("pValorTotal", RepParam("pExibirTotal") == "1" ? support::FormatarValor(valor) : std::string());
+    params.SetValues("pMulta", ValorOuVazio(acrescimos.multa));
+    params.SetValues("pJuros", ValorOuVazio(acrescimos.juros));
+    params.SetValues("pCorrecao", ValorOuVazio(acrescimos.correcao));
+    for (int copia = 0; copia < copias; ++copia) RepPrintSection(kSecaoGuia);
+
+    Report().CSLShowProgress(++feitos, total);
+    MainDataSet->Next();
+  }
+}
+
+}  // namespace plugins::CityTaxVoucher

@@ -1,0 +1,4 @@
+#include "CityTaxVoucher.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::CityTaxVoucher::TCityTaxVoucher)

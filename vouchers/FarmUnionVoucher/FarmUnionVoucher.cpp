@@ -1,0 +1,136 @@
+#include "FarmUnionVoucher.h"
+
+#include <array>
+#include <string_view>
+
+#include "VoucherCore/BlocoMultaSindical.h"
+#include "VoucherCore/ValorInformado.h"
+#include "host/Rtl.h"
+#include "support/Query.h"
+#include "support/Texts.h"
+
+namespace plugins::FarmUnionVoucher {
+
+namespace rtl = host::rtl;
+namespace core = vouchers::core;
+using host::rtl::TDateTime;
+using host::uicore::TnClientDataSet;
+
+namespace {
+
+constexpr int kDigitados = 4;  // pCalcularMultaJuros: 1, 2, 3 the host calculator, 4 the typed-in amounts
+
+// The federation's address on the voucher: field references of the report's dataset, which the report engine
+// fills from the current row.
+struct Legenda {
+  std::string_view objeto;
+  std::string_view texto;
+};
+constexpr std::array<Legenda, 7> kLegendasSindicato{{
+    {"Step_1.NomeSind", "[Step_1.Nomesind] "},
+    {"Step_1.LogradSind", "[Step_1.LogradSind] [Step_1.EnderSind]"},
+    {"Step_1.NumeroEnder", "[Step_1.NumeroEnder]"},
+    {"Step_1.NomeMunic", "[Step_1.NomeMunic]/[Step_1.SiglaEstado]"},
+    {"Etiqueta483", "[Step_1.InscrFederalSindicato]"},
+    {"Step_1.CepSind", "[Step_1.CepSind]"},
+    {"Step_1.DDDFone", "[Step_1.Dddfone] [Step_1.NumeroFone]"},
+}};
+
+// Positions of the debit's columns in the report's dataset.
+struct Colunas {
+  int ixValorDebito = -1;
+  int ixCodigoEmpresa = -1;
+  int ixCodigoEstab = -1;
+  int ixCodigoImposto = -1;
+  int ixVariacaoImposto = -1;
+  int ixDataVencimento = -1;
+
+  explicit Colunas(TnClientDataSet& ds) {
+    support::BindColumns(ds, {{"ValorDebito", ixValorDebito},
+                              {"CodigoEmpresa", ixCodigoEmpresa},
+                              {"CodigoEstab", ixCodigoEstab},
+                              {"CodigoImposto", ixCodigoImposto},
+                              {"VariacaoImposto", ixVariacaoImposto},
+                              {"DataVencimento", ixDataVencimento}});
+  }
+
+  core::DebitoSindical Debito(TnClientDataSet& ds) const {
+    return {.codigoEmpresa = ds.Fields(ixCodigoEmpresa).AsInteger(),
+            .codigoEstab = ds.Fields(ixCodigoEstab).AsInteger(),
+            .codigoImposto = ds.Fields(ixCodigoImposto).AsInteger(),
+            .variacaoImposto = ds.Fields(ixVariacaoImposto).AsInteger(),
+            .dataVencimento = ds.Fields(ixDataVencimento).AsDateTime(),
+            .valorDebito = ds.Fields(ixValorDebito).AsFloat()};
+  }
+};
+
+// An amount of the voucher: "Erro" when it could not be computed (it then counts 0), blank when 0.
+std::string TextoValor(double& valor) { return valor != 0.0 ? core::TextoAcrescimo(valor) : std::string(); }
+
+}  // namespace
+
+TFarmUnionVoucher::TFarmUnionVoucher(TnrwReport& report) : TnrwBaseDll(report) {}
+TFarmUnionVoucher::~TFarmUnionVoucher() = default;
+
+std::string TFarmUnionVoucher::Versao() { return "[versao: 1.0.27.1]"; }
+
+void TFarmUnionVoucher::DoParamEnter(TObject*, TnpqParamItem&) {}
+void TFarmUnionVoucher::DoParamExit(TObject*, TnpqParamItem&) {}
+
+void TFarmUnionVoucher::ImprimirInterno() {
+  Report().MsgConfigurar({"Mensagem"}, 0);
+  auto& params = Report().GetParams();
+  const int modo = core::LerTipoCalculo(params.GetValues("pCalcularMultaJuros"));
+  const bool imprimirValores = rtl::StrToIntDef(params.GetValues("pImpValorTotal"), 1) == 1;
+  const TDateTime emissao = core::LerDataEmissao(params.GetValues("pDataEmissao"), false);
+  const bool imprimirSindicato = params.GetValues("pImpSind") != "0";
+  // No default: a number of copies that is not a whole number ends the run before anything prints.
+  const int copias = rtl::StrToInt(RepParam("pQuantCopia"));
+  // The typed-in amounts serve every voucher of the run; the calculator computes every copy again. Nothing is
+  // stored on the debit.
+  core::Acrescimos informados;
+  if (modo == kDigitados) {
+    informados.multa = core::LerValorInformado("pValorInfMulta", params.GetValues("pValorInfMulta"));
+    informados.juros = core::LerValorInformado("pValorInfJuros", params.GetValues("pValorInfJuros"));
+    informados.correcao = core::LerValorInformado("pValorInfCorrecao", params.GetValues("pValorInfCorrecao"));
+  }
+  core::TBlocoMultaSindical bloco(modo, informados);
+  RepParam("C30_4", "");
+
+  if (MainDataSet == nullptr || !MainDataSet->Active()) return;
+  TnClientDataSet& ds = *MainDataSet;
+  ds.First();
+  if (ds.Eof()) return;
+  const int total = ds.RecordCount();
+  const Colunas colunas(ds);
+  int feitos = 0;
+  while (!ds.Eof()) {
+    int copia = 0;
+    do {
+      for (const auto& legenda : kLegendasSindicato) {
+        RepObjCaption(legenda.objeto, imprimirSindicato ? legenda.texto : std::string_view());
+      }
+      RepPrintSection(8);
+      RepPrintSection(9);
+      RepPrintSection(10);
+      const core::DebitoSindical debito = colunas.Debito(ds);
+      RepParam("pValorContrib", debito.valorDebito != 0.0 ? support::FormatarValor(debito.valorDebito) : std::string());
+      if (imprimirValores) {
+        bloco.Calcular(debito, emissao, false, Report());
+        auto& valores = bloco.Valores();
+        RepParam("pValorMulta", TextoValor(valores.multa));
+        RepParam("pValorCorrecao", TextoValor(valores.correcao));
+        RepParam("pValorJuro", TextoValor(valores.juros));
+        RepParam("pValorTotal",
+                 support::FormatarValor(debito.valorDebito + valores.multa + valores.juros + valores.correcao));
+      } else {
+        for (const char* nome : {"pValorMulta", "pValorCorrecao", "pValorJuro", "pValorTotal"}) RepParam(nome, "");
+      }
+      RepPrintSection(11);
+    } while (++copia < copias);
+    ds.Next();
+    if (RepShowProgress(++feitos, total)) return;
+  }
+}
+
+}  // namespace plugins::FarmUnionVoucher

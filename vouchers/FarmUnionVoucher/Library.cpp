@@ -1,0 +1,4 @@
+#include "FarmUnionVoucher.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::FarmUnionVoucher::TFarmUnionVoucher)
