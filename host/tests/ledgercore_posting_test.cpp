@@ -3,9 +3,11 @@
 
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
+#include "host/Generate.h"
 #include "host/LedgerCoreLib.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
+#include "host/testing/Harness.h"
 
 namespace host::ledgercore {
 namespace {
@@ -39,13 +41,15 @@ insert into NH_LCTOGER_SIM (CODIGOEMPRESA, CHAVEORIGEM, SEQ, SEQGER, CODIGOCENTR
   (2, 'CF000000200100001', 1, 1, '10.100', 1, 8000.00);
 )";
 
-class PostingProcess : public ::testing::Test {
+class PostingProcess : public testing::HostTest {
 protected:
-  PostingProcess() : current_(db) {
-    db.LoadSchema();
+  PostingProcess() {
     db.Exec(kFixture);
-    db.SetLog([this](const Json& e) { events.push_back(e); });
-    printframe::RegisterStandardModules();
+    // The runs of the process, and anything that would change the database.
+    db.SetLog([this](const Json& e) {
+      if (e["type"] == "process") runs.push_back(e);
+      if (e["type"] == "write" || e["type"] == "transaction") changes.push_back(e);
+    });
   }
 
   // A process with the parameters a posting check writes, for company 1, establishment 1, February 2024.
@@ -81,19 +85,8 @@ protected:
     return out;
   }
 
-  std::vector<Json> OfType(std::string_view type) const {
-    std::vector<Json> out;
-    for (const auto& e : events) {
-      if (e["type"] == type) out.push_back(e);
-    }
-    return out;
-  }
-
-  Database db{":memory:"};
-  std::vector<Json> events;
-
-private:
-  ScopedCurrentDatabase current_;
+  std::vector<Json> runs;
+  std::vector<Json> changes;
 };
 
 TEST_F(PostingProcess, ModulesByName) {
@@ -189,7 +182,6 @@ TEST_F(PostingProcess, RecordsEveryRunAndWritesNothing) {
   process.Params().Param("pCodigoEstab").SetValue(2);
   process.Executar();
 
-  const auto runs = OfType("process");
   ASSERT_EQ(runs.size(), 2U);
   EXPECT_EQ(runs[0]["name"], "TnCtrDPContabilizacao");
   EXPECT_EQ(runs[0]["params"],
@@ -198,8 +190,7 @@ TEST_F(PostingProcess, RecordsEveryRunAndWritesNothing) {
                             "pCreditoEstadual": "0", "pCreditoMunicipal": "0", "pCreditoFolha": "1",
                             "pCodigoEmpresa": "1", "pCodigoEstab": "1"})"));
   EXPECT_EQ(runs[1]["params"]["pCodigoEstab"], "2");
-  EXPECT_TRUE(OfType("write").empty());
-  EXPECT_TRUE(OfType("transaction").empty());
+  EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(PostingProcess, FailuresLeaveTheModulesAsTheyWere) {
@@ -249,6 +240,30 @@ TEST_F(PostingProcess, PreparedModulesAreNoLeakOfTheRunThatMadeThem) {
   EXPECT_GE(made.size(), 2U);  // the module and its dataset
   for (const auto* object : made) EXPECT_TRUE(IsHostOwned(*object)) << object->ClassName();
   printframe::UnregisterModule("TnCtrDMLctoCtrCtbTeste");
+}
+
+TEST(GeneratedPostings, OnePostingPerPaymentWithABalancedSplitOnTheCompanysChart) {
+  Database db(":memory:");
+  db.LoadSchema();
+  GenerateScaleData(db, {.establishments = 20, .debitsPerKind = 300, .seed = 7});
+  const auto count = [&db](const std::string& sql) { return db.Select(sql, rtl::Null).Rows.at(0).at(0).AsInt64(); };
+
+  std::int64_t payments = 0;
+  for (const char* table : {"CREDITOFEDERAL", "CREDITOESTADUAL", "CREDITOMUNICIPAL", "CREDITOGPS", "CREDITOFOLHA"}) {
+    payments += count(std::string("select count(*) from ") + table + " where DATAPAGAMENTO is not null");
+  }
+  EXPECT_GT(payments, 0);
+  EXPECT_EQ(count("select count(*) from NH_LCTOCTB_SIM"), payments);
+  EXPECT_EQ(count("select count(*) from NH_LCTOCTB_SIM C where VALORLCTOCTB <> (select total(VALORLCTOGER) from "
+                  "NH_LCTOGER_SIM G where G.CODIGOEMPRESA = C.CODIGOEMPRESA and G.CHAVEORIGEM = C.CHAVEORIGEM "
+                  "and G.SEQ = C.SEQ and G.NATURLCTOCTB = 1) or VALORLCTOCTB <> (select total(VALORLCTOGER) from "
+                  "NH_LCTOGER_SIM G where G.CODIGOEMPRESA = C.CODIGOEMPRESA and G.CHAVEORIGEM = C.CHAVEORIGEM "
+                  "and G.SEQ = C.SEQ and G.NATURLCTOCTB = 2)"),
+            0);
+  EXPECT_EQ(count("select count(*) from NH_LCTOCTB_SIM C where not exists (select 1 from PLANOESPEC P where "
+                  "P.CODIGOEMPRESA = C.CODIGOEMPRESA and P.CONTACTB = C.CONTACTBDEB) or not exists (select 1 from "
+                  "HISTORICOCTB H where H.CODIGOHISTCTB = C.CODIGOHISTCTB) or length(CHAVEORIGEM) <> 17"),
+            0);
 }
 
 }  // namespace
