@@ -1,0 +1,89 @@
+// The walk of the reports by establishment: one main-dataset row per establishment (CODIGOEMPRESA, CODIGOESTAB,
+// APELIDOESTAB and, for reports that print it, NOMEESTAB), the rows of a company adjacent. For each row the company
+// header is set up, the report prints the establishment's blocks, and the walk calls the report back for the
+// establishment heading (before its first block, when every establishment is printed), the establishment total
+// (when it printed a block), the company total (after the company's last establishment, when it printed) or what
+// separates two establishments of one company. The header printer hangs on the page header band (section 1)
+// through the report's OnAfterSection from construction; both go when the walk goes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/PrintFrameLib.h"
+#include "host/UiCoreLib.h"
+
+namespace support {
+
+using host::printframe::TnCabecalhoRelatorio;
+using host::printframe::TnrwReport;
+using host::rtl::TObject;
+using host::uicore::TnClientDataSet;
+
+// What a report prints at each point of the walk; the walk's accessors give the current establishment.
+class EstablishmentSteps {
+public:
+  // The header is set up for the row's company: the establishment's totals start.
+  virtual void InicioEstab() = 0;
+  // The establishment's blocks. Before its first block a report calls ImprimirFilial, after each MarcarImpresso.
+  virtual void ImprimirEstab() = 0;
+  // The establishment heading (ImprimirFilial, when every establishment is printed).
+  virtual void Filial() = 0;
+  // After an establishment that printed a block.
+  virtual void TotalFilial() = 0;
+  // After the last establishment of a company that printed a block.
+  virtual void TotalEmpresa() = 0;
+  // After an establishment that printed a block when its company goes on.
+  virtual void EntreFiliais() {}
+
+protected:
+  ~EstablishmentSteps() = default;
+};
+
+class EstablishmentWalk {
+public:
+  // `owner`, the report-class instance, installs the header on the report's after-section event. `codigoEstab` is
+  // the trimmed pCodigoEstab text the header prints; with `multiplaSelecaoFilial` (all establishments) each gets
+  // its heading.
+  EstablishmentWalk(TnrwReport& report, TnClientDataSet* main, const TObject& owner, bool multiplaSelecaoFilial,
+                    std::string codigoEstab);
+  EstablishmentWalk(const EstablishmentWalk&) = delete;
+  EstablishmentWalk& operator=(const EstablishmentWalk&) = delete;
+  ~EstablishmentWalk();
+
+  // Every row of the main dataset from its first (nothing when there is none or it is closed).
+  void Run(EstablishmentSteps& steps);
+
+  // The current establishment.
+  TnClientDataSet& Main() const noexcept { return *main_; }
+  int CodigoEmpresa() const noexcept { return codigoEmpresa_; }
+  int CodigoEstab() const noexcept { return codigoEstab_; }
+  std::string NomeEstab() const;  // raises when the main dataset has no NOMEESTAB
+  std::string ApelidoEstab() const;
+  bool MultiplaSelecaoFilial() const noexcept { return multiplaSelecaoFilial_; }
+  bool EstabImpresso() const noexcept { return estabImpresso_; }
+
+  // Before each block of the establishment: its heading before the first one, when every establishment is printed.
+  void ImprimirFilial();
+  // A block was printed for the establishment (and so for its company).
+  void MarcarImpresso() noexcept { estabImpresso_ = empresaImpresso_ = true; }
+
+private:
+  TnrwReport& report_;
+  TnClientDataSet* main_;
+  std::unique_ptr<TnCabecalhoRelatorio> cabecalho_;
+  EstablishmentSteps* steps_ = nullptr;
+  bool multiplaSelecaoFilial_;
+  int ixCODIGOEMPRESA = -1;
+  int ixCODIGOESTAB = -1;
+  int ixNOMEESTAB = -1;
+  int ixAPELIDOESTAB = -1;
+  int codigoEmpresa_ = 0;
+  int codigoEstab_ = 0;
+  bool estabImpresso_ = false;
+  bool empresaImpresso_ = false;
+};
+
+}  // namespace support

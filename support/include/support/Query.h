@@ -1,0 +1,73 @@
+// Queries of a plug-in run: the options each query passes to the host's ExecutarSQL, the query kept for a whole run
+// and re-run with new values, and the positions of a dataset's columns looked up by name once.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "host/DataCoreLib.h"
+#include "host/Rtl.h"
+#include "host/UiCoreLib.h"
+
+namespace support {
+
+using host::datacore::DataSetPtr;
+using host::rtl::Variant;
+using host::uicore::TnClientDataSet;
+
+// What opening a query passes to ExecutarSQL besides its text and values (the host records them only). A query
+// opens with the preset of its kind below, never with loose flags.
+struct SqlOptions {
+  bool a = false;
+  bool b = true;
+  int c = -1;
+};
+
+namespace sqloptions {
+// A query re-run for every establishment, group, party or row: the kind queries of the statements and ledgers,
+// the sums of credits.
+inline constexpr SqlOptions kReusable{false, true, -1};
+// A list opened once and walked: companies, establishments, tax groups.
+inline constexpr SqlOptions kList{true, false, -1};
+// The queries of a voucher origin: its debits, their notes and the ventures of a company.
+inline constexpr SqlOptions kVoucherOrigin{true, true, -1};
+// The FGTS amounts declared per employee.
+inline constexpr SqlOptions kDeclaredEmployees{false, false, 10};
+}  // namespace sqloptions
+
+// Opens a query; the caller releases it through host::datacore::DestruirSQL (or keeps it in a ReusableQuery).
+DataSetPtr Open(std::string_view sql, const Variant& values, SqlOptions options);
+
+// A query kept for a whole run: the first Load opens it, later loads re-run the same prepared statement with new
+// values into the same dataset. It is released through DestruirSQL by Release or when it goes, so on every path.
+class ReusableQuery {
+public:
+  ReusableQuery() = default;
+  ReusableQuery(const ReusableQuery&) = delete;
+  ReusableQuery& operator=(const ReusableQuery&) = delete;
+  ~ReusableQuery() { Release(); }
+
+  // Opens (with `sql`) or re-runs the query; it stands on its first row.
+  TnClientDataSet& Load(std::string_view sql, const Variant& values, SqlOptions options = sqloptions::kReusable);
+  void Release() { host::datacore::DestruirSQL(dataset_); }
+
+  TnClientDataSet& DataSet() const { return *dataset_; }
+
+private:
+  DataSetPtr dataset_;
+};
+
+// Position of a column in a dataset (raises the dataset's error when it has no such column).
+int Posicao(TnClientDataSet& dataset, std::string_view column);
+
+// A column and the position field (ixNAME) that keeps its position.
+struct ColumnPosition {
+  std::string_view column;
+  int& position;
+};
+
+// Fills every position field from the dataset, in one pass over the list; raises at the first missing column.
+// Called after every opening or refresh that may have changed the columns.
+void BindColumns(TnClientDataSet& dataset, std::initializer_list<ColumnPosition> columns);
+
+}  // namespace support
