@@ -1,0 +1,37 @@
+// PostingCheckBookkeeping: the accounting postings the posting process would send to bookkeeping for the period,
+// one line per posting, with the company's counts of postings, of debit and credit entries and of postings to be
+// completed by hand (marked "*"), the debit and credit sums and their difference.
+#pragma once
+
+#include "PostingCheckCore/PostingCheck.h"
+
+namespace plugins::PostingCheckBookkeeping {
+
+using host::printframe::TnrwReport;
+using host::uicore::TnClientDataSet;
+using ledgers::postingcheck::Lancamento;
+
+class TPostingCheckBookkeeping final : public ledgers::postingcheck::TPostingCheck {
+public:
+  explicit TPostingCheckBookkeeping(TnrwReport& report);
+  ~TPostingCheckBookkeeping() override;
+
+private:
+  void VincularColunas(TnClientDataSet& contabeis) override;
+  void ImprimirLancamento(TnClientDataSet& contabeis, const Lancamento& lancamento) override;
+  void ImprimirTotais() override;
+
+  struct Totais {
+    int lancamentos = 0;
+    int debitos = 0;
+    int creditos = 0;
+    int marcados = 0;  // INFORMAR 1
+    double debito = 0;
+    double credito = 0;
+  };
+
+  int ixVALORLCTOCTB = -1;
+  Totais FTotais;
+};
+
+}  // namespace plugins::PostingCheckBookkeeping
