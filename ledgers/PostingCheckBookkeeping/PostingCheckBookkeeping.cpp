@@ -15,17 +15,9 @@ using postingcheck::Fonte;
 namespace {
 
 constexpr postingcheck::ParametroProcesso kParametrosProcesso[] = {
-    {"pDataInicial", Fonte::DataInicial, ""},
-    {"pDataFinal", Fonte::DataFinal, ""},
-    {"pIndividual", Fonte::Texto, "0"},
-    {"pGravarLctoCtb", Fonte::Texto, "0"},
-    {"pConferencia", Fonte::Parametro, "pConferencia"},
-    {"pTipoData", Fonte::Parametro, "pTipoData"},
-    {"pMovimento", Fonte::Parametro, "pMovimento"},
-    {"pCreditoFederal", Fonte::Opcao, "1"},
-    {"pCreditoEstadual", Fonte::Opcao, "2"},
-    {"pCreditoMunicipal", Fonte::Opcao, "3"},
-    {"pCreditoFolha", Fonte::Opcao, "4"},
+    {"pTipoData", Fonte::Parametro, "pTipoData"}, {"pMovimento", Fonte::Parametro, "pMovimento"},
+    {"pCreditoFederal", Fonte::Opcao, "1"},       {"pCreditoEstadual", Fonte::Opcao, "2"},
+    {"pCreditoMunicipal", Fonte::Opcao, "3"},     {"pCreditoFolha", Fonte::Opcao, "4"},
 };
 
 // INFORMAR 1: the posting is to be completed by hand.
@@ -58,28 +50,25 @@ void TPostingCheckBookkeeping::ImprimirLancamento(TnClientDataSet& contabeis, co
   MarcarImpresso();
 
   // A posting with both accounts counts on both sides.
-  ++FTotais.lancamentos;
-  if (!lancamento.contaDebito.IsNull()) {
-    ++FTotais.debitos;
-    FTotais.debito = RoundValor(FTotais.debito + valor, 2);
-  }
-  if (!lancamento.contaCredito.IsNull()) {
-    ++FTotais.creditos;
-    FTotais.credito = RoundValor(FTotais.credito + valor, 2);
-  }
-  if (marcado) ++FTotais.marcados;
+  ++FLancamentos;
+  if (!lancamento.contaDebito.IsNull()) FDebitos.Somar(valor);
+  if (!lancamento.contaCredito.IsNull()) FCreditos.Somar(valor);
+  if (marcado) ++FMarcados;
 }
 
 void TPostingCheckBookkeeping::ImprimirTotais() {
-  Variavel("R1", rtl::IntToStr(FTotais.lancamentos));
-  Variavel("R2", rtl::IntToStr(FTotais.debitos));
-  Variavel("R3", rtl::IntToStr(FTotais.creditos));
-  Variavel("R4", rtl::IntToStr(FTotais.marcados));
-  Variavel("R5", support::FormatarValor(FTotais.debito));
-  Variavel("R6", support::FormatarValor(FTotais.credito));
-  Variavel("R7", support::FormatarValor(RoundValor(FTotais.debito - FTotais.credito, 2)));
+  Variavel("R1", rtl::IntToStr(FLancamentos));
+  Variavel("R2", rtl::IntToStr(FDebitos.lancamentos));
+  Variavel("R3", rtl::IntToStr(FCreditos.lancamentos));
+  Variavel("R4", rtl::IntToStr(FMarcados));
+  Variavel("R5", support::FormatarValor(FDebitos.valor));
+  Variavel("R6", support::FormatarValor(FCreditos.valor));
+  Variavel("R7", support::FormatarValor(RoundValor(FDebitos.valor - FCreditos.valor, 2)));
   RepPrintSection(12);
-  FTotais = {};
+  FLancamentos = 0;
+  FMarcados = 0;
+  FDebitos = {};
+  FCreditos = {};
 }
 
 }  // namespace plugins::PostingCheckBookkeeping

@@ -21,17 +21,13 @@ private:
   void ImprimirLancamento(TnClientDataSet& contabeis, const Lancamento& lancamento) override;
   void ImprimirTotais() override;
 
-  struct Totais {
-    int lancamentos = 0;
-    int debitos = 0;
-    int creditos = 0;
-    int marcados = 0;  // INFORMAR 1
-    double debito = 0;
-    double credito = 0;
-  };
-
   int ixVALORLCTOCTB = -1;
-  Totais FTotais;
+  // The company's totals: its postings, those to be completed by hand, and the debit and credit entries with their
+  // sums.
+  int FLancamentos = 0;
+  int FMarcados = 0;
+  ledgers::postingcheck::Soma FDebitos;
+  ledgers::postingcheck::Soma FCreditos;
 };
 
 }  // namespace plugins::PostingCheckBookkeeping
