@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generate/Postings.h"
 #include "host/Session.h"
 
 namespace host {
@@ -1474,6 +1475,7 @@ void GenerateScaleData(Database& db, const ScaleOptions& o) {
   db.StartTransaction();
   try {
     Generator(db, o).Run();
+    GeneratePostings(db);
     db.Commit();
   } catch (...) {
     try {

@@ -98,6 +98,11 @@ HOST_API std::string EmpresasGrupoCalculo(int group, std::string_view companies,
 
 // A new module of that registered name, owned by the caller; nil when the host has none.
 HOST_API std::unique_ptr<printframe::TDataModule> CriarDMNovo(std::string_view name, rtl::TObject* owner);
+// The host's prepared module of that registered name: made on first use and kept by the host (the caller never
+// frees it), the same instance on every call; nil when the host has no module of that name. The texts and flags
+// are taken and change nothing.
+HOST_API printframe::TDataModule* PrepararDM(std::string_view name, std::string_view a, bool b, bool c,
+                                             std::string_view d);
 // The module as the class the caller expects: nil stays nil; a module of another class raises EInvalidCast.
 template <class T>
 T* As(printframe::TDataModule* module) {

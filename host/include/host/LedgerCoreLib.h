@@ -338,4 +338,49 @@ private:
   TnAviso avisos_;
 };
 
+// ---------------------------------------------------------------------------------------------------------------
+// The posting process and the modules that hold what it produces.
+//
+// The process "TnCtrDPContabilizacao" is made with CriarDMNovo (the caller owns it), fed through its parameter
+// collection and run with Executar. Each run replaces the rows of the two host-owned modules that PrepararDM gives
+// ("TnCtrDMLctoCtrCtb" and "TnCtrDMLctoCtrGer", the same instance every time, never freed by the caller).
+//
+// The stand-in's rule: it generates nothing, it selects the postings kept in the host's tables NH_LCTOCTB_SIM and
+// NH_LCTOGER_SIM. A run takes the accounting postings of the company and establishment of pCodigoEmpresa and
+// pCodigoEstab dated from pDataInicial to pDataFinal (both days included) whose option is on: ORIGEM 0 always,
+// 1 pCreditoFederal, 2 pCreditoEstadual, 3 pCreditoMunicipal, 4 pCreditoFolha (an option is on when its value is
+// 1), in the order of the process (ORIGEM, CHAVEORIGEM, SEQ); and the managerial postings of exactly those, in
+// the same order and then SEQGER. pIndividual, pConferencia, pTipoData and pMovimento are taken and change nothing.
+// It stores nothing: a pGravarLctoCtb other than 0 raises. Every run records its parameters (a "process" event)
+// before it reads. A run that fails (an NH_FALHA row for "PostingProcess" raises its message, a parameter that
+// does not read as its type raises EConvertError) before both selections are read leaves both modules as they were.
+class HOST_API TnCtrDPContabilizacao : public printframe::TnDMPowerParam {
+public:
+  TnCtrDPContabilizacao();
+  ~TnCtrDPContabilizacao() override;
+  void Executar() override;
+};
+
+// Accounting postings of the last run, in cdsLctoCtb: CODIGOEMPRESA, CODIGOESTAB, CHAVEORIGEM (text: two letters
+// of the origin, ten digits of the debit key, five digits of the payment), SEQ, DATALCTOCTB (date), CONTACTBDEB and
+// CONTACTBCRED (account codes as text, null when the posting has no such side), VALORLCTOCTB, CODIGOHISTCTB,
+// COMPLHIST, INFORMAR (1 to be completed by hand, 2 informed to bookkeeping). Open and empty before the first run;
+// a run keeps the dataset's fields, index and filter.
+class HOST_API TnCtrDMLctoCtrCtb : public printframe::TDataModule {
+public:
+  TnCtrDMLctoCtrCtb();
+  ~TnCtrDMLctoCtrCtb() override;
+  uicore::TnClientDataSet cdsLctoCtb;
+};
+
+// Managerial (cost-centre) postings of the last run, in cdsLctoGer: CODIGOEMPRESA, CHAVEORIGEM and SEQ (the
+// accounting posting they split), SEQGER, CODIGOCENTROCUSTO (text), NATURLCTOCTB (1 debit, 2 credit),
+// VALORLCTOGER. As cdsLctoCtb otherwise.
+class HOST_API TnCtrDMLctoCtrGer : public printframe::TDataModule {
+public:
+  TnCtrDMLctoCtrGer();
+  ~TnCtrDMLctoCtrGer() override;
+  uicore::TnClientDataSet cdsLctoGer;
+};
+
 }  // namespace host::ledgercore

@@ -353,6 +353,7 @@ HOST_API void RegisterModule(std::string_view name, ModuleFactory factory);
 HOST_API void UnregisterModule(std::string_view name);
 HOST_API void RegisterStandardModules();                                    // the voucher layouts and host processes
 HOST_API std::unique_ptr<TDataModule> CreateModule(std::string_view name);  // nil when none is registered
+HOST_API bool ModuleRegistered(std::string_view name);
 
 // Objects whose rows a voucher layout prints (voucher origins); a plain dataset can be handed over too.
 class HOST_API TnVoucherSource {

@@ -5,6 +5,7 @@
 #include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
+#include "ledgercore/Contabilizacao.h"
 
 namespace host::printframe {
 
@@ -51,6 +52,12 @@ std::unique_ptr<TDataModule> CreateModule(std::string_view name) {
   return factory();
 }
 
+bool ModuleRegistered(std::string_view name) {
+  auto& r = Modules();
+  const std::lock_guard lock(r.mutex);
+  return r.factories.contains(name);
+}
+
 void RegisterStandardModules() {
   struct Layout {
     const char* name;
@@ -69,6 +76,7 @@ void RegisterStandardModules() {
   for (const auto& layout : layouts) {
     RegisterModule(layout.name, [layout] { return std::make_unique<TnDMReport>(layout.name, layout.handOver); });
   }
+  ledgercore::RegisterPostingModules();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

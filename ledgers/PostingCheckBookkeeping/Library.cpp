@@ -1,0 +1,4 @@
+#include "PostingCheckBookkeeping.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::PostingCheckBookkeeping::TPostingCheckBookkeeping)

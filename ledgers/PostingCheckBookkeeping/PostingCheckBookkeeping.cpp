@@ -1,0 +1,74 @@
+#include "PostingCheckBookkeeping.h"
+
+#include "host/Rtl.h"
+#include "host/UiCoreLib.h"
+#include "support/Query.h"
+#include "support/Texts.h"
+
+namespace plugins::PostingCheckBookkeeping {
+
+namespace rtl = host::rtl;
+namespace postingcheck = ledgers::postingcheck;
+using host::uicore::RoundValor;
+using postingcheck::Fonte;
+
+namespace {
+
+constexpr postingcheck::ParametroProcesso kParametrosProcesso[] = {
+    {"pTipoData", Fonte::Parametro, "pTipoData"}, {"pMovimento", Fonte::Parametro, "pMovimento"},
+    {"pCreditoFederal", Fonte::Opcao, "1"},       {"pCreditoEstadual", Fonte::Opcao, "2"},
+    {"pCreditoMunicipal", Fonte::Opcao, "3"},     {"pCreditoFolha", Fonte::Opcao, "4"},
+};
+
+// INFORMAR 1: the posting is to be completed by hand.
+constexpr int kCompletarManualmente = 1;
+constexpr std::string_view kMarca = "*";
+
+}  // namespace
+
+TPostingCheckBookkeeping::TPostingCheckBookkeeping(TnrwReport& report) : TPostingCheck(report, kParametrosProcesso) {}
+TPostingCheckBookkeeping::~TPostingCheckBookkeeping() = default;
+
+void TPostingCheckBookkeeping::VincularColunas(TnClientDataSet& contabeis) {
+  support::BindColumns(contabeis, {{"VALORLCTOCTB", ixVALORLCTOCTB}});
+}
+
+void TPostingCheckBookkeeping::ImprimirLancamento(TnClientDataSet& contabeis, const Lancamento& lancamento) {
+  const bool marcado = lancamento.informar == kCompletarManualmente;
+  const double valor = contabeis.Fields(ixVALORLCTOCTB).AsFloat();
+  Variavel("R1", (marcado ? std::string(kMarca) : std::string()) + lancamento.prefixo);
+  Variavel("R2", lancamento.numero);
+  Variavel("R3", lancamento.data);
+  Variavel("R4", lancamento.contaDebito.AsString());
+  Variavel("R5", lancamento.contaCredito.AsString());
+  Variavel("R6", support::FormatarValor(valor));
+  Variavel("R7", lancamento.historico);
+  Variavel("R8", lancamento.conferencia);
+  Variavel("R9", NomeConta(lancamento.contaDebito));
+  Variavel("R10", NomeConta(lancamento.contaCredito));
+  RepPrintSection(8);
+  MarcarImpresso();
+
+  // A posting with both accounts counts on both sides.
+  ++FLancamentos;
+  if (!lancamento.contaDebito.IsNull()) FDebitos.Somar(valor);
+  if (!lancamento.contaCredito.IsNull()) FCreditos.Somar(valor);
+  if (marcado) ++FMarcados;
+}
+
+void TPostingCheckBookkeeping::ImprimirTotais() {
+  Variavel("R1", rtl::IntToStr(FLancamentos));
+  Variavel("R2", rtl::IntToStr(FDebitos.lancamentos));
+  Variavel("R3", rtl::IntToStr(FCreditos.lancamentos));
+  Variavel("R4", rtl::IntToStr(FMarcados));
+  Variavel("R5", support::FormatarValor(FDebitos.valor));
+  Variavel("R6", support::FormatarValor(FCreditos.valor));
+  Variavel("R7", support::FormatarValor(RoundValor(FDebitos.valor - FCreditos.valor, 2)));
+  RepPrintSection(12);
+  FLancamentos = 0;
+  FMarcados = 0;
+  FDebitos = {};
+  FCreditos = {};
+}
+
+}  // namespace plugins::PostingCheckBookkeeping

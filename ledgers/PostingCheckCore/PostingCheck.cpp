@@ -1,0 +1,274 @@
+#include "PostingCheckCore/PostingCheck.h"
+
+#include <array>
+
+#include "host/LedgerCoreLib.h"
+#include "support/ScopeExit.h"
+#include "support/Texts.h"
+
+namespace ledgers::postingcheck {
+
+namespace rtl = host::rtl;
+namespace datacore = host::datacore;
+using host::datacore::DataSetPtr;
+using host::ledgercore::TnCtrDMLctoCtrCtb;
+using host::printframe::TnDMPowerParam;
+
+namespace {
+
+constexpr std::string_view kMsgDataInicial = "Data inicial inválida.";
+constexpr std::string_view kMsgDataFinal = "Data final inválida.";
+constexpr std::string_view kMsgPeriodo = "Data inicial deve ser anteior a data final.";
+constexpr std::string_view kMsgModuloAusente = "Módulo do sistema não disponível: ";
+
+constexpr std::string_view kSqlPlanoEspec =
+    "select CONTACTB, DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = :CodigoEmpresa";
+constexpr std::string_view kSqlHistorico = "select CODIGOHISTCTB, DESCRHISTCTB from HISTORICOCTB";
+// The chart of accounts is opened once and re-run for each company.
+constexpr support::SqlOptions kOpcoesPlanoEspec{true, true, -1};
+
+// What every check hands the posting process first.
+constexpr ParametroProcesso kParametrosComuns[] = {
+    {"pDataInicial", Fonte::DataInicial, ""},
+    {"pDataFinal", Fonte::DataFinal, ""},
+    {"pIndividual", Fonte::Texto, "0"},
+    {"pGravarLctoCtb", Fonte::Texto, "0"},
+    {"pConferencia", Fonte::Parametro, "pConferencia"},
+};
+
+constexpr std::string_view kOrdemOrigem = "CHAVEORIGEM;DATALCTOCTB";
+constexpr std::string_view kOrdemData = "DATALCTOCTB;CHAVEORIGEM";
+constexpr std::string_view kTotalEmpresa = "Total da Empresa: ";
+constexpr std::string_view kInformado = "Sim";
+constexpr std::string_view kNaoInformado = "Não";
+
+// The header printer's settings: its bands and flags.
+constexpr std::array<std::uint8_t, 2> kBandasCabecalho{13, 13};
+constexpr int kBandaCabecalho = 14;
+
+std::string NumeroInteiro(std::string_view chave, int inicio, int tamanho) {
+  return rtl::IntToStr(rtl::StrToInt(rtl::Copy(chave, inicio, tamanho)));
+}
+
+}  // namespace
+
+std::string PrefixoOrigem(std::string_view chave) { return rtl::Copy(chave, 1, 2); }
+
+std::string NumeroOrigem(std::string_view chave, bool doisNumeros) {
+  std::string numero = NumeroInteiro(chave, 3, 10);
+  if (doisNumeros) numero += "/" + NumeroInteiro(chave, 13, 5);
+  return numero;
+}
+
+std::string SufixoOrigem(std::string_view chave) {
+  return rtl::FloatToStr(rtl::StrToFloatDef(rtl::Copy(chave, rtl::Length(chave) - 3, 4), 0));
+}
+
+TPostingCheck::TPostingCheck(TnrwReport& report, ParametrosProcesso parametros)
+    : TnrwBaseDll(report), FParametros(parametros) {}
+TPostingCheck::~TPostingCheck() = default;
+
+std::string TPostingCheck::Versao() { return "[versao: 1.1.21.0]"; }
+
+void TPostingCheck::DoParamChange(TObject*, TnpqParamItem&) {}
+void TPostingCheck::DoParamEnter(TObject*, TnpqParamItem&) {}
+void TPostingCheck::DoParamExit(TObject*, TnpqParamItem&) {}
+
+void TPostingCheck::DoAfterSection(TnrwReport& sender, int section) {
+  if (section == 1 && FCabecalho) FCabecalho->ImpressaoCabecalho(&sender);
+}
+
+int TPostingCheck::VerificarOpcao(std::string_view opcao) {
+  return rtl::AnsiContainsText(RepParam("pContabilizar"), opcao) ? 1 : 0;
+}
+
+void TPostingCheck::ModuloAusente(std::string_view nome) {
+  throw rtl::Exception(std::string(kMsgModuloAusente) + std::string(nome) + ".");
+}
+
+TnClientDataSet& TPostingCheck::SemFiltro(TnClientDataSet& dataset) {
+  dataset.SetFiltered(false);
+  dataset.SetFilter("");
+  return dataset;
+}
+
+void TPostingCheck::CarregarPlanoEspec(int codigoEmpresa) {
+  const bool primeira = ixPE_DESCRCONTA < 0;
+  TnClientDataSet& plano = curPlanoEspec.Load(kSqlPlanoEspec, rtl::VarArrayOf({codigoEmpresa}), kOpcoesPlanoEspec);
+  if (primeira) {
+    plano.SetIndexFieldNames("CONTACTB");
+    support::BindColumns(plano, {{"DESCRCONTA", ixPE_DESCRCONTA}});
+  }
+}
+
+std::string TPostingCheck::NomeConta(const TField& conta) {
+  if (conta.IsNull()) return {};
+  TnClientDataSet& plano = curPlanoEspec.DataSet();
+  return plano.FindKey({conta.AsString()}) ? plano.Fields(ixPE_DESCRCONTA).AsString() : std::string();
+}
+
+void TPostingCheck::EscreverParametros(TnpqPowerParam& processo, TDateTime dataInicial, TDateTime dataFinal) {
+  auto escrever = [&](const ParametroProcesso& p) {
+    TnpqParamItem& item = processo.Param(p.nome);
+    switch (p.fonte) {
+      case Fonte::DataInicial:
+        item.SetAsDate(dataInicial);
+        break;
+      case Fonte::DataFinal:
+        item.SetAsDate(dataFinal);
+        break;
+      case Fonte::Texto:
+        item.SetAsString(p.valor);
+        break;
+      case Fonte::Parametro:
+        item.SetAsString(RepParam(p.valor));
+        break;
+      case Fonte::Opcao:
+        item.SetAsInteger(VerificarOpcao(p.valor));
+        break;
+    }
+  };
+  for (const auto& p : kParametrosComuns) escrever(p);
+  for (const auto& p : FParametros) escrever(p);
+}
+
+void TPostingCheck::FecharEmpresa(const std::string& nomeEmpresa, int proximaEmpresa, bool fim) {
+  Variavel("R1", std::string(kTotalEmpresa) + support::FormatarCodigo(FEmpresa) + " " + nomeEmpresa);
+  RepPrintSection(10);
+  RepPrintSection(11);
+  ImprimirTotais();
+  FCabecalho->Executar(proximaEmpresa);
+  if (!Report().GetCSLIsPageEnd() && !fim) Report().SetCSLIsPageEnd(true);
+  Report().SetPageNo(0);
+  FImpresso = false;
+}
+
+void TPostingCheck::ImprimirInterno() {
+  if (MainDataSet == nullptr || MainDataSet->IsEmpty()) return;
+  TnClientDataSet& estabs = *MainDataSet;
+  int progresso = 0;
+  const int registros = estabs.RecordCount();
+
+  auto& parametros = Report().GetParams();
+  const TDateTime dataInicial = rtl::StrToDateDef(parametros.GetValues("pDataInicial"), TDateTime{});
+  if (dataInicial.IsZero()) throw rtl::Exception(std::string(kMsgDataInicial));
+  const TDateTime dataFinal = rtl::StrToDateDef(parametros.GetValues("pDataFinal"), TDateTime{});
+  if (dataFinal.IsZero()) throw rtl::Exception(std::string(kMsgDataFinal));
+  if (dataInicial > dataFinal) throw rtl::Exception(std::string(kMsgPeriodo));
+  const bool conferencia = rtl::StrToIntDef(RepParam("pConferencia"), 0) == 1;
+
+  // Everything the run makes is released on every way out, in this order; the prepared modules are the host's.
+  std::unique_ptr<host::printframe::TDataModule> processo;
+  DataSetPtr historico;
+  support::ScopeExit limpeza([&] {
+    FCabecalho.reset();
+    processo.reset();
+    datacore::DestruirSQL(historico);
+    curPlanoEspec.Release();
+    Report().OnAfterSection.Clear();
+  });
+
+  FCabecalho =
+      std::make_unique<TnCabecalhoRelatorio>(Report(), false, false, true, false, true, kBandasCabecalho,
+                                             kBandaCabecalho, 1, 1, rtl::Trim(RepParam("pCodigoEstab")), "", false);
+  Report().OnAfterSection.Set(this, [this](TnrwReport& sender, int section) { DoAfterSection(sender, section); });
+  FImpresso = false;
+  const bool doisNumeros = RepParam("pMovimento") == "C";
+
+  // The standard history with the posting's complement; the complement alone for a code not registered.
+  int ixDESCRHISTCTB = -1;
+  auto DescricaoHistorico = [&](int codigo, const std::string& complemento) {
+    if (!historico) {
+      historico = support::Open(kSqlHistorico, rtl::Null, support::sqloptions::kList);
+      historico->SetIndexFieldNames("CODIGOHISTCTB");
+      support::BindColumns(*historico, {{"DESCRHISTCTB", ixDESCRHISTCTB}});
+    }
+    if (!historico->FindKey({codigo})) return complemento;
+    return host::uicore::MontarHist(historico->Fields(ixDESCRHISTCTB).AsString(), complemento);
+  };
+  // 1 by origin, 2 (the default) by date; any other number leaves the process's own order.
+  auto OrdemLancamentos = [&]() -> std::string_view {
+    switch (rtl::StrToIntDef(parametros.GetValues("pOrdenacao"), 2)) {
+      case 1:
+        return kOrdemOrigem;
+      case 2:
+        return kOrdemData;
+      default:
+        return {};
+    }
+  };
+
+  processo = datacore::CriarDMNovo(kProcessoContabilizacao, nullptr);
+  auto* contabilizacao = datacore::As<TnDMPowerParam>(processo.get());
+  if (contabilizacao == nullptr) ModuloAusente(kProcessoContabilizacao);
+  TnpqPowerParam& parametrosProcesso = contabilizacao->Params();
+  EscreverParametros(parametrosProcesso, dataInicial, dataFinal);
+
+  int ixCODIGOEMPRESA = -1;
+  int ixCODIGOESTAB = -1;
+  int ixNOMEEMPRESA = -1;
+  support::BindColumns(
+      estabs, {{"CODIGOEMPRESA", ixCODIGOEMPRESA}, {"CODIGOESTAB", ixCODIGOESTAB}, {"NOMEEMPRESA", ixNOMEEMPRESA}});
+  int ixCHAVEORIGEM = -1;
+  int ixDATALCTOCTB = -1;
+  int ixCONTACTBDEB = -1;
+  int ixCONTACTBCRED = -1;
+  int ixCODIGOHISTCTB = -1;
+  int ixCOMPLHIST = -1;
+  int ixINFORMAR = -1;
+
+  FEmpresa = -1;
+  estabs.First();
+  while (!estabs.Eof()) {
+    const int empresa = estabs.Fields(ixCODIGOEMPRESA).AsInteger();
+    if (empresa != FEmpresa) CarregarPlanoEspec(empresa);
+    FEmpresa = empresa;
+    const int estab = estabs.Fields(ixCODIGOESTAB).AsInteger();
+    const std::string nomeEmpresa = estabs.Fields(ixNOMEEMPRESA).AsString();
+    FCabecalho->Executar(FEmpresa);
+
+    parametrosProcesso.Param("pCodigoEmpresa").SetValue(FEmpresa);
+    parametrosProcesso.Param("pCodigoEstab").SetValue(estab);
+    contabilizacao->Executar();
+
+    TnClientDataSet& contabeis = Preparar(kModuloLctoCtb, &TnCtrDMLctoCtrCtb::cdsLctoCtb);
+    PrepararModulos();
+    contabeis.SetIndexFieldNames(OrdemLancamentos());
+    support::BindColumns(contabeis, {{"CHAVEORIGEM", ixCHAVEORIGEM},
+                                     {"DATALCTOCTB", ixDATALCTOCTB},
+                                     {"CONTACTBDEB", ixCONTACTBDEB},
+                                     {"CONTACTBCRED", ixCONTACTBCRED},
+                                     {"CODIGOHISTCTB", ixCODIGOHISTCTB},
+                                     {"COMPLHIST", ixCOMPLHIST},
+                                     {"INFORMAR", ixINFORMAR}});
+    VincularColunas(contabeis);
+
+    for (contabeis.First(); !contabeis.Eof(); contabeis.Next()) {
+      std::string chave = contabeis.Fields(ixCHAVEORIGEM).AsString();
+      const int informar = contabeis.Fields(ixINFORMAR).AsInteger();
+      Lancamento lancamento{
+          .chave = chave,
+          .prefixo = PrefixoOrigem(chave),
+          .numero = NumeroOrigem(chave, doisNumeros),
+          .data = contabeis.Fields(ixDATALCTOCTB).AsString(),
+          .historico = DescricaoHistorico(contabeis.Fields(ixCODIGOHISTCTB).AsInteger(),
+                                          contabeis.Fields(ixCOMPLHIST).AsString()),
+          .conferencia = conferencia ? SufixoOrigem(chave) : std::string(informar == 2 ? kInformado : kNaoInformado),
+          .informar = informar,
+          .contaDebito = contabeis.Fields(ixCONTACTBDEB),
+          .contaCredito = contabeis.Fields(ixCONTACTBCRED),
+      };
+      ImprimirLancamento(contabeis, lancamento);
+    }
+
+    Report().CSLShowProgress(++progresso, registros);
+    estabs.Next();
+    // At the end the cursor stays on the last row: the header is set up for the last company again.
+    const int proximaEmpresa = estabs.Fields(ixCODIGOEMPRESA).AsInteger();
+    if (FImpresso && (estabs.Eof() || proximaEmpresa != FEmpresa)) {
+      FecharEmpresa(nomeEmpresa, proximaEmpresa, estabs.Eof());
+    }
+  }
+}
+
+}  // namespace ledgers::postingcheck

@@ -1,0 +1,4 @@
+#include "PostingCheckManagerial.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::PostingCheckManagerial::TPostingCheckManagerial)
