@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generate/Postings.h"
+#include "Postings.h"
 #include "host/Session.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "generate/Postings.h"
+#include "Postings.h"
 
 #include <fmt/format.h>
 

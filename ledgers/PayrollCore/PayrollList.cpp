@@ -217,7 +217,7 @@ void TListaFolha::CarregarAvisos() {
   std::string filtro;
   if (!empresas.empty()) filtro = uicore::FilterInterval(kColunaEmpresaAvisos, empresas, 1, true, -1);
   host::datacore::DataSetPtr avisos =
-      support::Open(rtl::Format(kSqlAvisos, {filtro}), rtl::Null, support::sqloptions::kDeclaredEmployees);
+      support::Open(rtl::Format(kSqlAvisos, {filtro}), rtl::Null, support::sqloptions::kWarnings);
   support::ScopeExit liberar([&avisos] { host::datacore::DestruirSQL(avisos); });
   FAvisos->Exibir = !avisos->IsEmpty();
   for (avisos->First(); !avisos->Eof(); avisos->Next()) {

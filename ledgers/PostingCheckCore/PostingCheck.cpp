@@ -25,7 +25,6 @@ constexpr std::string_view kSqlPlanoEspec =
     "select CONTACTB, DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = :CodigoEmpresa";
 constexpr std::string_view kSqlHistorico = "select CODIGOHISTCTB, DESCRHISTCTB from HISTORICOCTB";
 // The chart of accounts is opened once and re-run for each company.
-constexpr support::SqlOptions kOpcoesPlanoEspec{true, true, -1};
 
 // What every check hands the posting process first.
 constexpr ParametroProcesso kParametrosComuns[] = {
@@ -94,7 +93,8 @@ TnClientDataSet& TPostingCheck::SemFiltro(TnClientDataSet& dataset) {
 
 void TPostingCheck::CarregarPlanoEspec(int codigoEmpresa) {
   const bool primeira = ixPE_DESCRCONTA < 0;
-  TnClientDataSet& plano = curPlanoEspec.Load(kSqlPlanoEspec, rtl::VarArrayOf({codigoEmpresa}), kOpcoesPlanoEspec);
+  TnClientDataSet& plano =
+      curPlanoEspec.Load(kSqlPlanoEspec, rtl::VarArrayOf({codigoEmpresa}), support::sqloptions::kChartOfAccounts);
   if (primeira) {
     plano.SetIndexFieldNames("CONTACTB");
     support::BindColumns(plano, {{"DESCRCONTA", ixPE_DESCRCONTA}});

@@ -32,6 +32,8 @@ inline constexpr char kIdent[] = "ident";
 inline constexpr char kCalculator[] = "calculator";
 inline constexpr char kControleImposto[] = "controleImposto";
 inline constexpr char kAviso[] = "aviso";
+inline constexpr char kBaixaAutomatica[] = "baixaAutomatica";
+inline constexpr char kProcess[] = "process";
 }  // namespace events
 
 // Fields.

@@ -1,6 +1,7 @@
 // Automatic-settlement filters of the vouchers a run issues, kept by the run's parameter module.
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
+#include "host/Events.h"
 #include "host/PrintFrameLib.h"
 
 namespace host {
@@ -33,8 +34,8 @@ void TnDMPowerParam::AddFiltroBaixaAutomatica(std::unique_ptr<datacore::TFiltroB
                                               TObject* extra) {
   if (!filtro) throw rtl::Exception("Filtro de baixa automática não informado.");
   if (const auto* db = FindCurrentDatabase(); db != nullptr && db->Logging()) {
-    db->Log({{"type", "baixaAutomatica"},
-             {"op", "AddFiltroBaixaAutomatica"},
+    db->Log({{fields::kType, events::kBaixaAutomatica},
+             {fields::kOp, "AddFiltroBaixaAutomatica"},
              {"relatorio", filtro->Relatorio},
              {"codigoEmpresa", filtro->CodigoEmpresa},
              {"codigoEstab", filtro->CodigoEstab},

@@ -4,6 +4,8 @@
 
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
+#include "host/Events.h"
+#include "host/HostAccess.h"
 #include "host/LedgerCoreLib.h"
 #include "host/Session.h"
 
@@ -93,8 +95,8 @@ void TnCtrDPContabilizacao::Executar() {
   auto& params = Params();
   if (db.Logging()) {
     Json valores = Json::object();
-    for (const auto* item : params.Items()) valores[item->Name()] = item->GetAsString();
-    db.Log({{"type", "process"}, {"name", kProcesso}, {"params", std::move(valores)}});
+    for (const auto* item : HostAccess::Items(params)) valores[item->Name()] = item->GetAsString();
+    db.Log({{fields::kType, events::kProcess}, {fields::kName, kProcesso}, {fields::kParams, std::move(valores)}});
   }
 
   const auto falha = db.Select(kSqlFalha, Variant("PostingProcess"), StatementKind::Service, 1);

@@ -35,6 +35,10 @@ inline constexpr SqlOptions kList{true, false, -1};
 inline constexpr SqlOptions kVoucherOrigin{true, true, -1};
 // The FGTS amounts declared per employee.
 inline constexpr SqlOptions kDeclaredEmployees{false, false, 10};
+// A company's chart of accounts, looked up by account for every posting line.
+inline constexpr SqlOptions kChartOfAccounts{true, true, -1};
+// The configuration warnings of a list (companies set up against what the list expects).
+inline constexpr SqlOptions kWarnings{false, false, 10};
 }  // namespace sqloptions
 
 // Opens a query run once; the caller releases it through host::datacore::DestruirSQL. A query re-run with new
@@ -56,6 +60,9 @@ public:
   TnClientDataSet& Load(const std::function<std::string()>& sql, const Variant& values,
                         SqlOptions options = sqloptions::kReusable);
   void Release() { host::datacore::DestruirSQL(dataset_); }
+
+  // The dataset of the last Load (the query must have been loaded).
+  TnClientDataSet& DataSet() const { return *dataset_; }
 
 private:
   DataSetPtr dataset_;

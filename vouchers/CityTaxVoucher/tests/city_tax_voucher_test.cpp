@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/testing/Harness.h"
 
@@ -238,9 +239,9 @@ TEST_F(CityTaxVoucherTest, NewScreenStartsWithoutFineAndInterest) {
   const auto definition = host::ReportDefinition::ForDeliverable("CityTaxVoucher");
   host::printframe::TnrwReport report(context, definition);
   auto& params = report.GetParams();
-  for (const auto& [name, value] : definition.parameters) params.Param(name).SetInput(value);
-  params.Param("pCalcularMultaJuros").SetInput("2");
-  params.ConfigureScreen();
+  for (const auto& [name, value] : definition.parameters) host::HostAccess::SetInput(params.Param(name), value);
+  host::HostAccess::SetInput(params.Param("pCalcularMultaJuros"), "2");
+  host::HostAccess::ConfigureScreen(params);
   params.EdEnabledField("pExibirTotal", false);
   sink.Begin({});
   const host::Plugin plugin(host::Plugin::Resolve("CityTaxVoucher"));
