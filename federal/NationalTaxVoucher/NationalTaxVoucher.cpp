@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "LayoutGuia.h"
 #include "Textos.h"
-#include "VoucherLayout.h"
 #include "host/DataCoreLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"

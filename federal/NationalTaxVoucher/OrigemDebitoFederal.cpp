@@ -18,8 +18,6 @@ using rtl::Variant;
 
 namespace {
 
-constexpr std::string_view kCRLF = "\r\n";
-
 TDateTime CorteDCTFWeb() { return rtl::EncodeDate(2023, 5, 1); }
 TDateTime CorteDCTFWebVencimento() { return rtl::EncodeDate(2023, 6, 1); }
 TDateTime CortePisDCTFWeb() { return rtl::EncodeDate(2024, 1, 1); }
@@ -31,13 +29,12 @@ bool Contem(std::string_view lista, std::string_view codigo) {
   return lista.find(item) != std::string_view::npos;
 }
 
-// An amount text of a voucher box read back: thousands points dropped, decimal comma, 0 when it is no number
-// ("Erro", empty). Fixed Brazilian settings, whatever the process locale.
-double LerValor(const std::string& texto) {
+}  // namespace
+
+// Fixed Brazilian settings, whatever the process locale.
+double TnOrigemDebitoFederal::LerValor(const std::string& texto) {
   return rtl::StrToFloatDef(rtl::StringReplace(texto, ".", "", rtl::ReplaceFlags::All), 0.0);
 }
-
-}  // namespace
 
 TnOrigemDebitoFederal::TnOrigemDebitoFederal(TVariaveisUnidade& unidade) : unidade_(unidade) { AfterConstruction(); }
 
@@ -47,36 +44,12 @@ TnOrigemDebitoFederal::~TnOrigemDebitoFederal() {
   if (vouchers.OnNewRecord.Owner() == this) vouchers.OnNewRecord.Clear();
 }
 
-// The tax groups the origin knows: row formatter, caption routine and withheld-tax types of each.
+// The dictionaries of the group table: row formatter, caption routine and withheld-tax types by group code.
 void TnOrigemDebitoFederal::AfterConstruction() {
-  struct Grupo {
-    const char* codigo;
-    TnProcessarImposto formatar;
-    TnConfigurarCaptions captions;
-    const char* tiposRetidos;
-  };
-  using T = TnOrigemDebitoFederal;
-  static constexpr Grupo grupos[] = {
-      {"1.01", &T::FormatarIRPJ, &T::ConfigurarCaptionsIRPJ, "21"},
-      {"1.02", &T::FormatarIRRF, &T::ConfigurarCaptionsIRRF, "20"},
-      {"1.03", &T::FormatarIPI, &T::ConfigurarCaptionsIPI, nullptr},
-      {"1.04", &T::FormatarOUTROS, &T::ConfigurarCaptionsOUTROS, nullptr},
-      {"1.05", &T::FormatarCSLL, &T::ConfigurarCaptionsCSLL, "26"},
-      {"1.06", &T::FormatarPIS, &T::ConfigurarCaptionsPIS, "24"},
-      {"1.07", &T::FormatarCOFINS, &T::ConfigurarCaptionsCOFINS, "25"},
-      {"1.09", &T::FormatarOUTROS, &T::ConfigurarCaptionsOUTROS, nullptr},
-      {"1.10", &T::FormatarRetPatAfetacao, &T::ConfigurarCaptionsRetPatAfetacao, nullptr},
-      {"1.11", &T::FormatarCSRF, &T::ConfigurarCaptionsCSRF, "24;25;26"},
-      {"1.12", &T::FormatarCOSIRF, &T::ConfigurarCaptionsCOSIRF, "29"},
-      {"1.13", &T::FormatarOUTROS, &T::ConfigurarCaptionsContribPrevid, nullptr},
-      {"1.91", &T::FormatarSIMPLES, &T::ConfigurarCaptionsSIMPLES, nullptr},
-      {"1.92", &T::FormatarRefisPaes, &T::ConfigurarCaptionsRefisPaes, "28"},
-      {"1.99", &T::FormatarOUTROS, &T::ConfigurarCaptionsOUTROS, nullptr},
-  };
-  for (const auto& g : grupos) {
-    FProcessarImposto[g.codigo] = g.formatar;
-    FConfigurarCaptions[g.codigo] = g.captions;
-    if (g.tiposRetidos != nullptr) FTipoImposto[g.codigo] = g.tiposRetidos;
+  for (const auto& g : Grupos()) {
+    FProcessarImposto.emplace(g.codigo, g.formatar);
+    FConfigurarCaptions.emplace(g.codigo, g.captions);
+    if (!g.tiposRetidos.empty()) FTipoImposto.emplace(g.codigo, g.tiposRetidos);
   }
 }
 
@@ -85,18 +58,21 @@ std::string TnOrigemDebitoFederal::Parametro(std::string_view name) const {
   return params ? params->GetValues(name) : std::string();
 }
 
-bool TnOrigemDebitoFederal::GrupoComRetencao() const {
-  for (const char* g : {"1.01", "1.02", "1.11", "1.12"}) {
-    if (rtl::SameText(FCodigoGrupo, g)) return true;
+const TnOrigemDebitoFederal::TGrupo* TnOrigemDebitoFederal::Grupo(std::string_view codigo) {
+  for (const auto& g : Grupos()) {
+    if (rtl::SameText(g.codigo, codigo)) return &g;
   }
-  return false;
+  return nullptr;
+}
+
+bool TnOrigemDebitoFederal::GrupoComRetencao() const {
+  const auto* g = Grupo(FCodigoGrupo);
+  return g != nullptr && g->comRetencao;
 }
 
 bool TnOrigemDebitoFederal::GrupoComNotasRetidas() const {
-  for (const char* g : {"1.01", "1.02", "1.05", "1.06", "1.07", "1.11", "1.12", "1.92"}) {
-    if (rtl::SameText(FCodigoGrupo, g)) return true;
-  }
-  return false;
+  const auto* g = Grupo(FCodigoGrupo);
+  return g != nullptr && !g->tiposRetidos.empty();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,18 @@ private:
   using TnConfigurarCaptions = void (TnOrigemDebitoFederal::*)();
   struct TFormatacao;
 
+  // The tax groups the origin knows, one row each; the dictionaries and the group tests are read from it.
+  struct TGrupo {
+    std::string_view codigo;
+    TnProcessarImposto formatar;
+    TnConfigurarCaptions captions;
+    // Withheld-tax types, joined by ";": the groups whose vouchers list the invoices of withheld tax. Empty: none.
+    std::string_view tiposRetidos;
+    bool comRetencao;  // a group of tax withheld at source (GrupoComRetencao)
+  };
+  static std::span<const TGrupo> Grupos();
+  static const TGrupo* Grupo(std::string_view codigo);  // case-insensitive; null outside the table
+
   // Selection and loaders.
   void AfterConstruction();
   std::string Parametro(std::string_view name) const;
@@ -70,6 +83,9 @@ private:
                        TDateTime dataVencimento, TDateTime dataLimite, TDateTime dataApuracao, double valor,
                        std::string_view tipo);
   void GravarPrevisao();
+  // An amount text of a voucher box read back: thousands points dropped, decimal comma, 0 when it is no number
+  // ("Erro", empty).
+  static double LerValor(const std::string& texto);
 
   // Rows and captions per tax group.
   void Formatar(const TFormatacao& formatacao);

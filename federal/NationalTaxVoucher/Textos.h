@@ -5,6 +5,9 @@
 
 namespace plugins::NationalTaxVoucher {
 
+// Line break of the statements and the voucher texts.
+inline constexpr std::string_view kCRLF = "\r\n";
+
 // ---------------------------------------------------------------------------------------------------------------
 // Statements. "%s" stands for the date column the selection uses (D.DATAFINAL or D.DATAVENCIMENTO).
 

@@ -1,4 +1,4 @@
-#include "VoucherLayout.h"
+#include "LayoutGuia.h"
 
 #include "host/DataCoreLib.h"
 

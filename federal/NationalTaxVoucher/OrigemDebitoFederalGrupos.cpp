@@ -1,4 +1,4 @@
-// The voucher rows and the captions of the federal voucher forms, per tax group.
+// The tax groups of the federal voucher origin: the group table, and the voucher rows and captions of each group.
 #include "OrigemDebitoFederal.h"
 #include "Textos.h"
 #include "host/PrintFrameLib.h"
@@ -14,14 +14,7 @@ using rtl::Variant;
 
 namespace {
 
-constexpr std::string_view kCRLF = "\r\n";
-
 std::string Valor(double v) { return rtl::FormatFloat(kFormatoValor, v); }
-
-// n(text) of a voucher box: thousands points dropped, decimal comma, 0 for no number ("Erro", empty).
-double LerValor(const std::string& texto) {
-  return rtl::StrToFloatDef(rtl::StringReplace(texto, ".", "", rtl::ReplaceFlags::All), 0.0);
-}
 
 std::string Digitos(std::string_view texto) {
   std::string out;
@@ -38,6 +31,28 @@ TDateTime FimDoTrimestre(TDateTime data) {
 }
 
 }  // namespace
+
+std::span<const TnOrigemDebitoFederal::TGrupo> TnOrigemDebitoFederal::Grupos() {
+  using T = TnOrigemDebitoFederal;
+  static constexpr TGrupo grupos[] = {
+      {"1.01", &T::FormatarIRPJ, &T::ConfigurarCaptionsIRPJ, "21", true},
+      {"1.02", &T::FormatarIRRF, &T::ConfigurarCaptionsIRRF, "20", true},
+      {"1.03", &T::FormatarIPI, &T::ConfigurarCaptionsIPI, "", false},
+      {"1.04", &T::FormatarOUTROS, &T::ConfigurarCaptionsOUTROS, "", false},
+      {"1.05", &T::FormatarCSLL, &T::ConfigurarCaptionsCSLL, "26", false},
+      {"1.06", &T::FormatarPIS, &T::ConfigurarCaptionsPIS, "24", false},
+      {"1.07", &T::FormatarCOFINS, &T::ConfigurarCaptionsCOFINS, "25", false},
+      {"1.09", &T::FormatarOUTROS, &T::ConfigurarCaptionsOUTROS, "", false},
+      {"1.10", &T::FormatarRetPatAfetacao, &T::ConfigurarCaptionsRetPatAfetacao, "", false},
+      {"1.11", &T::FormatarCSRF, &T::ConfigurarCaptionsCSRF, "24;25;26", true},
+      {"1.12", &T::FormatarCOSIRF, &T::ConfigurarCaptionsCOSIRF, "29", true},
+      {"1.13", &T::FormatarOUTROS, &T::ConfigurarCaptionsContribPrevid, "", false},
+      {"1.91", &T::FormatarSIMPLES, &T::ConfigurarCaptionsSIMPLES, "", false},
+      {"1.92", &T::FormatarRefisPaes, &T::ConfigurarCaptionsRefisPaes, "28", false},
+      {"1.99", &T::FormatarOUTROS, &T::ConfigurarCaptionsOUTROS, "", false},
+  };
+  return grupos;
+}
 
 // What a group's row formatter does beyond the model (the OUTROS vouchers).
 struct TnOrigemDebitoFederal::TFormatacao {
