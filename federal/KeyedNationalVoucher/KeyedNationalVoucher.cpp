@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "FederalCore/TextosFederais.h"
-#include "NationalTaxVoucher/LayoutGuia.h"
+#include "VoucherCore/LayoutGuia.h"
+#include "VoucherCore/ValorInformado.h"
 #include "host/DataCoreLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
@@ -18,52 +19,13 @@ namespace federal = plugins::federal;
 namespace campos = plugins::federal::campos;
 namespace entrega = plugins::federal::entrega;
 namespace printframe = host::printframe;
-using plugins::NationalTaxVoucher::ModeloLayout;
-using plugins::NationalTaxVoucher::TLayoutGuia;
+namespace vc = vouchers::core;
 
 namespace {
 
 constexpr std::string_view kVersao = "[versao: 1.1.32.2]";
 constexpr std::string_view kAcaoGuia = "LevyRunKeyed";
 constexpr std::string_view kBaseCalculoMes = "Base Cálculo do Mês: ";
-constexpr std::string_view kFormaValor = "Informe o valor no formato 1.234,56.";
-
-// A typed amount: its parameter and how the message names it.
-struct CampoValor {
-  std::string_view parametro;
-  std::string_view nome;
-};
-constexpr CampoValor kPrincipal{"pValorPrincipal", "Valor do principal"};
-constexpr CampoValor kMulta{"pValorMulta", "Valor da multa"};
-constexpr CampoValor kJurosEncargos{"pValorJurosEncargos", "Valor dos juros e/ou encargos"};
-constexpr CampoValor kReceitaBruta{"pValorReceita", "Valor da receita bruta acumulada"};
-constexpr CampoValor kBaseCalculo{"pBaseCalculo", "Base de cálculo"};
-
-bool Digitos(std::string_view texto) {
-  return !texto.empty() && texto.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// "1.234,56", "1234,56", "1234" or "-10,5": digits, thousands points only between groups of three digits, a decimal
-// comma followed by digits.
-bool FormaBrasileira(std::string_view texto) {
-  if (!texto.empty() && texto.front() == '-') texto.remove_prefix(1);
-  std::string_view inteira = texto;
-  if (const auto virgula = texto.find(','); virgula != std::string_view::npos) {
-    if (!Digitos(texto.substr(virgula + 1))) return false;
-    inteira = texto.substr(0, virgula);
-  }
-  auto ponto = inteira.find('.');
-  if (ponto == std::string_view::npos) return Digitos(inteira);
-  if (ponto > 3 || !Digitos(inteira.substr(0, ponto))) return false;
-  while (ponto != std::string_view::npos) {
-    const auto proximo = inteira.find('.', ponto + 1);
-    const auto grupo =
-        inteira.substr(ponto + 1, proximo == std::string_view::npos ? inteira.npos : proximo - ponto - 1);
-    if (grupo.size() != 3 || !Digitos(grupo)) return false;
-    ponto = proximo;
-  }
-  return true;
-}
 
 // Whether the list "|a|b|" holds the code.
 bool Contem(std::string_view lista, std::string_view codigo) {
@@ -97,20 +59,18 @@ void TKeyedNationalVoucher::ValidarCompetenciaDCTFWeb() {
 }
 
 TKeyedNationalVoucher::TValores TKeyedNationalVoucher::LerValores() {
-  auto ler = [this](const CampoValor& campo) -> std::optional<double> {
-    const std::string texto = rtl::Trim(RepParam(campo.parametro));
-    if (texto.empty()) return std::nullopt;
-    if (!FormaBrasileira(texto)) {
-      throw rtl::EConvertError(std::string(campo.nome) + " inválido: \"" + texto + "\". " + std::string(kFormaValor));
-    }
-    return rtl::StrToFloat(rtl::StringReplace(texto, ".", "", rtl::ReplaceFlags::All));
+  // An empty box stays empty on the voucher.
+  auto ler = [this](std::string_view parametro) -> std::optional<double> {
+    const std::string texto = RepParam(parametro);
+    if (rtl::Trim(texto).empty()) return std::nullopt;
+    return vc::LerValorInformado(parametro, texto);
   };
   TValores valores;
-  valores.principal = ler(kPrincipal);
-  valores.multa = ler(kMulta);
-  valores.jurosEncargos = ler(kJurosEncargos);
-  if (unidade_.EhSimples) valores.receitaBruta = ler(kReceitaBruta);
-  valores.baseCalculo = ler(kBaseCalculo);
+  valores.principal = ler("pValorPrincipal");
+  valores.multa = ler("pValorMulta");
+  valores.jurosEncargos = ler("pValorJurosEncargos");
+  if (unidade_.EhSimples) valores.receitaBruta = ler("pValorReceita");
+  valores.baseCalculo = ler("pBaseCalculo");
   return valores;
 }
 
@@ -118,7 +78,7 @@ void TKeyedNationalVoucher::ImprimirInterno() {
   ValidarCompetenciaDCTFWeb();
   Report().MsgConfigurar({"Mensagem"}, 0);
   auto& params = Report().GetParams();
-  unidade_.ModeloGuia = ModeloLayout(params.GetValues("pModelo"));
+  unidade_.ModeloGuia = vc::ModeloLayout(params.GetValues("pModelo"));
   const auto* controleImposto = params.EdFindFieldControl("pImposto");
   unidade_.CodigoGrupo = controleImposto != nullptr ? controleImposto->GetAsString() : RepParam("pImposto");
   unidade_.EhSimples = unidade_.CodigoGrupo == federal::kGrupoSimples;
@@ -137,22 +97,10 @@ void TKeyedNationalVoucher::Imprimir(const TValores& valores) {
                                      : std::string(federal::kObservacaoDARF);
 
   auto origem = std::make_unique<TnOrigemDebitoFederal>(unidade_);
-  std::string_view nomeLayout;
-  switch (unidade_.ModeloGuia) {
-    case 1:
-      nomeLayout = federal::kLayoutDesenhado;
-      break;
-    case 2:
-      nomeLayout = federal::kLayoutPreImpresso;
-      break;
-    case 3:
-      nomeLayout = federal::kLayoutFormularioContinuo;
-      break;
-    default:
-      return;  // no layout for this model: nothing printed, nothing raised
-  }
-  TLayoutGuia layout(nomeLayout);
-  if (!layout.Valido()) return;
+  // No layout for the model: nothing printed, nothing raised.
+  const auto guia = vc::CriarLayout(vc::kLayoutsFederal, unidade_.ModeloGuia);
+  if (!guia) return;
+  auto& layout = *guia;
   layout.CopiarConfiguracao(Report(), true);
   if (unidade_.ModeloGuia != 2) {
     layout.CopiarParametro(params, "pQtdPaginas");

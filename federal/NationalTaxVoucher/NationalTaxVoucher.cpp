@@ -2,8 +2,9 @@
 
 #include <set>
 
-#include "LayoutGuia.h"
 #include "Textos.h"
+#include "VoucherCore/LayoutGuia.h"
+#include "VoucherCore/TransporteMensagens.h"
 #include "host/DataCoreLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
@@ -16,11 +17,9 @@ namespace uicore = host::uicore;
 namespace datacore = host::datacore;
 namespace ledgercore = host::ledgercore;
 namespace printframe = host::printframe;
+namespace vc = vouchers::core;
 
 namespace {
-
-// Message texts are the same without regard to case (accented letters included).
-bool MesmoTexto(std::string_view a, std::string_view b) { return rtl::AnsiUpperCase(a) == rtl::AnsiUpperCase(b); }
 
 // The kind of connection; the parameter screen's instance may be made before any database is open (the host's
 // version query), and then there is no connection to ask.
@@ -37,9 +36,8 @@ int TipoConexao() {
 // What one print run owns; freed by the clean-up on every way out.
 struct TNationalTaxVoucher::TExecucao {
   std::unique_ptr<TnOrigemDebitoFederal> origem;
-  std::unique_ptr<TLayoutGuia> layout;
-  std::vector<std::string> textos;  // message texts collected across the layout prints
-  std::vector<std::string> tipos;   // their kinds, as decimal text
+  std::unique_ptr<vc::TLayoutGuia> layout;
+  vc::TTransporteMensagens mensagens;  // collected across the layout prints
   datacore::DataSetPtr empresas;
   std::vector<std::string> grupos;
   std::string impostoSalvo;  // pImposto as the run found it
@@ -128,7 +126,7 @@ void TNationalTaxVoucher::ImprimirInterno() {
   execucao.origem->FExibeMensagemDarf = false;
   execucao.origem->FExibeMensagemPis = false;
   auto& params = Report().GetParams();
-  unidade_.ModeloGuia = ModeloLayout(params.GetValues("pModelo"));
+  unidade_.ModeloGuia = vc::ModeloLayout(params.GetValues("pModelo"));
   unidade_.ImpObservacoes = rtl::StrToIntDef(params.GetValues("pImpObservacoes"), 1);
   execucao.impostoSalvo = RepParam("pImposto");
   for (const auto& grupo : uicore::StrToStrArray(rtl::Trim(execucao.impostoSalvo), ";")) {
@@ -145,22 +143,9 @@ void TNationalTaxVoucher::ImprimirInterno() {
 
 void TNationalTaxVoucher::Executar(TExecucao& x) {
   auto& params = Report().GetParams();
-  std::string_view nomeLayout;
-  switch (unidade_.ModeloGuia) {
-    case 1:
-      nomeLayout = kLayoutDesenhado;
-      break;
-    case 2:
-      nomeLayout = kLayoutPreImpresso;
-      break;
-    case 3:
-      nomeLayout = kLayoutFormularioContinuo;
-      break;
-    default:
-      return;  // no layout for this model: nothing printed, nothing raised
-  }
-  x.layout = std::make_unique<TLayoutGuia>(nomeLayout);
-  if (!x.layout->Valido()) return;
+  // No layout for the model: nothing printed, nothing raised.
+  x.layout = vc::CriarLayout(vc::kLayoutsFederal, unidade_.ModeloGuia);
+  if (!x.layout) return;
   auto& layout = *x.layout;
   layout.CopiarConfiguracao(Report(), true);
   if (unidade_.ModeloGuia == 2) {
@@ -207,7 +192,7 @@ void TNationalTaxVoucher::Executar(TExecucao& x) {
         }
       }
       if (!origem.Gerar()) continue;
-      GuardarMensagens(x);
+      x.mensagens.Guardar(Report().ListaMensagem());
       // Debits all passed over leave no voucher: no layout is printed for them.
       if (vouchers.IsEmpty()) continue;
       const bool cei = vouchers.FieldByName(campos::kTipoInscr).AsString() == "3";
@@ -225,7 +210,8 @@ void TNationalTaxVoucher::Executar(TExecucao& x) {
     }
     unidade_.CodigoEmpresaAnterior = unidade_.CodigoEmpresaAtual;
   }
-  RestaurarMensagens(x);
+  // The layout print empties the report's message list: the collected warnings come back at the end.
+  x.mensagens.Restaurar(Report().ListaMensagem());
   ConfiguraAvisoDarf(origem);
 }
 
@@ -251,31 +237,6 @@ void TNationalTaxVoucher::AbrirEmpresas(TExecucao& x) {
                                                             : "InscrFederal");
 }
 
-// The layout print empties the report's message list: what it holds is kept, each text once, for the end.
-void TNationalTaxVoucher::GuardarMensagens(TExecucao& x) {
-  const auto& lista = Report().ListaMensagem();
-  for (int i = 0; i < lista.Count(); ++i) {
-    const auto& entrada = lista.Entry(i);
-    bool conhecido = false;
-    for (const auto& texto : x.textos) conhecido = conhecido || MesmoTexto(texto, entrada.Text);
-    if (conhecido) continue;
-    x.textos.push_back(entrada.Text);
-    x.tipos.push_back(rtl::IntToStr(entrada.Kind));
-  }
-}
-
-// The collected warnings back in the list at the end of the run; a text the list already holds stays once.
-void TNationalTaxVoucher::RestaurarMensagens(TExecucao& x) {
-  auto& lista = Report().ListaMensagem();
-  lista.SetVisible(true);
-  for (std::size_t i = 0; i < x.textos.size(); ++i) {
-    bool presente = false;
-    for (int j = 0; j < lista.Count(); ++j) presente = presente || MesmoTexto(lista.Entry(j).Text, x.textos[i]);
-    if (!presente) lista.Add(rtl::StrToIntDef(x.tipos[i], 0), x.textos[i]);
-  }
-  if (x.textos.empty()) lista.SetVisible(false);
-}
-
 void TNationalTaxVoucher::ConfiguraAvisoDarf(const TnOrigemDebitoFederal& origem) {
   if (origem.FExibeMensagemDarf) {
     Report().ListaMensagem().SetVisible(true);
@@ -291,8 +252,7 @@ void TNationalTaxVoucher::Limpar(TExecucao& x) {
   Report().GetParams().Param("pImposto").SetValue(x.impostoSalvo);
   x.origem.reset();
   x.layout.reset();
-  x.textos.clear();
-  x.tipos.clear();
+  x.mensagens.Limpar();
   datacore::DestruirSQL(x.empresas);
   ledgercore::DestroyControleMultaJuro();
   FFezQuebra = true;

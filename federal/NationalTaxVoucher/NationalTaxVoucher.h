@@ -42,8 +42,6 @@ private:
   void ConfiguraAvisoDarf(const TnOrigemDebitoFederal& origem);
   void Executar(TExecucao& execucao);
   void AbrirEmpresas(TExecucao& execucao);
-  void GuardarMensagens(TExecucao& execucao);
-  void RestaurarMensagens(TExecucao& execucao);
   void Limpar(TExecucao& execucao);
 
   std::unique_ptr<host::ledgercore::TnControleImposto> FControleImposto;

@@ -15,9 +15,6 @@ using federal::kCodigosDCTFWeb;
 using federal::kDomicilioTributario;
 using federal::kFormatoValor;
 using federal::kGrupoSimples;
-using federal::kLayoutDesenhado;
-using federal::kLayoutFormularioContinuo;
-using federal::kLayoutPreImpresso;
 using federal::kMsgDCTFWebDarf;
 using federal::kObservacaoDARF;
 using federal::kTextoAcimaTituloDARF;
@@ -99,7 +96,7 @@ inline constexpr std::string_view kConfigPortalSimples = "enderecoPortalSimplesN
 inline constexpr std::string_view kPortalSimplesPadrao = "https://www8.receita.fazenda.gov.br/SimplesNacional/";
 
 // ---------------------------------------------------------------------------------------------------------------
-// Voucher layouts and the hand-over.
+// The hand-over to the voucher layouts.
 inline constexpr std::string_view kAcaoGuia = "LevyRunNational";
 inline constexpr std::string_view kAcaoExecucao = "actLevyRunNational";
 

@@ -51,6 +51,32 @@ protected:
     return out;
   }
 
+  // Request 1 under the copy rule.
+  static Vars PrimeiroComCopia() {
+    return {{"pPerApuracaoDE", "29/02/2024"},
+            {"pPerApuracaoPARA", "31/01/2024"},
+            {"pInscrfederalDE", "34567890000130"},
+            {"pInscrfederalPARA", "11222333000181"},
+            {"pCodigoImpostoDE", "8109"},
+            {"pCodigoImpostoPARA", "8109"},
+            {"pNumeroRefDE", ""},  // no corrected reference: the pair stays empty
+            {"pNumeroRefPARA", ""},
+            {"pDatavencimentoDE", "23/02/2024"},
+            {"pDatavencimentoPARA", "23/02/2024"},
+            {"pValorrealDE", "1.200,00"},
+            {"pValorprincipalPARA", "1.234,50"},
+            {"pPrevvalormultaDE", "10,00"},
+            {"pValormultaPARA", "10,00"},
+            {"pPrevvalorjurosDE", "2,50"},
+            {"pValorjurosPARA", "3,00"},
+            {"pBasecalculoacumDE", ""},
+            {"pReceitabrutaacumPARA", ""},
+            {"pAliquotasfDE", ""},
+            {"pPercentualPARA", ""},
+            {"pValortotaldocumento", "1.212,50"},
+            {"pControleCustoEmpresa", "1"}};
+  }
+
   // The labels the run changed, in order, as "name=visible".
   static std::vector<std::string> Etiquetas(const ReportRun& run) {
     std::vector<std::string> out;
@@ -69,28 +95,7 @@ TEST_F(AmendedNationalVoucherTest, WithACopyEveryFilledCorrectionIsShownBesideIt
                                                       "eti_outros=0"}));
   const auto forms = run.Sections(8);
   ASSERT_EQ(forms.size(), 2u);
-  EXPECT_EQ(Pares(run, forms[0]), (Vars{{"pPerApuracaoDE", "29/02/2024"},
-                                        {"pPerApuracaoPARA", "31/01/2024"},
-                                        {"pInscrfederalDE", "34567890000130"},
-                                        {"pInscrfederalPARA", "11222333000181"},
-                                        {"pCodigoImpostoDE", "8109"},
-                                        {"pCodigoImpostoPARA", "8109"},
-                                        {"pNumeroRefDE", ""},  // no corrected reference: the pair stays empty
-                                        {"pNumeroRefPARA", ""},
-                                        {"pDatavencimentoDE", "23/02/2024"},
-                                        {"pDatavencimentoPARA", "23/02/2024"},
-                                        {"pValorrealDE", "1.200,00"},
-                                        {"pValorprincipalPARA", "1.234,50"},
-                                        {"pPrevvalormultaDE", "10,00"},
-                                        {"pValormultaPARA", "10,00"},
-                                        {"pPrevvalorjurosDE", "2,50"},
-                                        {"pValorjurosPARA", "3,00"},
-                                        {"pBasecalculoacumDE", ""},
-                                        {"pReceitabrutaacumPARA", ""},
-                                        {"pAliquotasfDE", ""},
-                                        {"pPercentualPARA", ""},
-                                        {"pValortotaldocumento", "1.212,50"},
-                                        {"pControleCustoEmpresa", "1"}}));
+  EXPECT_EQ(Pares(run, forms[0]), PrimeiroComCopia());
   // An all-zero CPF is no corrected inscription; a total of 0,00 was not kept: the debit's amount stands for it.
   const auto segundo = Pares(run, forms[1]);
   EXPECT_EQ(segundo.at("pInscrfederalDE"), "");
@@ -123,28 +128,13 @@ TEST_F(AmendedNationalVoucherTest, WithoutACopyOnlyTheChangedItemsAreShown) {
     const auto run = Pedido(anexos);
     const auto forms = run.Sections(8);
     ASSERT_EQ(forms.size(), 2u);
-    Vars esperado = {{"pPerApuracaoDE", "29/02/2024"},
-                     {"pPerApuracaoPARA", "31/01/2024"},
-                     {"pInscrfederalDE", "34567890000130"},
-                     {"pInscrfederalPARA", "11222333000181"},
-                     {"pCodigoImpostoDE", ""},
-                     {"pCodigoImpostoPARA", ""},
-                     {"pNumeroRefDE", "123"},
-                     {"pNumeroRefPARA", ""},
-                     {"pDatavencimentoDE", ""},
-                     {"pDatavencimentoPARA", ""},
-                     {"pValorrealDE", "1.200,00"},
-                     {"pValorprincipalPARA", "1.234,50"},
-                     {"pPrevvalormultaDE", ""},
-                     {"pValormultaPARA", ""},
-                     {"pPrevvalorjurosDE", "2,50"},
-                     {"pValorjurosPARA", "3,00"},
-                     {"pBasecalculoacumDE", ""},
-                     {"pReceitabrutaacumPARA", ""},
-                     {"pAliquotasfDE", ""},
-                     {"pPercentualPARA", ""},
-                     {"pValortotaldocumento", "1.212,50"},
-                     {"pControleCustoEmpresa", "1"}};
+    // Request 1 as with a copy, less what did not change and plus the paid reference that has no correction.
+    Vars esperado = PrimeiroComCopia();
+    for (const char* igual : {"pCodigoImpostoDE", "pCodigoImpostoPARA", "pDatavencimentoDE", "pDatavencimentoPARA",
+                              "pPrevvalormultaDE", "pValormultaPARA"}) {
+      esperado[igual] = "";
+    }
+    esperado["pNumeroRefDE"] = "123";
     EXPECT_EQ(Pares(run, forms[0]), esperado);
     const auto segundo = Pares(run, forms[1]);
     EXPECT_EQ(segundo.at("pPerApuracaoDE"), "");

@@ -151,7 +151,7 @@ TEST_F(KeyedNationalVoucherTest, TypedAmounts) {
     const auto run = Guia({{"pValorMulta", errado}});
     EXPECT_TRUE(run.outcome.raised);
     EXPECT_EQ(run.outcome.exceptionMessage,
-              "Valor da multa inválido: \"" + errado + "\". Informe o valor no formato 1.234,56.");
+              "Valor inválido em pValorMulta: '" + errado + "'. Informe o valor com vírgula decimal, como 1.234,56.");
     EXPECT_TRUE(run.Events("layout").empty());
     EXPECT_EQ(run.outcome.leakedObjects, 0);
   }

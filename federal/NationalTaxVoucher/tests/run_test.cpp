@@ -4,11 +4,13 @@
 
 #include "Fixture.h"
 #include "Textos.h"
+#include "VoucherCore/LayoutGuia.h"
 
 namespace nationaltaxvoucher {
 namespace {
 
 namespace nt = plugins::NationalTaxVoucher;
+constexpr std::string_view kLayoutDesenhado = vouchers::core::kLayoutsFederal[0];
 using Strings = std::vector<std::string>;
 
 class RunTest : public VoucherTest {
@@ -92,12 +94,12 @@ TEST_F(RunTest, LayoutByModel) {
 TEST_F(RunTest, MissingOrForeignLayoutModule) {
   Empresa(1);
   Incluir({.chave = 1});
-  host::printframe::UnregisterModule(nt::kLayoutDesenhado);
+  host::printframe::UnregisterModule(kLayoutDesenhado);
   const auto missing = Imprimir({});
   EXPECT_FALSE(missing.outcome.raised);
   EXPECT_TRUE(Layouts(missing).empty());
 
-  host::printframe::RegisterModule(nt::kLayoutDesenhado,
+  host::printframe::RegisterModule(kLayoutDesenhado,
                                    [] { return std::make_unique<host::printframe::TnDMPowerParam>(); });
   const auto foreign = Imprimir({});
   EXPECT_TRUE(foreign.outcome.raised);
@@ -199,7 +201,7 @@ TEST_F(RunTest, LayoutThatKeepsTheMessageListAndSeesNoHook) {
   class ProbeLayout final : public host::printframe::TnDMReport {
   public:
     explicit ProbeLayout(std::shared_ptr<Seen> seen)
-        : TnDMReport(std::string(nt::kLayoutDesenhado), "pReferClientDataSet"), seen_(std::move(seen)) {}
+        : TnDMReport(std::string(kLayoutDesenhado), "pReferClientDataSet"), seen_(std::move(seen)) {}
     void Imprimir(host::printframe::TnrwReport&) override {
       const auto ref = host::rtl::StrToInt64Def(Report().GetParams().GetValues("pReferClientDataSet"), 0);
       auto* source = dynamic_cast<host::printframe::TnVoucherSource*>(host::rtl::ObjectFromRef(ref));
@@ -211,7 +213,7 @@ TEST_F(RunTest, LayoutThatKeepsTheMessageListAndSeesNoHook) {
     std::shared_ptr<Seen> seen_;
   };
   auto seen = std::make_shared<Seen>();
-  host::printframe::RegisterModule(nt::kLayoutDesenhado, [seen] { return std::make_unique<ProbeLayout>(seen); });
+  host::printframe::RegisterModule(kLayoutDesenhado, [seen] { return std::make_unique<ProbeLayout>(seen); });
   Empresa(1);
   Incluir({.chave = 1, .imposto = 2362, .vencimento = "2024-02-20"});
   Incluir({.chave = 2, .vencimento = "2024-03-25"});  // not overdue: no second warning

@@ -108,4 +108,29 @@ inline uicore::TnClientDataSet& CDS(uicore::TnClientDataSet& component) { return
 // Deletes a value the host stored for a run (section: the run's action, key: the parameter); recorded in the run.
 HOST_API void ExcluirIdent(std::string_view section, std::string_view key);
 
+// ---------------------------------------------------------------------------------------------------------------
+// Automatic settlement: a report run that issues vouchers tells its parameter module which debits the vouchers
+// pay, so the host can settle them when the payment comes back from the bank (TnDMPowerParam::
+// AddFiltroBaixaAutomatica takes the filter over).
+class HOST_API TFiltroBaixaAutomatica : public rtl::TObject {
+public:
+  // The debit a voucher of the run `relatorio` pays: company, establishment, tax, variation, due date and the
+  // period (competence) it belongs to.
+  static std::unique_ptr<TFiltroBaixaAutomatica> CreateRelatorio(std::string_view relatorio, int codigoEmpresa,
+                                                                 int codigoEstab, int codigoImposto,
+                                                                 int variacaoImposto, rtl::TDateTime dataVencimento,
+                                                                 rtl::TDateTime dataInicial, rtl::TDateTime dataFinal);
+  TFiltroBaixaAutomatica();
+  ~TFiltroBaixaAutomatica() override;
+
+  std::string Relatorio;
+  int CodigoEmpresa = 0;
+  int CodigoEstab = 0;
+  int CodigoImposto = 0;
+  int VariacaoImposto = 0;
+  rtl::TDateTime DataVencimento;
+  rtl::TDateTime DataInicial;
+  rtl::TDateTime DataFinal;
+};
+
 }  // namespace host::datacore

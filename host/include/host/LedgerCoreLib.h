@@ -173,6 +173,39 @@ private:
 // ---------------------------------------------------------------------------------------------------------------
 // Voucher origins.
 
+// What every voucher origin keeps: the voucher dataset (one row a voucher, fields named by the origin), the captions
+// of its form (none unless the origin has some) and what the calling run hands over (not owned): its report, the
+// report's parameters and the run's parameter module.
+class HOST_API TnOrigemBase : public rtl::TObject, public printframe::TnVoucherSource {
+public:
+  ~TnOrigemBase() override;
+
+  // Gathers the voucher rows; whether the voucher dataset holds any. The host's own origins make none (except
+  // TnOrigemGPSCtr, which selects its debits itself).
+  virtual bool Gerar();
+
+  uicore::TnClientDataSet& VoucherDataSet() override { return *rows_; }
+  std::vector<std::pair<std::string, std::string>> Captions() const override;
+
+  void SetReport(printframe::TnrwReport* report) noexcept { report_ = report; }
+  printframe::TnrwReport* GetReport() const noexcept { return report_; }
+  void SetnpqPowerParam(printframe::TnpqPowerParam* params) noexcept { params_ = params; }
+  printframe::TnpqPowerParam* GetnpqPowerParam() const noexcept { return params_; }
+  void SetDMPowerParam(printframe::TnDMPowerParam* module) noexcept { dmPowerParam_ = module; }
+  printframe::TnDMPowerParam* GetDMPowerParam() const noexcept { return dmPowerParam_; }
+
+protected:
+  explicit TnOrigemBase(std::vector<uicore::TFieldDef> fields);
+  // A report parameter's text through the parameter collection; "" when absent or with no collection set.
+  std::string Parametro(std::string_view name) const;
+
+private:
+  std::unique_ptr<uicore::TnClientDataSet> rows_;
+  printframe::TnrwReport* report_ = nullptr;
+  printframe::TnpqPowerParam* params_ = nullptr;
+  printframe::TnDMPowerParam* dmPowerParam_ = nullptr;
+};
+
 // Origin of federal vouchers (DARF): one row of its voucher dataset per voucher, and the captions of the form. A
 // plug-in subclass overrides Gerar and appends the rows; the voucher layout reads rows and captions through the
 // handle handed over in its parameters. Row fields (all text but CodigoEstab, an integer): CODIGOEMPRESA,
@@ -180,15 +213,11 @@ private:
 // DATAVENCIMENTO, VALOR7, VALOR8, VALOR9, VALOR10, OBSERVACAO, TEXTOCOMPL0, TEXTOCOMPL1, TEXTOCOMPL2, CodigoEstab.
 // Captions by name: TextoAcimaTitulo, TituloDARF, CaptionValor1 .. CaptionValor11, TituloTextoCompl, TextoCompl0 ..
 // TextoCompl2 (the caption printed before the row's TEXTOCOMPLn); all empty until set.
-class HOST_API TnOrigemDARF : public rtl::TObject, public printframe::TnVoucherSource {
+class HOST_API TnOrigemDARF : public TnOrigemBase {
 public:
   TnOrigemDARF();
   ~TnOrigemDARF() override;
 
-  // Gathers the voucher rows; whether any were made. The host's own origin makes none.
-  virtual bool Gerar();
-
-  uicore::TnClientDataSet& VoucherDataSet() override { return *cdsDARF_; }
   std::vector<std::pair<std::string, std::string>> Captions() const override;
 
   void SetTituloDARF(std::string_view text);
@@ -210,21 +239,103 @@ public:
   void SetCaptionValor11(std::string_view text);
   std::string Caption(std::string_view name) const;  // "" for an unknown name
 
-  // What the calling run hands over (not owned): its report, the report's parameters, the run's parameter module.
-  void SetReport(printframe::TnrwReport* report) noexcept { report_ = report; }
-  printframe::TnrwReport* GetReport() const noexcept { return report_; }
-  void SetnpqPowerParam(printframe::TnpqPowerParam* params) noexcept { params_ = params; }
-  printframe::TnpqPowerParam* GetnpqPowerParam() const noexcept { return params_; }
-  void SetDMPowerParam(printframe::TnDMPowerParam* module) noexcept { dmPowerParam_ = module; }
-  printframe::TnDMPowerParam* GetDMPowerParam() const noexcept { return dmPowerParam_; }
-
 private:
   void SetCaption(std::size_t index, std::string_view text);
-  std::unique_ptr<uicore::TnClientDataSet> cdsDARF_;
   std::vector<std::pair<std::string, std::string>> captions_;
-  printframe::TnrwReport* report_ = nullptr;
-  printframe::TnpqPowerParam* params_ = nullptr;
-  printframe::TnDMPowerParam* dmPowerParam_ = nullptr;
+};
+
+// Origin of union-contribution vouchers (GRCS), printed by VoucherLayoutUnionDrawn / VoucherLayoutUnionFanfold
+// through the hand-over parameter pReferGRCS. A plug-in subclass overrides Gerar and appends the rows. Row fields,
+// in this order (all text but Valor4DataVencimento and Valor48DataEmissao, dates, and Valor31NumeroEstabEmp, an
+// integer; there is no field numbered 2): DescrImposto, Valor1CPFCNPJ, Valor1NomeEmpresa, Valor1EnderEstab,
+// Valor1BairroEstab, Valor1CEPEstab, Valor1NomeMunicEstab, Valor1SiglaEstadoEstab, Valor3CPFCNPJEstab,
+// Valor4DataVencimento, Valor5Compet, Valor6NomeSind, Valor7CodigoEntid, Valor8EnderSind, Valor9NumeroSind,
+// Valor10ComplSind, Valor11CNPJSind, Valor12BairroSind, Valor13CEPSind, Valor14NomeMunicSind,
+// Valor15SiglaEstadoSind, Valor16NomeEmpresa, Valor17CodigoEstabSind, Valor18EnderEstab, Valor19NumeroEstab,
+// Valor20ComplEstab, Valor21DataInicioAtiv, Valor22CEPEstab, Valor23NomeMunicEstab, Valor24BairroEstab,
+// Valor25SiglaEstdoEstab, Valor26AtivFederal, Valor27CodigoAtivFederal, Valor28CodigoAtivSind, Valor29CBO,
+// CodigoEmpresa, Valor30TipoEstabUnico, Valor30TipoEstabPrinc, Valor30TipoEstabFilial, Valor30TipoEstabOut,
+// Valor31NumeroEstabEmp, Valor32EstabEmpreg, Valor32AtunomoLiberal, Valor32Empregados, Valor33CapitalSocial,
+// Valor34TotalEmpresa, Valor35TotalEstab, Valor36CapitalEstab, Valor37ValorBaseCalcContrib, Valor38NumContrib,
+// Valor39TotalRem, Valor40TotalFunc, Valor41NumNaoContrib, Valor42ValorContrib, Valor43ValorMulta,
+// Valor44ValorJuros, Valor45ValorCorrecao, Valor46ValorTotal, Valor47Local, Valor47SiglaEstadoLocal,
+// Valor48DataEmissao.
+class HOST_API TnOrigemGRCS : public TnOrigemBase {
+public:
+  TnOrigemGRCS();
+  ~TnOrigemGRCS() override;
+};
+
+// Origin of social-security vouchers (GPS), printed by VoucherLayoutPensionDrawn / ...Overlay / ...Fanfold through
+// the hand-over parameter pReferClientDataSet (the reference of the voucher dataset). The items below describe the
+// voucher in hand; Adicionar appends it as one row. Row fields (all text), by the boxes of the form:
+//   1  NOME, ENDERECO, BAIRRO, CEP, CIDADE, ESTADO, TELEFONE, INSCRFEDERAL (the contributor)
+//   2  DATAVENCIMENTO "dd/mm/yyyy" ("" for the zero date)   3  CODIGOPAGAMENTO   4  COMPETENCIA   5  IDENTIFICADOR
+//   6  VALORINSS   7-8 INFORMACAOCOMPLEMENTAR   9  VALOROUTRAS   10 VALORMULTAJUROS   11 VALORTOTAL
+//   and OBSERVACAO, CODIGOEMPRESA, CODIGOESTAB, CHAVEDEBITOGPS (the last three "" when 0: a typed-in voucher).
+// Amounts are written "#,##0.00"; the total is INSS + other entities + fine and interest, rounded to 2 places.
+class HOST_API TnOrigemGPS : public TnOrigemBase {
+public:
+  TnOrigemGPS();
+  ~TnOrigemGPS() override;
+
+  std::string Nome;
+  std::string Endereco;
+  std::string InscrFederal;
+  std::string Identificador;
+  std::string InformacaoComplementar;
+  std::string Bairro;
+  std::string CEP;
+  std::string Estado;
+  std::string Cidade;
+  std::string Telefone;
+  std::string CodigoPagamento;
+  double ValorINSS = 0.0;
+  std::string Observacao;
+  rtl::TDateTime Data;  // box 2
+  int CodigoEmpresa = 0;
+  int CodigoEstab = 0;
+  int ChaveDebito = 0;
+
+  void SetValorOutras(double valor) noexcept { valorOutras_ = valor; }
+  void SetValorMultaJuros(double valor) noexcept { valorMultaJuros_ = valor; }
+  void SetCompet(std::string_view compet) { compet_ = std::string(compet); }
+  double GetValorOutras() const noexcept { return valorOutras_; }
+  double GetValorMultaJuros() const noexcept { return valorMultaJuros_; }
+  const std::string& GetCompet() const noexcept { return compet_; }
+
+  // Appends the voucher in hand as a row; the items stay as they are.
+  void Adicionar();
+
+private:
+  double valorOutras_ = 0.0;
+  double valorMultaJuros_ = 0.0;
+  std::string compet_;
+};
+
+// The host's origin of social-security vouchers for registered debits (DEBITOGPS): Gerar selects the debits itself
+// and appends one voucher per debit to pay, storing the fine and interest forecast of each when asked. It writes,
+// so the calling run opens a read-write transaction around Gerar and commits or rolls back after it; Gerar refuses
+// to run outside one. Report parameters it reads (through the parameter collection): pDataInicial (the period end
+// is the text set with SetDataFinal), pTipoData (1, the default: by period end DATAFINAL; other: by due date),
+// pCodigoGrupoProc / pCodigoEmpresa, pCodigoEstab, pChaveDebitoGPS, pSituacao (inclusion texts), pCodigoImposto
+// and pVariacaoImposto (whole numbers), pCalculaMultaJuros (1: compute) and pDataBase (limit date of the fine and
+// interest). host/README.md states the rules; the warnings go to Avisos.
+class HOST_API TnOrigemGPSCtr : public TnOrigemGPS {
+public:
+  TnOrigemGPSCtr();
+  ~TnOrigemGPSCtr() override;
+
+  bool Gerar() override;
+
+  void SetDataFinal(std::string_view texto) { dataFinal_ = std::string(texto); }
+  const std::string& GetDataFinal() const noexcept { return dataFinal_; }
+  TnAviso& Avisos() noexcept { return avisos_; }
+  const TnAviso& Avisos() const noexcept { return avisos_; }
+
+private:
+  std::string dataFinal_;
+  TnAviso avisos_;
 };
 
 }  // namespace host::ledgercore

@@ -22,6 +22,10 @@ class RunSink;
 struct ReportDefinition;
 }  // namespace host
 
+namespace host::datacore {
+class TFiltroBaixaAutomatica;  // host/DataCoreLib.h
+}  // namespace host::datacore
+
 namespace host::printframe {
 
 using Json = nlohmann::ordered_json;
@@ -411,8 +415,16 @@ public:
   rtl::Event<bool()> OnBeforeExecute;
   virtual void Executar();
 
+  // Keeps the automatic-settlement filter of a voucher the run issued (the module owns it from here); recorded as
+  // a "baixaAutomatica" event. The second argument is recorded only.
+  void AddFiltroBaixaAutomatica(std::unique_ptr<datacore::TFiltroBaixaAutomatica> filtro, TObject* extra);
+  const std::vector<std::unique_ptr<datacore::TFiltroBaixaAutomatica>>& FiltrosBaixaAutomatica() const noexcept {
+    return filtrosBaixa_;
+  }
+
 private:
   TnpqPowerParam params_;
+  std::vector<std::unique_ptr<datacore::TFiltroBaixaAutomatica>> filtrosBaixa_;
 };
 
 // Saved values of the host's parameter screens and the variables of the data model.

@@ -12,8 +12,8 @@ namespace {
 using uicore::TFieldType;
 
 // The voucher row of a federal voucher, as the layouts read it.
-const std::vector<uicore::TFieldDef>& CamposDARF() {
-  static const std::vector<uicore::TFieldDef> fields = {
+std::vector<uicore::TFieldDef> CamposDARF() {
+  return {
       {"CODIGOEMPRESA", TFieldType::ftString, 10},  {"VALOR1NOME", TFieldType::ftString, 150},
       {"VALOR1TELEFONE", TFieldType::ftString, 30}, {"VALOR2", TFieldType::ftString, 20},
       {"VALOR3", TFieldType::ftString, 30},         {"TIPOINSCR", TFieldType::ftString, 1},
@@ -26,7 +26,6 @@ const std::vector<uicore::TFieldDef>& CamposDARF() {
       {"TEXTOCOMPL1", TFieldType::ftString, 300},   {"TEXTOCOMPL2", TFieldType::ftString, 300},
       {"CodigoEstab", TFieldType::ftInteger, 0},
   };
-  return fields;
 }
 
 // Caption names in the order a voucher form reads them; the index is what SetCaption takes.
@@ -41,9 +40,7 @@ enum : std::size_t {
 
 }  // namespace
 
-TnOrigemDARF::TnOrigemDARF() : cdsDARF_(std::make_unique<uicore::TnClientDataSet>()) {
-  cdsDARF_->FieldDefs() = CamposDARF();
-  cdsDARF_->CreateDataSet();
+TnOrigemDARF::TnOrigemDARF() : TnOrigemBase(CamposDARF()) {
   captions_.resize(kCaptionCount);
   captions_[kTextoAcimaTitulo].first = "TextoAcimaTitulo";
   captions_[kTituloDARF].first = "TituloDARF";
@@ -53,8 +50,6 @@ TnOrigemDARF::TnOrigemDARF() : cdsDARF_(std::make_unique<uicore::TnClientDataSet
 }
 
 TnOrigemDARF::~TnOrigemDARF() = default;
-
-bool TnOrigemDARF::Gerar() { return false; }
 
 std::vector<std::pair<std::string, std::string>> TnOrigemDARF::Captions() const { return captions_; }
 

@@ -17,12 +17,6 @@ inline constexpr std::string_view kMsgDCTFWebDarf =
 inline constexpr std::string_view kGrupoSimples = "1.91";
 
 // ---------------------------------------------------------------------------------------------------------------
-// Voucher layouts (by model 1, 2 and 3).
-inline constexpr std::string_view kLayoutDesenhado = "VoucherLayoutNationalDrawn";
-inline constexpr std::string_view kLayoutPreImpresso = "VoucherLayoutNationalOverlay";
-inline constexpr std::string_view kLayoutFormularioContinuo = "VoucherLayoutNationalFanfold";
-
-// ---------------------------------------------------------------------------------------------------------------
 // Voucher texts.
 inline constexpr std::string_view kObservacaoDARF =
     "É vedado o recolhimento de tributos administrados pela Secretaria da Receita Federal do Brasil (RFB) cujo "

@@ -3,16 +3,31 @@
 // layout's, the reference to the voucher data handed over as decimal text, and the print.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "host/PrintFrameLib.h"
 
-namespace plugins::NationalTaxVoucher {
+namespace vouchers::core {
+
+// The registered layout names of a voucher family, model 1 first.
+using TabelaLayouts = std::span<const std::string_view>;
+
+inline constexpr std::array<std::string_view, 3> kLayoutsFederal = {
+    "VoucherLayoutNationalDrawn", "VoucherLayoutNationalOverlay", "VoucherLayoutNationalFanfold"};
+inline constexpr std::array<std::string_view, 3> kLayoutsPensao = {
+    "VoucherLayoutPensionDrawn", "VoucherLayoutPensionOverlay", "VoucherLayoutPensionFanfold"};
+inline constexpr std::array<std::string_view, 2> kLayoutsSindical = {"VoucherLayoutUnionDrawn",
+                                                                     "VoucherLayoutUnionFanfold"};
 
 // The layout model of a run: pModelo as a whole number, 1 when empty or not a number.
 int ModeloLayout(std::string_view pModelo);
+
+// The layout name of the model in the table; "" for a model the table does not have.
+std::string_view NomeLayout(TabelaLayouts tabela, int modelo);
 
 // A voucher layout created for one run and freed with it.
 class TLayoutGuia {
@@ -30,8 +45,10 @@ public:
 
   // The layout report's settings object, and with `comTexto` its text setting first, into the run's report.
   void CopiarConfiguracao(host::printframe::TnrwReport& destino, bool comTexto);
-  // SetValues(name, GetValues(name)) from the run's parameters into the layout's.
-  void CopiarParametro(host::printframe::TnpqPowerParam& origem, std::string_view nome);
+  // SetValues(nome, GetValues(nomeNaOrigem)) from the run's parameters into the layout's; the same name when
+  // `nomeNaOrigem` is empty.
+  void CopiarParametro(host::printframe::TnpqPowerParam& origem, std::string_view nome,
+                       std::string_view nomeNaOrigem = {});
   void DefinirParametro(std::string_view nome, std::string_view texto);
   // The object's reference as the layout reads it: its 32-bit handle as decimal text.
   void EntregarReferencia(std::string_view parametro, const host::rtl::TObject& objeto);
@@ -41,4 +58,7 @@ private:
   host::printframe::TnDMReport* layout_ = nullptr;
 };
 
-}  // namespace plugins::NationalTaxVoucher
+// The layout of the model: nil when the table has no layout for it or the host no module of that name.
+std::unique_ptr<TLayoutGuia> CriarLayout(TabelaLayouts tabela, int modelo);
+
+}  // namespace vouchers::core

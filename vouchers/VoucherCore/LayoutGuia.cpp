@@ -1,13 +1,18 @@
-#include "LayoutGuia.h"
+#include "VoucherCore/LayoutGuia.h"
 
 #include "host/DataCoreLib.h"
 
-namespace plugins::NationalTaxVoucher {
+namespace vouchers::core {
 
 namespace rtl = host::rtl;
 namespace printframe = host::printframe;
 
 int ModeloLayout(std::string_view pModelo) { return rtl::StrToIntDef(pModelo, 1); }
+
+std::string_view NomeLayout(TabelaLayouts tabela, int modelo) {
+  if (modelo < 1 || static_cast<std::size_t>(modelo) > tabela.size()) return {};
+  return tabela[static_cast<std::size_t>(modelo) - 1];
+}
 
 TLayoutGuia::TLayoutGuia(std::string_view nome)
     : modulo_(host::datacore::CriarDMNovo(nome, nullptr)),
@@ -20,8 +25,9 @@ void TLayoutGuia::CopiarConfiguracao(printframe::TnrwReport& destino, bool comTe
   destino.Configuracao().Assign(layout_->Report().Configuracao());
 }
 
-void TLayoutGuia::CopiarParametro(printframe::TnpqPowerParam& origem, std::string_view nome) {
-  Parametros().SetValues(nome, origem.GetValues(nome));
+void TLayoutGuia::CopiarParametro(printframe::TnpqPowerParam& origem, std::string_view nome,
+                                  std::string_view nomeNaOrigem) {
+  Parametros().SetValues(nome, origem.GetValues(nomeNaOrigem.empty() ? nome : nomeNaOrigem));
 }
 
 void TLayoutGuia::DefinirParametro(std::string_view nome, std::string_view texto) {
@@ -32,4 +38,12 @@ void TLayoutGuia::EntregarReferencia(std::string_view parametro, const rtl::TObj
   Parametros().SetValues(parametro, rtl::IntToStr(rtl::ObjectRef(objeto)));
 }
 
-}  // namespace plugins::NationalTaxVoucher
+std::unique_ptr<TLayoutGuia> CriarLayout(TabelaLayouts tabela, int modelo) {
+  const std::string_view nome = NomeLayout(tabela, modelo);
+  if (nome.empty()) return nullptr;
+  auto layout = std::make_unique<TLayoutGuia>(nome);
+  if (!layout->Valido()) return nullptr;
+  return layout;
+}
+
+}  // namespace vouchers::core
