@@ -14,6 +14,7 @@
 namespace plugins::NationalTaxVoucher {
 
 namespace rtl = host::rtl;
+namespace campos = federal::campos;
 namespace uicore = host::uicore;
 namespace datacore = host::datacore;
 namespace ledgercore = host::ledgercore;
@@ -191,12 +192,13 @@ void TNationalTaxVoucher::Executar(TExecucao& x) {
       x.mensagens.Guardar(Report().ListaMensagem());
       // Debits all passed over leave no voucher: no layout is printed for them.
       if (vouchers.IsEmpty()) continue;
-      const bool cei = vouchers.FieldByName("TIPOINSCR").AsString() == "3";
+      const bool cei = vouchers.FieldByName(campos::kTipoInscr).AsString() == "3";
       layout.DefinirParametro("Action", kAcaoGuia);
-      layout.DefinirParametro("InscrFederal", vouchers.FieldByName(cei ? "INSCRFEDERAL" : "VALOR3").AsString());
+      layout.DefinirParametro("InscrFederal",
+                              vouchers.FieldByName(cei ? campos::kInscrFederal : campos::kValor3).AsString());
       layout.DefinirParametro("CodigoUsuario", rtl::IntToStr(datacore::nDMConexao().CodigoUsuario()));
-      layout.DefinirParametro("CodigoImposto", vouchers.FieldByName("VALOR4").AsString());
-      layout.DefinirParametro("CodigoImpostoApiBaixaAuto", vouchers.FieldByName("VALOR4").AsString());
+      layout.DefinirParametro("CodigoImposto", vouchers.FieldByName(campos::kValor4).AsString());
+      layout.DefinirParametro("CodigoImpostoApiBaixaAuto", vouchers.FieldByName(campos::kValor4).AsString());
       layout.DefinirParametro("CodigoGrupoImposto", grupo);
       layout.DefinirParametro("Assunto", "Guia " + ledgercore::TnGrupoImposto::GetNomeByCodigo(grupo));
       layout.EntregarReferencia("pReferClientDataSet", origem);

@@ -13,6 +13,7 @@
 namespace plugins::NationalTaxVoucher {
 
 namespace rtl = host::rtl;
+namespace campos = federal::campos;
 namespace uicore = host::uicore;
 namespace datacore = host::datacore;
 namespace ledgercore = host::ledgercore;
@@ -345,22 +346,22 @@ void TnOrigemDebitoFederal::CarregarMultaJuros(TDateTime dataApuracao) {
     const int imposto = curDados->FieldByName("CODIGOIMPOSTO").AsInteger();
     const int variacao = curDados->FieldByName("VARIACAOIMPOSTO").AsInteger();
     const double valor = curDados->FieldByName("VALORDEBITO").AsFloat();
-    v.FieldByName("VALOR8").SetAsString(
-        Calcular(empresa, estab, imposto, variacao, vencimento, FDataBase, apuracao, valor, "Multa"));
+    v.FieldByName(campos::kValor8)
+        .SetAsString(Calcular(empresa, estab, imposto, variacao, vencimento, FDataBase, apuracao, valor, "Multa"));
     const int quota = curDados->FieldByName("NUMEROQUOTA").AsInteger();
     if (periodoDCTF == 6 && (quota == 2 || quota == 3)) apuracao = dataFinal;
-    v.FieldByName("VALOR9").SetAsString(
-        Calcular(empresa, estab, imposto, variacao, vencimento, FDataBase, apuracao, valor, "Juros"));
-    if (v.FieldByName("VALOR8").AsString() != "Erro" && v.FieldByName("VALOR9").AsString() != "Erro") {
+    v.FieldByName(campos::kValor9)
+        .SetAsString(Calcular(empresa, estab, imposto, variacao, vencimento, FDataBase, apuracao, valor, "Juros"));
+    if (v.FieldByName(campos::kValor8).AsString() != "Erro" && v.FieldByName(campos::kValor9).AsString() != "Erro") {
       GravarPrevisao();
     }
     return;
   }
-  for (const char* campo : {"VALOR8", "VALOR9"}) {
+  for (const std::string_view campo : {campos::kValor8, campos::kValor9}) {
     auto& f = v.FieldByName(campo);
     if (f.AsString().empty() && FImpValor10) f.SetAsString("0,00");
   }
-  if (!FCalculaMultaJuros) v.FieldByName("VALOR9").Clear();
+  if (!FCalculaMultaJuros) v.FieldByName(campos::kValor9).Clear();
 }
 
 // Debits whose interest runs from the period end (DCTF period 7): no overdue test.
@@ -373,11 +374,12 @@ void TnOrigemDebitoFederal::CalcularMultaJurosSelic(TDateTime) {
   const int variacao = curDados->FieldByName("VARIACAOIMPOSTO").AsInteger();
   const TDateTime vencimento = curDados->FieldByName("DATAVENCIMENTO").AsDateTime();
   const double valor = curDados->FieldByName("VALORDEBITO").AsFloat();
-  v.FieldByName("VALOR8").SetAsString(
-      Calcular(empresa, estab, imposto, variacao, vencimento, FDataBase, apuracao, valor, "Multa"));
-  v.FieldByName("VALOR9").SetAsString(
-      Calcular(empresa, estab, imposto, variacao, vencimento, FDataBase, apuracao, valor, "JurosAnual"));
-  if (v.FieldByName("VALOR8").AsString() != "Erro" && v.FieldByName("VALOR9").AsString() != "Erro") GravarPrevisao();
+  v.FieldByName(campos::kValor8)
+      .SetAsString(Calcular(empresa, estab, imposto, variacao, vencimento, FDataBase, apuracao, valor, "Multa"));
+  v.FieldByName(campos::kValor9)
+      .SetAsString(Calcular(empresa, estab, imposto, variacao, vencimento, FDataBase, apuracao, valor, "JurosAnual"));
+  if (v.FieldByName(campos::kValor8).AsString() != "Erro" && v.FieldByName(campos::kValor9).AsString() != "Erro")
+    GravarPrevisao();
 }
 
 // One amount of the host calculator; a failure is listed as a warning and the box reads "Erro".
@@ -412,8 +414,8 @@ std::string TnOrigemDebitoFederal::Calcular(int codigoEmpresa, int codigoEstab, 
 // The forecast goes onto the debit in a read-write transaction; the run then reads on in a new read-only one.
 void TnOrigemDebitoFederal::GravarPrevisao() {
   auto& v = VoucherDataSet();
-  const double multa = LerValor(v.FieldByName("VALOR8").AsString());
-  const double juros = LerValor(v.FieldByName("VALOR9").AsString());
+  const double multa = LerValor(v.FieldByName(campos::kValor8).AsString());
+  const double juros = LerValor(v.FieldByName(campos::kValor9).AsString());
   support::WriteTransaction transacao(support::transactions::kForecast);
   ledgercore::ControleMultaJuro().GravarPrevisao(
       "DEBITOFEDERAL", "CHAVEDEBITOFED", curEstab->FieldByName("CODIGOEMPRESA").AsInteger(),

@@ -10,6 +10,7 @@ namespace plugins::NationalTaxVoucher {
 namespace rtl = host::rtl;
 namespace uicore = host::uicore;
 namespace servicecore = host::servicecore;
+namespace campos = federal::campos;
 using rtl::Variant;
 
 namespace {
@@ -85,7 +86,7 @@ void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
   auto& d = *curDados;
   auto& e = *curEstab;
   auto& v = VoucherDataSet();
-  auto set = [&v](const char* campo, std::string_view texto) { v.FieldByName(campo).SetAsString(texto); };
+  auto set = [&v](std::string_view campo, std::string_view texto) { v.FieldByName(campo).SetAsString(texto); };
 
   // COSIRF: debits of one period and code in due-date order; the run's order is restored afterwards.
   struct Ordem {
@@ -115,71 +116,71 @@ void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
 
     v.Append();
     if (f.empreendimento) {
-      set("VALOR1NOME", BuscarNomeEmpreendimento(cnpj));
-      set("VALOR1TELEFONE", "");
+      set(campos::kValor1Nome, BuscarNomeEmpreendimento(cnpj));
+      set(campos::kValor1Telefone, "");
     } else {
-      set("VALOR1NOME", e.FieldByName("NOMEESTAB").AsString());
-      set("VALOR1TELEFONE", host::printframe::FormatarDddFone(e.FieldByName("DDDFONE").AsString(),
-                                                              e.FieldByName("NUMEROFONE").AsString(), true));
+      set(campos::kValor1Nome, e.FieldByName("NOMEESTAB").AsString());
+      set(campos::kValor1Telefone, host::printframe::FormatarDddFone(e.FieldByName("DDDFONE").AsString(),
+                                                                     e.FieldByName("NUMEROFONE").AsString(), true));
     }
     const bool trimestral = f.trimestral && d.FieldByName("PERIODOAPURACAODCTF").AsInteger() == 6;
-    set("VALOR2", rtl::DateToStr(trimestral ? FimDoTrimestre(dataFinal) : dataFinal));
-    set("VALOR3", f.empreendimento ? cnpj : RetornarInscr(tipoInscr, FInscrFederal));
-    set("TIPOINSCR", rtl::IntToStr(tipoInscr));
-    set("INSCRFEDERAL", FInscrFederal);
-    set("VALOR4", d.FieldByName("CODIGOIMPOSTO").AsString());
-    if (f.copiasOcultas) set("CODIGOIMPOSTO", d.FieldByName("CODIGOIMPOSTO").AsString());
+    set(campos::kValor2, rtl::DateToStr(trimestral ? FimDoTrimestre(dataFinal) : dataFinal));
+    set(campos::kValor3, f.empreendimento ? cnpj : RetornarInscr(tipoInscr, FInscrFederal));
+    set(campos::kTipoInscr, rtl::IntToStr(tipoInscr));
+    set(campos::kInscrFederal, FInscrFederal);
+    set(campos::kValor4, d.FieldByName("CODIGOIMPOSTO").AsString());
+    if (f.copiasOcultas) set(campos::kCodigoImposto, d.FieldByName("CODIGOIMPOSTO").AsString());
     if (f.simples) {
-      set("VALOR5", Valor(d.FieldByName("BASECALCULOACUM").AsFloat()));
-      set("VALOR6", Valor(d.FieldByName("ALIQUOTASF").AsFloat()));
+      set(campos::kValor5, Valor(d.FieldByName("BASECALCULOACUM").AsFloat()));
+      set(campos::kValor6, Valor(d.FieldByName("ALIQUOTASF").AsFloat()));
     } else {
-      set("VALOR5", d.FieldByName("NUMEROREF").AsString());
-      set("VALOR6", rtl::DateToStr(vencimento));
+      set(campos::kValor5, d.FieldByName("NUMEROREF").AsString());
+      set(campos::kValor6, rtl::DateToStr(vencimento));
     }
-    if (f.copiasOcultas) set("DATAVENCIMENTO", rtl::DateToStr(vencimento));
-    set("VALOR7", Valor(valorDebito));
+    if (f.copiasOcultas) set(campos::kDataVencimento, rtl::DateToStr(vencimento));
+    set(campos::kValor7, Valor(valorDebito));
     if (f.trimestral) {
       const int quota = d.FieldByName("NUMEROQUOTA").AsInteger();
-      if (quota == 2 || quota == 3) set("VALOR9", JurosQuota());
+      if (quota == 2 || quota == 3) set(campos::kValor9, JurosQuota());
     }
     CarregarMultaJuros(f.trimestral ? vencimento : TDateTime{});
-    const double principal = f.trimestral ? LerValor(v.FieldByName("VALOR7").AsString()) : valorDebito;
-    set("VALOR10",
-        Valor(principal + LerValor(v.FieldByName("VALOR8").AsString()) + LerValor(v.FieldByName("VALOR9").AsString())));
-    set("OBSERVACAO", f.simples ? std::string(kDomicilioTributario) + e.FieldByName("NOMEMUNIC").AsString()
-                                : std::string(kObservacaoDARF));
+    const double principal = f.trimestral ? LerValor(v.FieldByName(campos::kValor7).AsString()) : valorDebito;
+    set(campos::kValor10, Valor(principal + LerValor(v.FieldByName(campos::kValor8).AsString()) +
+                                LerValor(v.FieldByName(campos::kValor9).AsString())));
+    set(campos::kObservacao, f.simples ? std::string(kDomicilioTributario) + e.FieldByName("NOMEMUNIC").AsString()
+                                       : std::string(kObservacaoDARF));
     switch (unidade_.ImpObservacoes) {
       case 1: {
         if (f.observacaoDebito) {
-          set("OBSERVACAO", std::string(kObservacaoDARF) + std::string(kCRLF) + std::string(kCRLF) +
-                                d.FieldByName("OBSERVDEBITO").AsString());
+          set(campos::kObservacao, std::string(kObservacaoDARF) + std::string(kCRLF) + std::string(kCRLF) +
+                                       d.FieldByName("OBSERVDEBITO").AsString());
         }
         const double base = d.FieldByName("BASECALCULO").AsFloat();
-        if (base > 0) set("TEXTOCOMPL0", std::string(kBaseCalculo) + Valor(base));
+        if (base > 0) set(campos::kTextoCompl0, std::string(kBaseCalculo) + Valor(base));
         if (f.simples) {
-          set("TEXTOCOMPL1", rtl::DateToStr(FCalculaMultaJuros ? FDataBase : vencimento));
+          set(campos::kTextoCompl1, rtl::DateToStr(FCalculaMultaJuros ? FDataBase : vencimento));
         } else {
-          set("TEXTOCOMPL1", f.notas ? MontarNFsDebito(d.FieldByName("CHAVEDEBITOFED").AsInteger()) : "");
-          if (FCalculaMultaJuros) set("TEXTOCOMPL2", rtl::DateToStr(FDataBase));
+          set(campos::kTextoCompl1, f.notas ? MontarNFsDebito(d.FieldByName("CHAVEDEBITOFED").AsInteger()) : "");
+          if (FCalculaMultaJuros) set(campos::kTextoCompl2, rtl::DateToStr(FDataBase));
         }
         break;
       }
       case 2:
-        set("TEXTOCOMPL0", "");
-        set("TEXTOCOMPL1", "");
-        set("TEXTOCOMPL2", "");
+        set(campos::kTextoCompl0, "");
+        set(campos::kTextoCompl1, "");
+        set(campos::kTextoCompl2, "");
         break;
       case 3: {
         auto* params = GetnpqPowerParam();
-        set("TEXTOCOMPL0", params ? params->GetValues("pObservacaoOutro") : std::string());
-        set("TEXTOCOMPL1", "");
-        set("TEXTOCOMPL2", "");
+        set(campos::kTextoCompl0, params ? params->GetValues("pObservacaoOutro") : std::string());
+        set(campos::kTextoCompl1, "");
+        set(campos::kTextoCompl2, "");
         break;
       }
       default:
         break;
     }
-    if (!f.empreendimento) v.FieldByName("CodigoEstab").SetAsInteger(FCodigoEstab);
+    if (!f.empreendimento) v.FieldByName(campos::kCodigoEstab).SetAsInteger(FCodigoEstab);
     v.Post();
   }
 }
@@ -252,7 +253,7 @@ void TnOrigemDebitoFederal::DefinirCaptionsValor(const std::string_view (&captio
 
 void TnOrigemDebitoFederal::ConfigurarCaptionsIPI() {
   DefinirCaptionsValor(kCaptionsDARF);
-  SetTituloDARF("DARF - IPI");
+  SetTituloDARF(federal::kTituloIPI);
   SetTextoAcimaTitulo(kTextoAcimaTituloDARF);
   SetTituloTextoCompl(kTituloTextoCompl);
   SetTextoCompl0("");
@@ -262,27 +263,27 @@ void TnOrigemDebitoFederal::ConfigurarCaptionsIPI() {
 
 void TnOrigemDebitoFederal::ConfigurarCaptionsIRPJ() {
   ConfigurarCaptionsIPI();
-  SetTituloDARF("DARF - IRPJ");
+  SetTituloDARF(federal::kTituloIRPJ);
 }
 void TnOrigemDebitoFederal::ConfigurarCaptionsIRRF() {
   ConfigurarCaptionsIPI();
-  SetTituloDARF("DARF - IRRF");
+  SetTituloDARF(federal::kTituloIRRF);
 }
 void TnOrigemDebitoFederal::ConfigurarCaptionsOUTROS() {
   ConfigurarCaptionsIPI();
-  SetTituloDARF("DARF");
+  SetTituloDARF(federal::kTituloDARF);
 }
 void TnOrigemDebitoFederal::ConfigurarCaptionsCSLL() {
   ConfigurarCaptionsIPI();
-  SetTituloDARF("DARF - CSLL");
+  SetTituloDARF(federal::kTituloCSLL);
 }
 void TnOrigemDebitoFederal::ConfigurarCaptionsPIS() {
   ConfigurarCaptionsIPI();
-  SetTituloDARF("DARF - PIS");
+  SetTituloDARF(federal::kTituloPIS);
 }
 void TnOrigemDebitoFederal::ConfigurarCaptionsCOFINS() {
   ConfigurarCaptionsIPI();
-  SetTituloDARF("DARF - COFINS");
+  SetTituloDARF(federal::kTituloCOFINS);
 }
 void TnOrigemDebitoFederal::ConfigurarCaptionsRetPatAfetacao() {
   ConfigurarCaptionsIPI();
@@ -290,7 +291,7 @@ void TnOrigemDebitoFederal::ConfigurarCaptionsRetPatAfetacao() {
 }
 void TnOrigemDebitoFederal::ConfigurarCaptionsCSRF() {
   ConfigurarCaptionsIPI();
-  SetTituloDARF("DARF - CSRF");
+  SetTituloDARF(federal::kTituloCSRF);
 }
 void TnOrigemDebitoFederal::ConfigurarCaptionsCOSIRF() {
   ConfigurarCaptionsIPI();
@@ -298,7 +299,7 @@ void TnOrigemDebitoFederal::ConfigurarCaptionsCOSIRF() {
 }
 void TnOrigemDebitoFederal::ConfigurarCaptionsContribPrevid() {
   ConfigurarCaptionsIPI();
-  SetTituloDARF("DARF - CONTRIB. PREVIDENCIÁRIA");
+  SetTituloDARF(federal::kTituloContribPrevid);
 }
 void TnOrigemDebitoFederal::ConfigurarCaptionsRefisPaes() {
   ConfigurarCaptionsIPI();
@@ -307,7 +308,7 @@ void TnOrigemDebitoFederal::ConfigurarCaptionsRefisPaes() {
 
 void TnOrigemDebitoFederal::ConfigurarCaptionsSIMPLES() {
   DefinirCaptionsValor(kCaptionsSimples);
-  SetTituloDARF(unidade_.ModeloGuia == 2 ? "" : "DARF - SIMPLES");
+  SetTituloDARF(unidade_.ModeloGuia == 2 ? "" : federal::kTituloSimples);
   SetTextoAcimaTitulo(kTextoAcimaTituloSimples);
   SetTituloTextoCompl("");
   SetTextoCompl0("");

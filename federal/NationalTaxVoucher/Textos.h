@@ -3,7 +3,23 @@
 
 #include <string_view>
 
+#include "FederalCore/TextosFederais.h"
+
 namespace plugins::NationalTaxVoucher {
+
+// Shared with every federal voucher.
+using federal::kAutenticacaoBancaria;
+using federal::kCaptionsDARF;
+using federal::kCaptionsSimples;
+using federal::kCodigosDCTFWeb;
+using federal::kDomicilioTributario;
+using federal::kFormatoValor;
+using federal::kGrupoSimples;
+using federal::kMsgDCTFWebDarf;
+using federal::kObservacaoDARF;
+using federal::kTextoAcimaTituloDARF;
+using federal::kTextoAcimaTituloSimples;
+using federal::kTituloTextoCompl;
 
 // Line break of the statements and the voucher texts.
 inline constexpr std::string_view kCRLF = "\r\n";
@@ -68,16 +84,11 @@ inline constexpr std::string_view kOrigemIRRFRetSai = "FI-IRRFRETSAI";
 
 // ---------------------------------------------------------------------------------------------------------------
 // Codes collected only through DCTFWeb from a cut-over on.
-inline constexpr std::string_view kCodigosDCTFWeb = "|561|588|1889|3533|3562|610|473|";
 inline constexpr std::string_view kCodigoPisDCTFWeb = "|8301|";
-inline constexpr std::string_view kMsgDCTFWebDarf =
-    "Emissão da DARF para os códigos 0561/0588/1889/3533/3562/0610/0473 a partir da Competência 05/2023, deve ser "
-    "feita exclusivamente na DCTFWeb.";
 inline constexpr std::string_view kMsgDCTFWebPis =
     "Emissão da DARF PIS código 8301 a partir da Competência 01/2024, deve ser feita exclusivamente na DCTFWeb.";
 
 // Simplified national regime.
-inline constexpr std::string_view kGrupoSimples = "1.91";
 inline constexpr std::string_view kMsgOptanteSimples =
     "Empresa optante pelo Simples Nacional, para gerar a guia de recolhimento acesse: ";
 // The portal address is a setting of the report definition; this is its value when the definition has none.
@@ -91,43 +102,11 @@ inline constexpr std::string_view kAcaoExecucao = "actLevyRunNational";
 
 // ---------------------------------------------------------------------------------------------------------------
 // Voucher texts.
-inline constexpr std::string_view kObservacaoDARF =
-    "É vedado o recolhimento de tributos administrados pela Secretaria da Receita Federal do Brasil (RFB) cujo "
-    "valor total seja inferior a R$ 10,00. Ocorrendo tal situação, adicione esse valor ao tributo de mesmo código de "
-    "períodos subseqüentes, até que o total seja igual ou superior a R$ 10,00.";
-inline constexpr std::string_view kDomicilioTributario = "Domicílio Tributário do Contribuinte: ";
 inline constexpr std::string_view kBaseCalculo = "Base Cálculo: ";
 inline constexpr std::string_view kNFs = "NFs: ";
 inline constexpr std::string_view kValidoAte = "DARF válido para pagamento até ";
-inline constexpr std::string_view kTextoAcimaTituloDARF = "Documento de Arrecadação de Receitas Federais";
-inline constexpr std::string_view kTextoAcimaTituloSimples =
-    "Documento de Arrecadação do Sistema Integrado de Pagamento de Impostos e Contribuições das Microempresas e "
-    "Empresas de Pequeno Porte";
-inline constexpr std::string_view kTituloTextoCompl = "A T E N Ç Ã O";
 inline constexpr std::string_view kNaoReceberComRasuras = "NÃO RECEBER COM RASURAS";
-inline constexpr std::string_view kAutenticacaoBancaria = "AUTENTICAÇÃO BANCÁRIA (Somente nas 1ª e 2ª vias)";
 
-inline constexpr std::string_view kCaptionsDARF[11] = {
-    "NOME/TELEFONE",      "PERÍODO DE APURAÇÃO",  "NÚMERO DO CPF OU CNPJ",
-    "CÓDIGO DA RECEITA",  "NÚMERO DE REFERÊNCIA", "DATA DE VENCIMENTO",
-    "VALOR DO PRINCIPAL", "VALOR DA MULTA",       "VALOR DOS JUROS E/OU ENCARGOS DL-1025/69",
-    "VALOR TOTAL",        kAutenticacaoBancaria,
-};
-inline constexpr std::string_view kCaptionsSimples[11] = {
-    "NOME DA EMPRESA/TELEFONE",
-    "PERÍODO DE APURAÇÃO",
-    "NÚMERO DO CNPJ",
-    "CÓDIGO DA RECEITA",
-    "VALOR DA RECEITA BRUTA ACUMULADA",
-    "PERCENTUAL",
-    "VALOR DO PRINCIPAL",
-    "VALOR DA MULTA",
-    "VALOR DOS JUROS",
-    "VALOR TOTAL",
-    kAutenticacaoBancaria,
-};
-
-inline constexpr std::string_view kFormatoValor = "#,##0.00";
 inline constexpr std::string_view kVersao = "[versao: 1.1.38.0]";
 
 }  // namespace plugins::NationalTaxVoucher

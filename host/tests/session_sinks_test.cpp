@@ -40,6 +40,22 @@ TEST(SessionSinks, TheTextFormFillsTheTemplatesWithAlignedValues) {
   EXPECT_NE(text.find("Erro: falhou"), std::string::npos);
 }
 
+// A check mark follows the label as the section printed it; an untouched label keeps the definition's visibility.
+TEST(SessionSinks, TheTextFormMarksTheVisibleLabels) {
+  host::ReportDefinition definition;
+  definition.labels["etiPadrao"].visible = true;
+  definition.labels["etiOculta"].visible = false;
+  definition.sections[8].text = "[{?etiMarcada}][{?ETIOCULTA}][{?etiPadrao}][{?etiDesmarcada}][{?etiAusente}]";
+  std::ostringstream out;
+  auto sink = host::MakeTextSink(out, definition);
+  sink->Begin(Json::object());
+  sink->Event({{"type", "section"},
+               {"section", 8},
+               {"labels", {{"etiMarcada", {{"visible", true}}}, {"etiDesmarcada", {{"visible", false}}}}}});
+  sink->End(Json::object());
+  EXPECT_NE(out.str().find("[X][ ][X][ ][ ]"), std::string::npos) << out.str();
+}
+
 TEST(SessionSinks, TheStreamedJsonIsOneObjectWithTheEventsInOrder) {
   std::ostringstream out;
   auto sink = host::MakeJsonStreamSink(out);

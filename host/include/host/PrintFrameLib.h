@@ -44,6 +44,53 @@ class TnDMPowerParam;
 class HOST_API TWinControl : public TObject {
 public:
   ~TWinControl() override;
+  TWinControl* Parent = nullptr;  // the control that holds this one; none for a form
+};
+
+class TnFraGrupoSeparador;
+
+// The host's desktop parameter form; it owns the frames created on it.
+class HOST_API TnFrmVisual : public TWinControl {
+public:
+  TnFrmVisual();
+  ~TnFrmVisual() override;
+  // The group separators created on the form, in order.
+  const std::vector<std::unique_ptr<TnFraGrupoSeparador>>& GruposSeparadores() const noexcept { return grupos_; }
+
+private:
+  friend class TnFraGrupoSeparador;
+  std::vector<std::unique_ptr<TnFraGrupoSeparador>> grupos_;
+};
+
+// The form that holds a control: its outermost parent, the control itself when it has none; nil for nil.
+HOST_API TWinControl* GetParentForm(TWinControl* control);
+
+// A caption bar of the parameter form that opens a group of fields at a field; owned by its form.
+class HOST_API TnFraGrupoSeparador : public TObject {
+  struct Chave {
+    explicit Chave() = default;
+  };
+
+public:
+  TnFraGrupoSeparador(Chave, std::string campo, std::string caption, std::string texto, bool flag);
+  // Made on the form before the data field `campo`, with its caption and text.
+  static TnFraGrupoSeparador& Create(TnFrmVisual& form, std::string campo, std::string caption, std::string texto,
+                                     bool flag);
+  ~TnFraGrupoSeparador() override;
+  void Refresh() { refreshed_ = true; }
+
+  const std::string& Campo() const noexcept { return campo_; }
+  const std::string& Caption() const noexcept { return caption_; }
+  const std::string& Texto() const noexcept { return texto_; }
+  bool Flag() const noexcept { return flag_; }
+  bool Refreshed() const noexcept { return refreshed_; }
+
+private:
+  std::string campo_;
+  std::string caption_;
+  std::string texto_;
+  bool flag_;
+  bool refreshed_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

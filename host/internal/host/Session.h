@@ -135,6 +135,11 @@ private:
   std::uint64_t seq_ = 0;
 };
 
+// The host's web mode, which EhWeb answers (off by default).
+namespace uicore {
+HOST_API void SetModoWeb(bool on);
+}
+
 // Objects the host keeps across runs (the shared calculator, say) are not leaks of the run that created them.
 HOST_API void MarkHostOwned(const rtl::TObject& object);
 HOST_API bool IsHostOwned(const rtl::TObject& object);

@@ -6,6 +6,26 @@ namespace host::printframe {
 
 TWinControl::~TWinControl() = default;
 
+TnFrmVisual::TnFrmVisual() = default;
+TnFrmVisual::~TnFrmVisual() = default;
+
+TWinControl* GetParentForm(TWinControl* control) {
+  while (control != nullptr && control->Parent != nullptr) control = control->Parent;
+  return control;
+}
+
+TnFraGrupoSeparador::TnFraGrupoSeparador(Chave, std::string campo, std::string caption, std::string texto, bool flag)
+    : campo_(std::move(campo)), caption_(std::move(caption)), texto_(std::move(texto)), flag_(flag) {}
+
+TnFraGrupoSeparador::~TnFraGrupoSeparador() = default;
+
+TnFraGrupoSeparador& TnFraGrupoSeparador::Create(TnFrmVisual& form, std::string campo, std::string caption,
+                                                 std::string texto, bool flag) {
+  form.grupos_.push_back(
+      std::make_unique<TnFraGrupoSeparador>(Chave{}, std::move(campo), std::move(caption), std::move(texto), flag));
+  return *form.grupos_.back();
+}
+
 TnpqParamItem::TnpqParamItem(TnpqPowerParam& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
 TnpqParamItem::~TnpqParamItem() = default;
 

@@ -65,8 +65,10 @@ private:
 
 // "{Name}", "{Name:N}" (left-aligned in N columns), "{Name:>N}" (right-aligned), or "{Name:N@label}" and
 // "{Name@label}" (aligned as the label's alignment byte was when the section printed: 0 text, left; 1 amount,
-// right).
-std::string Fill(const std::string& text, const Json& vars, const Json& labels) {
+// right). "{?label}" is a check mark: "X" when the label was visible as the section printed (a label the run never
+// touched as the definition has it), else a blank.
+std::string Fill(const std::string& text, const Json& vars, const Json& labels,
+                 const std::map<std::string, LabelDef, rtl::CaseInsensitiveLess>& definitionLabels) {
   std::string out;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -78,6 +80,17 @@ std::string Fill(const std::string& text, const Json& vars, const Json& labels) 
     }
     out += text.substr(pos, open - pos);
     std::string field = text.substr(open + 1, close - open - 1);
+    if (field.starts_with('?')) {
+      const std::string label = field.substr(1);
+      const auto defined = definitionLabels.find(label);
+      bool visible = defined != definitionLabels.end() && defined->second.visible;
+      for (const auto& [key, state] : labels.items()) {
+        if (rtl::SameText(key, label)) visible = state.value("visible", visible);
+      }
+      out += visible ? "X" : " ";
+      pos = close + 1;
+      continue;
+    }
     bool right = false;
     if (const auto at = field.find('@'); at != std::string::npos) {
       const std::string label = field.substr(at + 1);
@@ -148,7 +161,9 @@ private:
     const auto def = definition_.sections.find(number);
     const Json vars = e.contains(fields::kVars) ? e[fields::kVars] : Json::object();
     if (def != definition_.sections.end() && !def->second.text.empty()) {
-      out_ << Fill(def->second.text, vars, e.contains(fields::kLabels) ? e[fields::kLabels] : Json::object()) << "\n";
+      out_ << Fill(def->second.text, vars, e.contains(fields::kLabels) ? e[fields::kLabels] : Json::object(),
+                   definition_.labels)
+           << "\n";
       return;
     }
     if (number == 1) return;  // the page header band without a template prints nothing here

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "host/Session.h"
 #include "host/UiCoreLib.h"
 
 namespace host::uicore {
@@ -72,6 +73,11 @@ std::string MontarHist(std::string_view description, std::string_view complement
 
 void LogDebug(std::string_view) {}
 
-bool EhWeb() { return false; }
+namespace {
+bool modoWeb = false;  // the host's web mode, set by the host side
+}  // namespace
+
+bool EhWeb() { return modoWeb; }
+void SetModoWeb(bool on) { modoWeb = on; }
 
 }  // namespace host::uicore

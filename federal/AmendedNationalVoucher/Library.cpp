@@ -1,0 +1,4 @@
+#include "AmendedNationalVoucher.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::AmendedNationalVoucher::TAmendedNationalVoucher)

@@ -1,0 +1,4 @@
+#include "KeyedNationalVoucher.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::KeyedNationalVoucher::TKeyedNationalVoucher)
