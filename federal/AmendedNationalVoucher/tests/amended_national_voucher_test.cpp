@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/testing/Harness.h"
 
@@ -188,8 +189,9 @@ TEST(AmendedNationalVoucherScreen, TheCpfIsCheckedWhenItsFieldIsLeft) {
   host::RunContext context{sink};
   const auto definition = host::ReportDefinition::ForDeliverable("AmendedNationalVoucher");
   host::printframe::TnrwReport report(context, definition);
-  for (const auto& [name, value] : definition.parameters) report.GetParams().Param(name).SetInput(value);
-  report.GetParams().ConfigureScreen();
+  for (const auto& [name, value] : definition.parameters)
+    host::HostAccess::SetInput(report.GetParams().Param(name), value);
+  host::HostAccess::ConfigureScreen(report.GetParams());
   const host::Plugin plugin(host::Plugin::Resolve("AmendedNationalVoucher"));
   sink.Begin({});
   auto instance = plugin.ClassDll()->Create(report);
@@ -198,10 +200,10 @@ TEST(AmendedNationalVoucherScreen, TheCpfIsCheckedWhenItsFieldIsLeft) {
   auto& cpf = report.GetParams().Param("pCPF");
   auto& outro = report.GetParams().Param("pDocumentosAnexos");
   for (const std::string texto : {"529.982.247-25", "52998224725", "529.982.247-26", "", "000.000.000-00", "abc"}) {
-    cpf.SetInput(texto);
+    host::HostAccess::SetInput(cpf, texto);
     instance->DoParamExit(nullptr, cpf);
   }
-  outro.SetInput("x");
+  host::HostAccess::SetInput(outro, "x");
   instance->DoParamExit(nullptr, outro);  // another field: no check
   instance->DoParamEnter(nullptr, cpf);
   instance->DoParamChange(nullptr, cpf);

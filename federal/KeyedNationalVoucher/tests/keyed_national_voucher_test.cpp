@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
 #include "host/testing/Harness.h"
@@ -231,8 +232,10 @@ TEST_F(KeyedNationalVoucherTest, LayoutByModel) {
 class KeyedScreenTest : public ::testing::Test {
 protected:
   KeyedScreenTest() {
-    for (const auto& [name, value] : definition.parameters) report.GetParams().Param(name).SetInput(value);
-    report.GetParams().ConfigureScreen(
+    for (const auto& [name, value] : definition.parameters)
+      host::HostAccess::SetInput(report.GetParams().Param(name), value);
+    host::HostAccess::ConfigureScreen(
+        report.GetParams(),
         {{"pModelo", "MODELO"}, {"pNomeEmpresa", "NOMEEMPRESA"}, {"pCodigoReceita", "CODIGORECEITA"}});
     auto& padroes = host::printframe::nDMDBXDataModel().Padroes;
     padroes["pNomeEmpresa_Pad"] = "Padaria";
