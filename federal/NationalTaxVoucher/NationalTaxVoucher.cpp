@@ -243,6 +243,7 @@ void TNationalTaxVoucher::ConfiguraAvisoDarf(const TnOrigemDebitoFederal& origem
     Report().ListaMensagem().SetVisible(true);
     Report().MsgMensagem(0, kMsgDCTFWebPis);
   }
+  for (const auto& debito : origem.DebitosSemSaldo()) Report().MsgMensagem(0, debito);
 }
 
 void TNationalTaxVoucher::Limpar(TExecucao& x) {

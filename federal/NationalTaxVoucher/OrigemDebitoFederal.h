@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/DataCoreLib.h"
 #include "host/LedgerCoreLib.h"
@@ -37,6 +38,8 @@ public:
   // A debit was passed over under the DCTFWeb rules (the run adds the notice at its end).
   bool FExibeMensagemDarf = false;
   bool FExibeMensagemPis = false;
+  // With net values, the debits whose credits cover them: nothing to pay, no voucher (one notice each at the end).
+  const std::vector<std::string>& DebitosSemSaldo() const noexcept { return debitosSemSaldo_; }
 
 private:
   using TnProcessarImposto = void (TnOrigemDebitoFederal::*)();
@@ -65,6 +68,10 @@ private:
   std::string MontarFiltroOrigemIRRF() const;
   std::string MontarFiltroLimiteIRRF() const;
   std::string ColunaData() const;
+  // Fine and interest are computed to a base date, so the voucher is valid up to it (no date, no validity text).
+  bool ValidoAteDataBase() const noexcept { return FCalculaMultaJuros && !FDataBase.IsZero(); }
+  // The notice of the current debit, left out because its credits cover it.
+  std::string DescreverDebitoSemSaldo();
   static void VerificarCodigosDCTFWeb(const std::string& codigo, TDateTime inicio, TDateTime fim);
   bool DebitoPermitido();
   void CarregarNFDebito();
@@ -132,6 +139,7 @@ private:
   TDateTime FDataBase;
   bool FCalculaMultaJuros = false;
   bool FListarValorLiquido = false;
+  std::vector<std::string> debitosSemSaldo_;
   bool FImpValor10 = false;
   TDateTime FDataInicial;
   TDateTime FDataFinal;

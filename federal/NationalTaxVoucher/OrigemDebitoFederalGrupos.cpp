@@ -4,6 +4,8 @@
 #include "host/PrintFrameLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
+#include "support/ScopeExit.h"
+#include "support/Texts.h"
 
 namespace plugins::NationalTaxVoucher {
 
@@ -81,6 +83,14 @@ void TnOrigemDebitoFederal::FormatarIPI() { Formatar({.copiasOcultas = true}); }
 void TnOrigemDebitoFederal::FormatarSIMPLES() { Formatar({.simples = true}); }
 void TnOrigemDebitoFederal::FormatarRetPatAfetacao() { Formatar({.empreendimento = true}); }
 
+std::string TnOrigemDebitoFederal::DescreverDebitoSemSaldo() {
+  auto& d = *curDados;
+  return rtl::Format(kMsgDebitoSemSaldo, {d.FieldByName("CHAVEDEBITOFED").AsString(),
+                                          support::FormatarCodigo(curEstab->FieldByName("CODIGOEMPRESA").AsInteger()),
+                                          d.FieldByName("CODIGOIMPOSTO").AsString(),
+                                          support::FormatarData(d.FieldByName("DATAVENCIMENTO"))});
+}
+
 // One voucher row per debit of the establishment that the DCTFWeb rules let through.
 void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
   auto& d = *curDados;
@@ -89,21 +99,19 @@ void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
   auto set = [&v](std::string_view campo, std::string_view texto) { v.FieldByName(campo).SetAsString(texto); };
 
   // COSIRF: debits of one period and code in due-date order; the run's order is restored afterwards.
-  struct Ordem {
-    uicore::TnClientDataSet* ds = nullptr;
-    std::string anterior;
-    ~Ordem() {
-      if (ds) ds->SetIndexFieldNames(anterior);
-    }
-  } ordem;
-  if (f.ordemVencimento) {
-    ordem.anterior = d.GetIndexFieldNames();
-    ordem.ds = &d;
-    d.SetIndexFieldNames(ordem.anterior + ";DataVencimento");
-  }
+  const std::string ordemAnterior = d.GetIndexFieldNames();
+  support::ScopeExit restaurarOrdem([&d, &ordemAnterior, ativa = f.ordemVencimento] {
+    if (ativa) d.SetIndexFieldNames(ordemAnterior);
+  });
+  if (f.ordemVencimento) d.SetIndexFieldNames(ordemAnterior + ";DataVencimento");
 
   for (d.First(); !d.Eof(); d.Next()) {
     if (!DebitoPermitido()) continue;
+    // Net of its credits a debit may be paid already: nothing to pay, so no voucher; the run lists it.
+    if (FListarValorLiquido && uicore::RoundValor(d.FieldByName("VALORDEBITO").AsFloat(), 2) <= 0) {
+      debitosSemSaldo_.push_back(DescreverDebitoSemSaldo());
+      continue;
+    }
     std::string cnpj;
     if (f.empreendimento) {
       cnpj = servicecore::FormatarInscrFederal(uicore::TnTipoInscrFederal::CNPJ,
@@ -158,10 +166,10 @@ void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
         const double base = d.FieldByName("BASECALCULO").AsFloat();
         if (base > 0) set(campos::kTextoCompl0, std::string(kBaseCalculo) + Valor(base));
         if (f.simples) {
-          set(campos::kTextoCompl1, rtl::DateToStr(FCalculaMultaJuros ? FDataBase : vencimento));
+          set(campos::kTextoCompl1, rtl::DateToStr(ValidoAteDataBase() ? FDataBase : vencimento));
         } else {
           set(campos::kTextoCompl1, f.notas ? MontarNFsDebito(d.FieldByName("CHAVEDEBITOFED").AsInteger()) : "");
-          if (FCalculaMultaJuros) set(campos::kTextoCompl2, rtl::DateToStr(FDataBase));
+          if (ValidoAteDataBase()) set(campos::kTextoCompl2, rtl::DateToStr(FDataBase));
         }
         break;
       }
@@ -258,7 +266,7 @@ void TnOrigemDebitoFederal::ConfigurarCaptionsIPI() {
   SetTituloTextoCompl(kTituloTextoCompl);
   SetTextoCompl0("");
   SetTextoCompl1("");
-  SetTextoCompl2(unidade_.ImpObservacoes == 1 && FCalculaMultaJuros ? kValidoAte : "");
+  SetTextoCompl2(unidade_.ImpObservacoes == 1 && ValidoAteDataBase() ? kValidoAte : "");
 }
 
 void TnOrigemDebitoFederal::ConfigurarCaptionsIRPJ() {
@@ -313,7 +321,7 @@ void TnOrigemDebitoFederal::ConfigurarCaptionsSIMPLES() {
   SetTituloTextoCompl("");
   SetTextoCompl0("");
   SetTextoCompl2(kNaoReceberComRasuras);
-  SetTextoCompl1(unidade_.ImpObservacoes == 1 && FCalculaMultaJuros ? kValidoAte : "");
+  SetTextoCompl1(unidade_.ImpObservacoes == 1 && ValidoAteDataBase() ? kValidoAte : "");
 }
 
 }  // namespace plugins::NationalTaxVoucher

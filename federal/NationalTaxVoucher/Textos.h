@@ -88,6 +88,10 @@ inline constexpr std::string_view kCodigoPisDCTFWeb = "|8301|";
 inline constexpr std::string_view kMsgDCTFWebPis =
     "Emissão da DARF PIS código 8301 a partir da Competência 01/2024, deve ser feita exclusivamente na DCTFWeb.";
 
+// With net values: a debit its credits cover has nothing to pay and gets no voucher.
+inline constexpr std::string_view kMsgDebitoSemSaldo =
+    "Débito %s da empresa %s (código %s, vencimento %s) sem DARF: os créditos pagos cobrem o débito.";
+
 // Simplified national regime.
 inline constexpr std::string_view kMsgOptanteSimples =
     "Empresa optante pelo Simples Nacional, para gerar a guia de recolhimento acesse: ";

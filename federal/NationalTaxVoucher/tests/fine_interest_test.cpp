@@ -36,6 +36,25 @@ protected:
   const Params calcula = {{"pCalculaMultaJuros", "1"}, {"pImpValorTotal", "1"}};
 };
 
+// The voucher is valid up to the base date the fine and interest run to; with no base date there is no validity
+// text (it would read "até 30/12/1899"), for the common form (TEXTOCOMPL2) and the simplified one (TEXTOCOMPL1).
+TEST_F(FineInterestTest, NoValidityTextWithoutABaseDate) {
+  Incluir({.chave = 1, .vencimento = "2024-03-20", .valor = 1000});
+  const struct {
+    std::string dataBase, caption, texto;
+  } cases[] = {{"21/03/2024", "DARF válido para pagamento até ", "21/03/2024"}, {"", "", ""}, {"abc", "", ""}};
+  for (const auto& c : cases) {
+    auto params = calcula;
+    params.push_back({"pDataBase", c.dataBase});
+    const auto run = Imprimir(params);
+    ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+    const auto layouts = Layouts(run);
+    ASSERT_EQ(layouts.size(), 1u) << c.dataBase;
+    EXPECT_EQ(layouts[0]["captions"].value("TextoCompl2", "?"), c.caption) << c.dataBase;
+    EXPECT_EQ(Campo(run, "TEXTOCOMPL2"), (Strings{c.texto})) << c.dataBase;
+  }
+}
+
 // One day late on 1.000,00: fine 3,30; 61 days: the cap of 200,00. The forecast is stored in a read-write
 // transaction between two read-only ones.
 TEST_F(FineInterestTest, OverdueDebitComputedAndStored) {

@@ -246,6 +246,30 @@ TEST_F(OriginTest, NetValuesSubtractThePaidCreditsWithoutWriting) {
   EXPECT_EQ(Valor("select VALORDEBITO from DEBITOFEDERAL where CHAVEDEBITOFED = 1"), "100.0");
 }
 
+// Net of their credits, a debit paid in full or beyond has nothing to pay: no voucher (no 0,00 or negative one),
+// and the run says which debits were left out.
+TEST_F(OriginTest, NetValuesLeaveOutDebitsTheCreditsCover) {
+  Empresa(1);
+  Incluir({.chave = 1, .valor = 100});
+  Incluir({.chave = 2, .valor = 80});
+  Incluir({.chave = 3, .valor = 60});
+  Exec(R"(insert into CREDITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, SEQ, VALORCREDITO) values
+          (1, 1, 1, 30), (1, 2, 1, 80), (1, 3, 1, 50), (1, 3, 2, 20))");
+  const auto run = Imprimir({{"pListarValorLiquido", "1"}});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  EXPECT_EQ(Campo(run, "VALOR7"), (Strings{"70,00"}));
+  EXPECT_EQ(run.Messages(),
+            (Strings{"Débito 2 da empresa 0001 (código 6912, vencimento 20/02/2024) sem DARF: os créditos pagos cobrem "
+                     "o débito.",
+                     "Débito 3 da empresa 0001 (código 6912, vencimento 20/02/2024) sem DARF: os créditos pagos cobrem "
+                     "o débito."}));
+  EXPECT_TRUE(run.record["leaks"].empty()) << run.record["leaks"].dump();
+  // Without net values every debit prints in full and nothing is said.
+  const auto bruto = Imprimir({{"pListarValorLiquido", "0"}});
+  EXPECT_EQ(Campo(bruto, "VALOR7"), (Strings{"100,00", "80,00", "60,00"}));
+  EXPECT_TRUE(bruto.Messages().empty());
+}
+
 // The debit statement is opened once per call and run again for the next establishment; every dataset is
 // released, also when a statement fails.
 TEST_F(OriginTest, StatementReusedForTheNextEstablishmentAndReleasedOnFailure) {
