@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "VoucherCore/LayoutGuia.h"
+#include "VoucherCore/SeletorImposto.h"
 #include "VoucherCore/TransporteMensagens.h"
 #include "host/DataCoreLib.h"
 #include "support/Transaction.h"
@@ -36,12 +37,7 @@ std::string TPensionVoucher::Versao() { return std::string(kVersao); }
 
 void TPensionVoucher::DepoisConfigurar(printframe::TWinControl* parent) {
   TnrwBaseDll::DepoisConfigurar(parent);
-  auto& params = Report().GetParams();
-  FControleImposto->SetCodigoImposto(params.EdFindFieldControl("pCodigoImposto"));
-  FControleImposto->SetVariacaoImposto(params.EdFindFieldControl("pVariacaoImposto"));
-  FControleImposto->LimparImpostoGrupo();
-  FControleImposto->CriarControleImposto();
-  FControleImposto->AddImpostoGrupo(kGrupoImposto);
+  vc::PrepararSeletorImposto(*FControleImposto, Report().GetParams(), "pCodigoImposto", kGrupoImposto);
 }
 
 void TPensionVoucher::ImprimirInterno() {
