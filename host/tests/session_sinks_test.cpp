@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "host/LedgerCoreLib.h"
 #include "host/Session.h"
 
 namespace {
@@ -165,6 +167,8 @@ TEST(SessionSinks, AMalformedFormIsRefusedNamingIt) {
       R"({"items": [{"kind": "block", "texts": [{"kind": "box"}]}]})",
       R"({"width": -1, "items": []})",
       R"({"basedOn": "Desconhecida"})",
+      R"({"omit": "CHAVE", "items": []})",
+      R"({"omit": [""], "items": []})",
       R"([])",
   };
   for (const char* form : forms) {
@@ -228,3 +232,102 @@ TEST(SessionSinks, TheFederalLayoutsPrintTheFederalForm) {
         << layout;
   }
 }
+
+namespace {
+
+// The fields a form leaves out on purpose stay out of the rest line too.
+TEST(SessionSinks, AFormLeavesOutTheFieldsItOmits) {
+  host::FormCatalog forms;
+  forms.Add("Guia", Json::parse(R"({"labelWidth": 4, "omit": ["CHAVE"],
+                                    "items": [{"kind": "box", "caption": "X", "value": "V"}, {"kind": "rest"}]})"));
+  EXPECT_EQ(PrintVouchers(forms, "Guia", Json::object(), {{{"V", "1"}, {"CHAVE", "7"}, {"EXTRA", "e"}}}),
+            "\n+--- Guia — guia 1 de 1 ---\n| X   1\n| (EXTRA e)\n+---\n");
+}
+
+// Every field of the social-security and union origins has its place on their forms (or is left out on purpose):
+// a field name the form misspells would show in the rest line, or nowhere.
+TEST(SessionSinks, TheSocialSecurityAndUnionFormsPlaceEveryFieldOfTheirOrigins) {
+  const auto forms = host::FormCatalog::Standard();
+  host::ledgercore::TnOrigemGPS gps;
+  host::ledgercore::TnOrigemGRCS grcs;
+  const std::set<std::string> semTexto = {
+      // control fields, and the inscription the identifier repeats
+      "INSCRFEDERAL", "CODIGOEMPRESA", "CODIGOESTAB", "CHAVEDEBITOGPS", "CodigoEmpresa",
+      // X-marks: their text is not printed
+      "Valor30TipoEstabUnico", "Valor30TipoEstabPrinc", "Valor30TipoEstabFilial", "Valor30TipoEstabOut",
+      "Valor32EstabEmpreg", "Valor32Empregados", "Valor32AtunomoLiberal"};
+  const std::pair<const char*, host::uicore::TnClientDataSet*> cases[] = {
+      {"VoucherLayoutPensionDrawn", &gps.VoucherDataSet()},
+      {"VoucherLayoutPensionOverlay", &gps.VoucherDataSet()},
+      {"VoucherLayoutPensionFanfold", &gps.VoucherDataSet()},
+      {"VoucherLayoutUnionDrawn", &grcs.VoucherDataSet()},
+      {"VoucherLayoutUnionFanfold", &grcs.VoucherDataSet()}};
+  for (const auto& [layout, rows] : cases) {
+    SCOPED_TRACE(layout);
+    ASSERT_TRUE(forms.Has(layout));
+    Json voucher = Json::object();
+    for (int i = 0; i < rows->FieldCount(); ++i) voucher[rows->Fields(i).FieldName()] = "#" + std::to_string(i) + "#";
+    const std::string out = PrintVouchers(forms, layout, Json::object(), Json::array({voucher}));
+    EXPECT_EQ(out.find("| ("), std::string::npos) << out;
+    for (const auto& [field, value] : voucher.items()) {
+      const bool shown = out.find(value.get<std::string>()) != std::string::npos;
+      EXPECT_EQ(shown, !semTexto.contains(field)) << field;
+    }
+  }
+}
+
+// A social-security voucher as its three layouts print it: the paper form's boxes, the amounts right-aligned.
+TEST(SessionSinks, ThePensionLayoutsPrintTheSocialSecurityForm) {
+  const auto forms = host::FormCatalog::Standard();
+  const Json voucher = {{"NOME", "Padaria Pão Dourado Ltda"},
+                        {"ENDERECO", "Rua Augusta, 1520 - Loja 1"},
+                        {"BAIRRO", "Consolação"},
+                        {"CEP", "01304-001"},
+                        {"CIDADE", "São Paulo"},
+                        {"ESTADO", "SP"},
+                        {"TELEFONE", "(11) 3214-5678"},
+                        {"INSCRFEDERAL", "34.567.890/0001-30"},
+                        {"DATAVENCIMENTO", "15/04/2024"},
+                        {"CODIGOPAGAMENTO", "2100"},
+                        {"COMPETENCIA", "02/2024"},
+                        {"IDENTIFICADOR", "34.567.890/0001-30"},
+                        {"VALORINSS", "900,00"},
+                        {"INFORMACAOCOMPLEMENTAR", ""},
+                        {"VALOROUTRAS", "100,00"},
+                        {"VALORMULTAJUROS", "210,00"},
+                        {"VALORTOTAL", "1.210,00"},
+                        {"OBSERVACAO", "Folha de fevereiro"},
+                        {"CODIGOEMPRESA", "1"},
+                        {"CODIGOESTAB", "1"},
+                        {"CHAVEDEBITOGPS", "1402"}};
+  for (const char* layout :
+       {"VoucherLayoutPensionDrawn", "VoucherLayoutPensionOverlay", "VoucherLayoutPensionFanfold"}) {
+    EXPECT_EQ(
+        PrintVouchers(forms, layout, Json::object(), Json::array({voucher})),
+        std::string("\n+--- ") + layout +
+            " — guia 1 de 1 ---\n"
+            "| MINISTÉRIO DA PREVIDÊNCIA SOCIAL\n"
+            "| GUIA DA PREVIDÊNCIA SOCIAL - GPS\n"
+            "|  1 NOME OU RAZÃO SOCIAL/FONE/ENDEREÇO       Padaria Pão Dourado Ltda  (11) 3214-5678\n"
+            "|                                             Rua Augusta, 1520 - Loja 1\n"
+            "|                                             Consolação  CEP 01304-001\n"
+            "|                                             São Paulo - SP\n"
+            "|  2 VENCIMENTO (Uso exclusivo do INSS)       15/04/2024\n"
+            "|  3 CÓDIGO DE PAGAMENTO                      2100\n"
+            "|  4 COMPETÊNCIA                              02/2024\n"
+            "|  5 IDENTIFICADOR                            34.567.890/0001-30\n"
+            "|  6 VALOR DO INSS                                    900,00\n"
+            "|  9 VALOR DE OUTRAS ENTIDADES                        100,00\n"
+            "| 10 ATM, MULTA E JUROS                               210,00\n"
+            "| 11 TOTAL                                          1.210,00\n"
+            "| Folha de fevereiro\n"
+            "| ATENÇÃO: É vedada a utilização de GPS para recolhimento de receita de valor inferior ao estipulado\n"
+            "| em Resolução publicada pelo INSS. A receita que resultar valor inferior deverá ser adicionada à\n"
+            "| contribuição ou importância correspondente nos meses subsequentes, até que o total seja igual ou\n"
+            "| superior ao valor mínimo fixado.\n"
+            "+---\n")
+        << layout;
+  }
+}
+
+}  // namespace

@@ -50,7 +50,7 @@ struct Form {
   std::size_t labelWidth = 44;  // a box's value starts after its label padded to this width
   std::size_t numberWidth = 2;  // box numbers right-aligned in this width
   std::vector<Item> items;
-  std::set<std::string> placed;  // every field the form prints in a place of its own
+  std::set<std::string> placed;  // every field the form prints in a place of its own or leaves out on purpose
 };
 
 // What is wrong with a form; the catalog names the form when it reports it.
@@ -141,6 +141,14 @@ Form ParseForm(const Json& j) {
   const auto items = j.find("items");
   if (items == j.end() || !items->is_array()) Invalid("o formulário lista seus itens em \"items\"");
   for (const auto& item : *items) form.items.push_back(ParseItem(item, form, ""));
+  // Fields the paper form has no place for (control fields), kept out of the rest line.
+  if (const auto omit = j.find("omit"); omit != j.end()) {
+    if (!omit->is_array()) Invalid("\"omit\" lista os nomes dos campos que o formulário deixa de fora");
+    for (const auto& field : *omit) {
+      if (!field.is_string() || field.get<std::string>().empty()) Invalid("\"omit\" lista nomes de campos");
+      form.placed.insert(field.get<std::string>());
+    }
+  }
   return form;
 }
 

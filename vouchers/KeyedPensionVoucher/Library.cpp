@@ -1,0 +1,4 @@
+#include "KeyedPensionVoucher.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::KeyedPensionVoucher::TKeyedPensionVoucher)

@@ -1,0 +1,4 @@
+#include "PensionVoucher.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::PensionVoucher::TPensionVoucher)
