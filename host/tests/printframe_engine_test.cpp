@@ -146,6 +146,49 @@ TEST_F(EngineTest, AnEventIsClearedWhenTheObjectThatInstalledItIsDestroyed) {
   EXPECT_EQ(calls, 2);  // the header band and the first section
 }
 
+TEST_F(EngineTest, PicturesAreKnownByTheirSignatureAndReadOnlyWhole) {
+  using host::printframe::GetGraphicClass;
+  using host::printframe::LoadPicture;
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string(17, '\0');
+  const std::string bmp = "BM" + std::string(24, '\0');
+  EXPECT_EQ(GetGraphicClass(png), "PNG");
+  EXPECT_EQ(GetGraphicClass("GIF89a"), "GIF");
+  EXPECT_EQ(GetGraphicClass(bmp), "BMP");
+  EXPECT_EQ(GetGraphicClass("\xFF\xD8\xFF\xE0"), "JPEG");
+  EXPECT_EQ(GetGraphicClass("<svg/>"), "");
+  EXPECT_EQ(GetGraphicClass(""), "");
+  const auto picture = LoadPicture("PNG", png);
+  EXPECT_EQ(picture.Format, "PNG");
+  EXPECT_EQ(picture.Bytes.size(), 33u);
+  EXPECT_EQ(LoadPicture("BMP", bmp).Bytes.size(), 26u);
+  EXPECT_THROW(LoadPicture("PNG", png.substr(0, 32)), host::rtl::EConvertError);  // cut short
+  EXPECT_THROW(LoadPicture("PNG", png.substr(0, 12) + "IDAT" + png.substr(16)), host::rtl::EConvertError);
+  EXPECT_THROW(LoadPicture("JPEG", png), host::rtl::EConvertError);  // another class
+  EXPECT_THROW(LoadPicture("GIF", "GIF89a"), host::rtl::EConvertError);
+  report->ImageByName("Logo").SetImage(picture);
+  const auto images = Events("image");
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0]["format"], "PNG");
+  EXPECT_EQ(images[0]["bytes"], 33);
+}
+
+TEST_F(EngineTest, TheLookupFilterOfAControlGoesThroughItsEventAndIsRecorded) {
+  auto& params = report->GetParams();
+  params.Param("pCodigoGrupoImposto");
+  EXPECT_EQ(host::HostAccess::LookupFilter(params, "pCodigoGrupoImposto", "A = 1"), "A = 1");  // no screen yet
+  host::HostAccess::ConfigureScreen(params);
+  host::printframe::TnDMPowerParam owner;
+  params.EdFindFieldControl("pCodigoGrupoImposto")->OnDepoisCriarFiltro.Set(&owner, [](auto*, std::string& filter) {
+    filter += " and B = 2";
+  });
+  EXPECT_EQ(host::HostAccess::LookupFilter(params, "pCodigoGrupoImposto", "A = 1"), "A = 1 and B = 2");
+  const auto screen = Events("screen");
+  ASSERT_EQ(screen.size(), 1u);
+  EXPECT_EQ(screen[0]["op"], "LookupFilter");
+  EXPECT_EQ(screen[0]["name"], "pCodigoGrupoImposto");
+  EXPECT_EQ(screen[0]["text"], "A = 1 and B = 2");
+}
+
 // A report class that prints a layout through the base class's RepInterno.
 class LayoutRun final : public host::printframe::TnrwBaseDll {
 public:

@@ -58,6 +58,22 @@ TEST(SessionSinks, TheTextFormMarksTheVisibleLabels) {
   EXPECT_NE(out.str().find("[X][ ][X][ ][ ]"), std::string::npos) << out.str();
 }
 
+// A value shown only while its label is visible keeps its width when hidden.
+TEST(SessionSinks, TheTextFormPrintsAValueOnlyWhileItsLabelIsVisible) {
+  host::ReportDefinition definition;
+  definition.labels["etiOculta"].visible = false;
+  definition.sections[8].text = "[{RFone?etiFone}][{RFone:4?etiOculta}][{RFone:>6?etiOculta}][{RFone?etiAusente}]";
+  std::ostringstream out;
+  auto sink = host::MakeTextSink(out, definition);
+  sink->Begin(Json::object());
+  sink->Event({{"type", "section"},
+               {"section", 8},
+               {"vars", {{"RFone", "11 3030"}}},
+               {"labels", {{"etiFone", {{"visible", true}}}}}});
+  sink->End(Json::object());
+  EXPECT_NE(out.str().find("[11 3030][    ][      ][]"), std::string::npos) << out.str();
+}
+
 TEST(SessionSinks, TheStreamedJsonIsOneObjectWithTheEventsInOrder) {
   std::ostringstream out;
   auto sink = host::MakeJsonStreamSink(out);

@@ -187,6 +187,9 @@ private:
   std::vector<TnpqSeparador>& Separadores() noexcept { return separadores_; }
   // Builds the headless screen: one control per item (the field name behind each, when the screen has one).
   void ConfigureScreen(const std::vector<std::pair<std::string, std::string>>& fields = {});
+  // What the host does when it builds the filter of a control's lookup: the filter after the control's
+  // OnDepoisCriarFiltro (unchanged when the screen has no such control), recorded as a screen event.
+  std::string LookupFilter(std::string_view name, std::string filter);
   // What the host does when it lists a separator's values: the statement after the separator event.
   std::string SeparatorSql(const std::string& consultFields, const std::string& tabela, const std::string& filtro,
                            int recNoSeparador, std::string sql);
@@ -249,6 +252,13 @@ struct TnpqPicture {
   std::string Format;  // "PNG", "JPEG", "BMP", "GIF" or ""
   std::vector<std::uint8_t> Bytes;
 };
+
+// The picture class a stored picture's leading bytes name: "PNG", "JPEG", "BMP" or "GIF"; "" when they name none.
+HOST_API std::string GetGraphicClass(std::string_view bytes);
+// A picture of that class read from the bytes, as the class's loader reads a stream from its start; EConvertError
+// "Imagem <class> inválida." when the bytes do not hold a picture of the class (too short for its header, or
+// another signature).
+HOST_API TnpqPicture LoadPicture(std::string_view graphicClass, std::string_view bytes);
 
 class HOST_API TnpqImage : public TObject {
 public:

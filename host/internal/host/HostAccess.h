@@ -32,6 +32,9 @@ struct HostAccess {
                               const std::vector<std::pair<std::string, std::string>>& fields = {}) {
     params.ConfigureScreen(fields);
   }
+  static std::string LookupFilter(TnpqPowerParam& params, std::string_view name, std::string filter) {
+    return params.LookupFilter(name, std::move(filter));
+  }
   static std::string SeparatorSql(TnpqPowerParam& params, const std::string& consultFields, const std::string& tabela,
                                   const std::string& filtro, int recNoSeparador, std::string sql) {
     return params.SeparatorSql(consultFields, tabela, filtro, recNoSeparador, std::move(sql));

@@ -99,6 +99,18 @@ TnFraControle* TnpqPowerParam::EdFindFieldControl(std::string_view name) noexcep
   return it == controls_.end() ? nullptr : it->second.get();
 }
 
+std::string TnpqPowerParam::LookupFilter(std::string_view name, std::string filter) {
+  auto* control = EdFindFieldControl(name);
+  if (control == nullptr) return filter;
+  if (control->OnDepoisCriarFiltro) control->OnDepoisCriarFiltro(control, filter);
+  if (context_)
+    context_->Emit({{fields::kType, events::kScreen},
+                    {fields::kOp, "LookupFilter"},
+                    {fields::kName, name},
+                    {fields::kText, filter}});
+  return filter;
+}
+
 std::string TnpqPowerParam::SeparatorSql(const std::string& consultFields, const std::string& tabela,
                                          const std::string& filtro, int recNoSeparador, std::string sql) {
   if (OnSQLSeparador) OnSQLSeparador(*this, consultFields, tabela, filtro, recNoSeparador, sql);

@@ -61,6 +61,41 @@ void TnpqImage::SetVisible(bool v) {
   HostAccess::Context(report_).Emit({{fields::kType, events::kImage}, {fields::kName, name_}, {fields::kVisible, v}});
 }
 
+namespace {
+
+// A picture class: its signature and the bytes its loader needs before the picture data (the signature included).
+struct GraphicClass {
+  std::string_view name;
+  std::string_view signature;
+  std::size_t header;
+};
+
+// PNG: signature and the IHDR chunk (length, type, 13 bytes, CRC); GIF: signature and the logical screen
+// descriptor; BMP: file header and the smallest DIB header; JPEG: start of image and the next marker.
+constexpr GraphicClass kGraphicClasses[] = {{"PNG", std::string_view("\x89PNG\r\n\x1a\n", 8), 33},
+                                            {"GIF", "GIF87a", 13},
+                                            {"GIF", "GIF89a", 13},
+                                            {"BMP", "BM", 26},
+                                            {"JPEG", "\xFF\xD8\xFF", 4}};
+
+}  // namespace
+
+std::string GetGraphicClass(std::string_view bytes) {
+  for (const auto& c : kGraphicClasses) {
+    if (bytes.starts_with(c.signature)) return std::string(c.name);
+  }
+  return {};
+}
+
+TnpqPicture LoadPicture(std::string_view graphicClass, std::string_view bytes) {
+  const bool valid = std::any_of(std::begin(kGraphicClasses), std::end(kGraphicClasses), [&](const GraphicClass& c) {
+    return c.name == graphicClass && bytes.starts_with(c.signature) && bytes.size() >= c.header &&
+           (c.name != "PNG" || bytes.substr(12, 4) == "IHDR");
+  });
+  if (!valid) throw rtl::EConvertError("Imagem " + std::string(graphicClass) + " inválida.");
+  return {std::string(graphicClass), std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 TnFraListaMensagem::TnFraListaMensagem(TnrwReport& report) : report_(report) {}
 TnFraListaMensagem::~TnFraListaMensagem() = default;

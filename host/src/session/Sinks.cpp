@@ -66,7 +66,7 @@ private:
 // "{Name}", "{Name:N}" (left-aligned in N columns), "{Name:>N}" (right-aligned), or "{Name:N@label}" and
 // "{Name@label}" (aligned as the label's alignment byte was when the section printed: 0 text, left; 1 amount,
 // right). "{?label}" is a check mark: "X" when the label was visible as the section printed (a label the run never
-// touched as the definition has it), else a blank.
+// touched as the definition has it), else a blank; "{Name?label}" (width forms too) prints the value only then.
 std::string Fill(const std::string& text, const Json& vars, const Json& labels,
                  const std::map<std::string, LabelDef, rtl::CaseInsensitiveLess>& definitionLabels) {
   std::string out;
@@ -80,16 +80,23 @@ std::string Fill(const std::string& text, const Json& vars, const Json& labels,
     }
     out += text.substr(pos, open - pos);
     std::string field = text.substr(open + 1, close - open - 1);
-    if (field.starts_with('?')) {
-      const std::string label = field.substr(1);
+    const auto visibleLabel = [&](const std::string& label) {
       const auto defined = definitionLabels.find(label);
       bool visible = defined != definitionLabels.end() && defined->second.visible;
       for (const auto& [key, state] : labels.items()) {
         if (rtl::SameText(key, label)) visible = state.value("visible", visible);
       }
-      out += visible ? "X" : " ";
+      return visible;
+    };
+    if (field.starts_with('?')) {
+      out += visibleLabel(field.substr(1)) ? "X" : " ";
       pos = close + 1;
       continue;
+    }
+    bool shown = true;  // "{Name?label}": the value only while the label is visible
+    if (const auto mark = field.find('?'); mark != std::string::npos) {
+      shown = visibleLabel(field.substr(mark + 1));
+      field.erase(mark);
     }
     bool right = false;
     if (const auto at = field.find('@'); at != std::string::npos) {
@@ -112,7 +119,7 @@ std::string Fill(const std::string& text, const Json& vars, const Json& labels,
     }
     std::string value;
     for (const auto& [key, v] : vars.items()) {
-      if (rtl::SameText(key, name)) value = v.get<std::string>();
+      if (shown && rtl::SameText(key, name)) value = v.get<std::string>();
     }
     const std::size_t len = CodePoints(value);
     const std::string pad = len < width ? std::string(width - len, ' ') : std::string();

@@ -39,6 +39,12 @@ inline constexpr SqlOptions kDeclaredEmployees{false, false, 10};
 inline constexpr SqlOptions kChartOfAccounts{true, true, -1};
 // The configuration warnings of a list (companies set up against what the list expects).
 inline constexpr SqlOptions kWarnings{false, false, 10};
+// A sum of a debit's credits run for one row and released once read (the net values of the handover receipts).
+inline constexpr SqlOptions kCreditSum{false, false, -1};
+// An establishment's header (name, inscription, address, telephone) opened once and re-run per establishment.
+inline constexpr SqlOptions kEstablishmentHeader{true, true, -1};
+// A company's logo, read once.
+inline constexpr SqlOptions kCompanyLogo{false, true, -1};
 }  // namespace sqloptions
 
 // Opens a query run once; the caller releases it through host::datacore::DestruirSQL. A query re-run with new

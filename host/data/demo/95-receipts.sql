@@ -1,0 +1,11 @@
+-- The accounting office itself, registered as a company of its own with its logo and head office, so the handover
+-- receipts it hands its clients can carry its logo (pCodigoEmpresaLogo=90). It has no debits: no statement, ledger
+-- or voucher of the clients lists it.
+INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, LOGOTIPOEMPRESA) VALUES
+    (90, 'Exato Organização Contábil Ltda', X'89504E470D0A1A0A0000000D49484452000000080000000808020000004B6D29DC0000001D4944415478DA63A8701339D1A30144680C06ACA25009AC9A1806D22800B341510F42C5355F0000000049454E44AE426082');
+
+INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, INSCRFEDERAL, TIPOINSCR,
+                   DDDFONE, NUMEROFONE, SIGLAESTADO, CODIGOMUNIC, CODIGOTIPOLOGRAD, ENDERECOESTAB,
+                   NUMENDERESTAB, COMPLENDERESTAB, BAIRROENDERESTAB, CEPENDERESTAB, DATAINICIOATIV) VALUES
+    (90, 1, 'Exato Organização Contábil Ltda', 'Exato Contabilidade', '11222333000181', 2,
+        '11', '30405060', 'SP', 3550308, 1, 'Bela Cintra', 756, 'Conjunto 42', 'Consolação', '01415000', '2005-02-01');

@@ -1,0 +1,380 @@
+#include "HandoverReceipt.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "LevyCore/Statement.h"
+#include "host/ServiceCoreLib.h"
+#include "support/ScopeExit.h"
+#include "support/Texts.h"
+
+namespace plugins::HandoverReceipt {
+
+namespace rtl = host::rtl;
+namespace uicore = host::uicore;
+namespace servicecore = host::servicecore;
+using host::uicore::TFieldDef;
+using host::uicore::TFieldType;
+
+namespace {
+
+constexpr std::string_view kVersao = "[versao: 1.1.19.0]";
+
+// The debits of the period: federal, state and municipal, each part with its nine holes filled in order.
+constexpr std::string_view kSqlDebitos =
+    "select D.CODIGOEMPRESA ,D.CHAVEDEBITOFED CHAVE ,D.CODIGOESTAB ,D.DATALCTOCTR ,D.DATAFINAL ,D.DATAVENCIMENTO "
+    ",D.VALORDEBITO ,I.DESCRIMPOSTO , 'F' TIPODEBITO from DEBITOFEDERAL D join IMPOSTO I on I.CODIGOIMPOSTO = "
+    "D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO %s where D.%s between :DataIni and :DataFim and "
+    "D.FORMADEBITO <> 1 %s union all select D.CODIGOEMPRESA ,D.CHAVEDEBITOEST CHAVE ,D.CODIGOESTAB "
+    ",D.DATALCTOCTR ,D.DATAFINAL ,D.DATAVENCIMENTO ,D.VALORDEBITO ,I.DESCRIMPOSTO , 'E' TIPODEBITO from "
+    "DEBITOESTADUAL D join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = "
+    "D.VARIACAOIMPOSTO %s where D.%s between :DataIni and :DataFim and D.FORMADEBITO <> 1 %s union all select "
+    "D.CODIGOEMPRESA ,D.CHAVEDEBITOMUN CHAVE ,D.CODIGOESTAB ,D.DATALCTOCTR ,D.DATAFINAL ,D.DATAVENCIMENTO "
+    ",D.VALORDEBITO ,I.DESCRIMPOSTO , 'M' TIPODEBITO from DEBITOMUNICIPAL D join IMPOSTO I on I.CODIGOIMPOSTO = "
+    "D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO %s where D.%s between :DataIni and :DataFim and "
+    "D.FORMADEBITO <> 1 %s ";
+
+// The header of a receipt: the establishment with its street type and municipality.
+constexpr std::string_view kSqlCabecalho =
+    " select F.CodigoEmpresa ,F.CodigoEstab ,F.TipoInscr ,F.InscrFederal ,F.EnderecoEstab ,TL.DescrTipoLograd "
+    ",F.ComplEnderEstab ,F.NumEnderEstab ,F.DDDFone ,F.NumeroFone ,F.SiglaEstado ,F.NomeEstab ,M.NomeMunic from "
+    "ESTAB F join TipoLogradouro TL   on TL.CodigoTipoLograd = F.CodigoTipoLograd join Municipio M on "
+    "M.SiglaEstado = F.Siglaestado and M.CodigoMunic = F.CodigoMunic where F.CodigoEmpresa = :CodigoEmpresa and "
+    "F.CodigoEstab = :CodigoEstab order by F.CodigoEmpresa, F.CodigoEstab ";
+
+// The logo of the company of pCodigoEmpresaLogo (with its head office).
+constexpr std::string_view kSqlLogo =
+    "select EMP.CODIGOEMPRESA, EMP.NOMEEMPRESA, EMP.LOGOTIPOEMPRESA, EST.ENDERECOESTAB, EST.SIGLAESTADO, "
+    "MUN.NOMEMUNIC from EMPRESA EMP, ESTAB EST, MUNICIPIO MUN where EMP.CODIGOEMPRESA = EST.CODIGOEMPRESA and "
+    "EST.SIGLAESTADO = MUN.SIGLAESTADO and EST.CODIGOMUNIC = MUN.CODIGOMUNIC and EST.CODIGOESTAB = 1 and "
+    "EMP.CODIGOEMPRESA = :pCodigoEmpresaLogo ";
+
+// Sections of the report definition.
+constexpr int kSecCabecalho = 1;
+constexpr int kSecTitulo = 8;
+constexpr int kSecTituloDuasColunas = 9;
+constexpr int kSecItensDuasColunas = 10;
+constexpr int kSecRodape = 11;
+constexpr int kSecTituloUmaColuna = 12;
+constexpr int kSecItemUmaColuna = 13;
+constexpr int kSecBrancoUmaColuna = 14;
+constexpr int kSecBrancoDuasColunas = 15;
+
+// More item lines than this make every receipt a page of its own.
+constexpr int kItensDoisRecibos = 15;
+constexpr int kOutros = 6;           // free items pOutros1 .. pOutros6
+constexpr int kTamanhoDesc = 70;     // characters of an item's description
+constexpr int kTamanhoCliente = 32;  // pCliente
+constexpr int kTamanhoEscrit = 30;   // pEscrit
+
+// Label geometry with and without the logo.
+constexpr int kLeftComLogo = 202;
+constexpr int kWidthTituloComLogo = 575;
+constexpr int kLeftSemLogo = 23;
+constexpr int kWidthTituloSemLogo = 754;
+constexpr std::string_view kEtiquetasCabecalho[] = {"etiNomeEmpresa", "etiCNPJ", "etiEndereco", "etiTelefone"};
+
+// The columns of the item dataset and its index.
+constexpr std::string_view kCodigoEmpresa = "CodigoEmpresa";
+constexpr std::string_view kCodigoEstab = "CodigoEstab";
+constexpr std::string_view kSeq = "Seq";
+constexpr std::string_view kDesc = "Desc";
+constexpr std::string_view kQuant = "Quant";
+constexpr std::string_view kVcto = "Vcto";
+constexpr std::string_view kCompet = "Compet";
+constexpr std::string_view kValor = "Valor";
+
+// The kind of a stored federal inscription: 1 CPF, 3 CEI, anything else CNPJ.
+uicore::TnTipoInscrFederal TipoInscricao(int tipoInscr) {
+  if (tipoInscr == 1) return uicore::TnTipoInscrFederal::CPF;
+  if (tipoInscr == 3) return uicore::TnTipoInscrFederal::CEI;
+  return uicore::TnTipoInscrFederal::CNPJ;
+}
+
+}  // namespace
+
+THandoverReceipt::THandoverReceipt(TnrwReport& report) : THandoverDll(report) {}
+THandoverReceipt::~THandoverReceipt() = default;
+
+std::string THandoverReceipt::Versao() { return std::string(kVersao); }
+
+void THandoverReceipt::ImprimirInterno() {
+  auto& params = Report().GetParams();
+  FTipoImpressao = RepParam("pOrigem");
+  const int itens = levycore::ParamInteiro(params, "pItens", 0);
+  FQuantCopias = levycore::ParamInteiro(params, "pCopia", 1);
+  FColuna = levycore::ParamInteiro(params, "pColuna", 0);
+  FListarValorLiquido = levycore::ParamInteiro(params, "pListarValorLiquido", 0) == 1;
+  params.SetValues("pCliente", rtl::Copy(params.GetValues("pCliente"), 1, kTamanhoCliente));
+  params.SetValues("pEscrit", rtl::Copy(params.GetValues("pEscrit"), 1, kTamanhoEscrit));
+  FDataInicial = LerData("pDataInicial");
+  FDataFinal = LerData("pDataFinal");
+  RepParam("pCompet", rtl::FormatDateTime("mm/yyyy", FDataInicial));
+  FCopias = 0;
+  if (FTipoImpressao == "G") ImpressaoLogoEmpresa();
+
+  Report().OnAfterSection.Set(this, [this](TnrwReport& sender, int section) { DoAdd(sender, section); });
+  curImposto.reset();
+  curEmpresa.Release();
+  const support::ScopeExit fim([this] { FinalizarImpressao(); });
+
+  CriarItens();
+  MontarSQL();
+  if (FSQL.empty()) return;
+  curImposto = support::Open(FSQL, rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
+  if (FListarValorLiquido) CarregarValorLiquido(*curImposto);
+  CarregarItens();
+  ImprimirItens(itens);
+}
+
+void THandoverReceipt::DoAdd(TnrwReport&, int Section) {
+  if (Section != kSecCabecalho) return;
+  RepPrintSection(kSecTitulo);
+  RepPrintSection(FColuna != 0 ? kSecTituloDuasColunas : kSecTituloUmaColuna);
+}
+
+void THandoverReceipt::MontarSQL() {
+  FSQL = handovercore::MontarSqlDebitos(kSqlDebitos, Report().GetParams(), handovercore::FiltroEstab::ComEmpresa);
+}
+
+void THandoverReceipt::CriarItens() {
+  FItens = std::make_unique<TnClientDataSet>();
+  FItens->FieldDefs() = {
+      {std::string(kCodigoEmpresa), TFieldType::ftInteger, 0}, {std::string(kCodigoEstab), TFieldType::ftInteger, 0},
+      {std::string(kSeq), TFieldType::ftInteger, 0},           {std::string(kDesc), TFieldType::ftString, kTamanhoDesc},
+      {std::string(kQuant), TFieldType::ftInteger, 0},         {std::string(kVcto), TFieldType::ftDateTime, 0},
+      {std::string(kCompet), TFieldType::ftDateTime, 0},       {std::string(kValor), TFieldType::ftFloat, 0}};
+  FItens->IndexDefs().push_back({"ixIndice", "CodigoEmpresa;CodigoEstab;Seq;Vcto", "Vcto"});
+  FItens->CreateDataSet();
+  FItens->SetIndexName("ixIndice");
+}
+
+// Every debit gives one item per copy; every establishment with debits then gets its free items once per copy.
+void THandoverReceipt::CarregarItens() {
+  auto& params = Report().GetParams();
+  std::vector<std::string> outros;
+  for (int k = 1; k <= kOutros; ++k) {
+    const std::string nome = "pOutros" + std::to_string(k);
+    if (!rtl::Trim(params.GetValues(nome)).empty()) outros.push_back(rtl::Copy(RepParam(nome), 1, kTamanhoDesc));
+  }
+
+  auto& ds = *curImposto;
+  int ixCodigoEmpresa = 0, ixCodigoEstab = 0, ixDescrImposto = 0, ixDataVencimento = 0, ixDataLctoCtr = 0,
+      ixDataFinal = 0, ixValorDebito = 0;
+  support::BindColumns(ds, {{"CodigoEmpresa", ixCodigoEmpresa},
+                            {"CodigoEstab", ixCodigoEstab},
+                            {"DescrImposto", ixDescrImposto},
+                            {"DataVencimento", ixDataVencimento},
+                            {"DataLctoCtr", ixDataLctoCtr},
+                            {"DATAFINAL", ixDataFinal},
+                            {"ValorDebito", ixValorDebito}});
+  auto& itens = *FItens;
+  const auto acrescentar = [&](const rtl::Variant& empresa, const rtl::Variant& estab, int seq,
+                               const std::string& desc) {
+    itens.Append();
+    itens.FieldByName(kCodigoEmpresa).SetValue(empresa);
+    itens.FieldByName(kCodigoEstab).SetValue(estab);
+    itens.FieldByName(kSeq).SetAsInteger(seq);
+    itens.FieldByName(kDesc).SetAsString(desc);
+    itens.FieldByName(kQuant).SetAsInteger(1);
+  };
+
+  std::vector<std::pair<rtl::Variant, rtl::Variant>> estabs;  // in the order of their first debit
+  std::set<std::pair<std::int64_t, std::int64_t>> vistos;
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    const auto& empresa = ds.Fields(ixCodigoEmpresa).Value();
+    const auto& estab = ds.Fields(ixCodigoEstab).Value();
+    if (vistos.emplace(empresa.AsInt64(), estab.AsInt64()).second) estabs.emplace_back(empresa, estab);
+    const std::string desc = ds.Fields(ixDescrImposto).AsString() + " - " +
+                             servicecore::FormatarDescDataDebitosNCtr(ds.Fields(ixDataLctoCtr).AsDateTime(),
+                                                                      ds.Fields(ixDataFinal).AsDateTime());
+    for (int n = 1; n <= FQuantCopias; ++n) {
+      acrescentar(empresa, estab, n, rtl::Copy(desc, 1, kTamanhoDesc));
+      itens.FieldByName(kVcto).SetValue(ds.Fields(ixDataVencimento).Value());
+      itens.FieldByName(kCompet).SetValue(ds.Fields(ixDataLctoCtr).Value());
+      itens.FieldByName(kValor).SetValue(ds.Fields(ixValorDebito).Value());
+      itens.Post();
+    }
+  }
+  for (const auto& [empresa, estab] : estabs) {
+    for (const auto& desc : outros) {
+      for (int n = 1; n <= FQuantCopias; ++n) {
+        acrescentar(empresa, estab, n, desc);
+        itens.Post();
+      }
+    }
+  }
+}
+
+void THandoverReceipt::ValoresItem(const std::string& sufixo, bool limparVencimento) {
+  auto& params = Report().GetParams();
+  auto& itens = *FItens;
+  const auto& desc = itens.FieldByName(kDesc);
+  const auto& valor = itens.FieldByName(kValor);
+  const auto& quant = itens.FieldByName(kQuant);
+  const auto& vcto = itens.FieldByName(kVcto);
+  const bool temVencimento = !vcto.IsNull() && !vcto.AsDateTime().IsZero();
+  params.SetValues("pDesc" + sufixo, desc.AsString());
+  params.SetValues("pVal" + sufixo, valor.IsNull() ? std::string() : support::FormatarValor(valor.AsFloat()));
+  params.SetValues("pCont" + sufixo, quant.IsNull() || quant.AsInteger() == 0 ? std::string() : quant.AsString());
+  if (temVencimento) {
+    params.SetValues("pVcto" + sufixo, support::FormatarData(vcto.AsDateTime()));
+  } else if (limparVencimento) {
+    params.SetValues("pVcto" + sufixo, "");
+  }
+}
+
+// The receipts: for each establishment and copy the items in index order, `itens` item lines per receipt (0: no
+// limit), two receipts per page unless a receipt has more than 15 lines.
+void THandoverReceipt::ImprimirItens(int itens) {
+  auto& ds = *FItens;
+  auto& params = Report().GetParams();
+  const int total = ds.RecordCount();
+  const bool duasColunas = FColuna != 0;
+  const bool limite = itens > 0;
+  auto& empresaCampo = ds.FieldByName(kCodigoEmpresa);
+  auto& estabCampo = ds.FieldByName(kCodigoEstab);
+  auto& seqCampo = ds.FieldByName(kSeq);
+
+  int linhas = 0;
+  int pares = 0;
+  int passo = duasColunas ? 2 : 1;
+  int recibosNaPagina = 0;
+  int progresso = 0;
+  int empresaAnterior = -1;
+  int estabAnterior = -1;
+  int seqAnterior = 0;
+  const auto imprimirPar = [&] {
+    RepPrintSection(kSecItensDuasColunas);
+    params.SetValues("pVcto2", "");
+    params.SetValues("pVcto4", "");
+  };
+
+  for (ds.First(); !ds.Eof();) {
+    const int empresa = empresaCampo.AsInteger();
+    const int estab = estabCampo.AsInteger();
+    if (empresa != empresaAnterior && estab != estabAnterior) ImpressaoCabecalho(empresa, estab, false);
+    linhas += passo;
+    if (!duasColunas) {
+      ValoresItem("", true);
+      RepPrintSection(kSecItemUmaColuna);
+    } else {
+      ValoresItem(passo == 2 ? "2" : "4", false);
+      if (passo == 4) {
+        imprimirPar();
+        ++pares;
+        passo = 2;
+      } else {
+        passo = 4;
+      }
+    }
+
+    seqAnterior = seqCampo.AsInteger();
+    empresaAnterior = empresa;
+    estabAnterior = estab;
+    ds.Next();
+    ++progresso;
+    RepShowProgress(progresso, total);  // the receipts are printed whole: a stop is not taken
+
+    int usados = duasColunas ? pares : linhas;
+    const bool fimDosItens = ds.Eof();
+    const bool outroEstab =
+        !fimDosItens && (empresaCampo.AsInteger() != empresaAnterior || estabCampo.AsInteger() != estabAnterior);
+    const bool outraCopia = !fimDosItens && seqCampo.AsInteger() != seqAnterior;
+    const bool fimDoRecibo =
+        fimDosItens || outraCopia || (limite && usados == itens) || (limite && outroEstab && usados <= itens);
+    if (!fimDoRecibo) continue;
+
+    if (duasColunas && passo == 4) {
+      LimparColunaDireita();
+      imprimirPar();
+      ++usados;
+      passo = 2;
+    }
+    for (int branco = itens - usados; branco >= 1; --branco)
+      RepPrintSection(duasColunas ? kSecBrancoDuasColunas : kSecBrancoUmaColuna);
+    linhas = 0;
+    pares = 0;
+    ++recibosNaPagina;
+    RepPrintSection(kSecRodape);
+
+    const int empresaSeguinte = fimDosItens ? empresaAnterior : empresaCampo.AsInteger();
+    const int estabSeguinte = fimDosItens ? estabAnterior : estabCampo.AsInteger();
+    if (recibosNaPagina == 2 || itens > kItensDoisRecibos) {
+      ImpressaoCabecalho(empresaSeguinte, estabSeguinte, false);
+      RepEndOfPage(true);
+      recibosNaPagina = 0;
+    }
+    if (recibosNaPagina == 1 && !fimDosItens) ImpressaoCabecalho(empresaSeguinte, estabSeguinte, true);
+  }
+}
+
+void THandoverReceipt::LimparColunaDireita() {
+  auto& params = Report().GetParams();
+  for (const char* nome : {"pDesc4", "pVal4", "pCont4", "pVcto4"}) params.SetValues(nome, "");
+}
+
+void THandoverReceipt::ImpressaoCabecalho(int _ACodigoEmpresa, int _ACodigoEstab, bool _AFlagImprimeCab) {
+  auto& params = Report().GetParams();
+  auto& cab = curEmpresa.Load(kSqlCabecalho, rtl::VarArrayOf({_ACodigoEmpresa, _ACodigoEstab}),
+                              support::sqloptions::kEstablishmentHeader);
+  auto& telefone = Report().LabelByName("etiTelefone");
+  if (cab.IsEmpty()) {
+    // An establishment without street type or municipality: an empty header.
+    for (const char* nome : {"pNomeEmpresa", "pCnpj", "pEnder", "pTelefone"}) params.SetValues(nome, "");
+    telefone.SetVisible(false);
+  } else {
+    const auto texto = [&cab](std::string_view coluna) { return cab.FieldByName(coluna).AsString(); };
+    params.SetValues("pNomeEmpresa", texto("NomeEstab"));
+    const int tipoInscr = cab.FieldByName("TipoInscr").AsInteger();
+    params.SetValues(
+        "pCnpj", host::printframe::FormatarInscrFed(
+                     tipoInscr,
+                     servicecore::FormatarInscrFederal(TipoInscricao(tipoInscr), texto("InscrFederal"), false), true));
+    params.SetValues("pEnder", texto("DescrTipoLograd") + " " + texto("EnderecoEstab") + " " + texto("NumEnderEstab") +
+                                   " " + texto("ComplEnderEstab") + " - " + texto("NomeMunic") + " " +
+                                   texto("SiglaEstado"));
+    if (!rtl::Trim(texto("NumeroFone")).empty()) {
+      params.SetValues("pTelefone", texto("DDDFone") + " " + texto("NumeroFone"));
+      telefone.SetVisible(true);
+    } else {
+      telefone.SetVisible(false);
+    }
+  }
+  if (_AFlagImprimeCab) RepPrintSection(kSecCabecalho);
+}
+
+void THandoverReceipt::ImpressaoLogoEmpresa() {
+  auto& report = Report();
+  bool mostrado = false;
+  if (!rtl::Trim(report.GetParams().GetValues("pCodigoEmpresaLogo")).empty()) {
+    auto logo = support::Open(kSqlLogo, rtl::Variant(rtl::Trim(RepParam("pCodigoEmpresaLogo"))),
+                              support::sqloptions::kCompanyLogo);
+    const support::ScopeExit liberar([&logo] { host::datacore::DestruirSQL(logo); });
+    const auto& campo = logo->FieldByName("LOGOTIPOEMPRESA");
+    if (!campo.IsNull()) {
+      const std::string bytes = campo.AsString();
+      const std::string classe = host::printframe::GetGraphicClass(bytes);
+      report.Picture() = classe.empty()
+                             ? host::printframe::TnpqPicture{"", std::vector<std::uint8_t>(bytes.begin(), bytes.end())}
+                             : host::printframe::LoadPicture(classe, bytes);
+      report.ImageByName("Logo").SetImage(report.Picture());
+      mostrado = true;
+    }
+  }
+  report.ImageByName("Logo").SetVisible(mostrado);
+  auto& titulo = report.LabelByName("etiTitulo");
+  titulo.SetWidth(mostrado ? kWidthTituloComLogo : kWidthTituloSemLogo);
+  titulo.SetLeft(mostrado ? kLeftComLogo : kLeftSemLogo);
+  for (const auto nome : kEtiquetasCabecalho) report.LabelByName(nome).SetLeft(mostrado ? kLeftComLogo : kLeftSemLogo);
+}
+
+void THandoverReceipt::FinalizarImpressao() {
+  FItens.reset();
+  host::datacore::DestruirSQL(curImposto);
+  curEmpresa.Release();
+  Report().OnAfterSection.Set(this, nullptr);
+}
+
+}  // namespace plugins::HandoverReceipt

@@ -1,0 +1,60 @@
+// HandoverReceipt: the receipts an accounting office hands its clients with their payment vouchers. Every federal,
+// state and municipal debit of the period becomes an item (optionally net of what was paid), each establishment
+// gets up to six free items typed on the screen, and every establishment and copy gets a receipt: its header
+// (name, inscription, address, telephone, optionally the office's logo), the items in one or two columns padded
+// with blank lines to a fixed count, and a closing band; two receipts share a page.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "HandoverCore/Handover.h"
+#include "host/DataCoreLib.h"
+#include "support/Query.h"
+
+namespace plugins::HandoverReceipt {
+
+using host::datacore::DataSetPtr;
+using host::printframe::TnrwReport;
+using host::rtl::TDateTime;
+using host::uicore::TnClientDataSet;
+
+class THandoverReceipt final : public handovercore::THandoverDll {
+public:
+  explicit THandoverReceipt(TnrwReport& report);
+  ~THandoverReceipt() override;
+
+  std::string Versao() override;
+  void ImprimirInterno() override;
+
+private:
+  // After section 1 (by the engine at a page start, or by the run for a page's second receipt): the receipt
+  // heading and the column heading.
+  void DoAdd(TnrwReport& Sender, int Section);
+  void MontarSQL();
+  void ImpressaoLogoEmpresa();
+  // Loads the header values of an establishment; prints section 1 when the flag is set.
+  void ImpressaoCabecalho(int _ACodigoEmpresa, int _ACodigoEstab, bool _AFlagImprimeCab);
+  // Empties the right column's item values (a left item waiting at the end of a receipt).
+  void LimparColunaDireita();
+  void CriarItens();
+  void CarregarItens();
+  void ImprimirItens(int itens);
+  // The item values of the current item in one column, or in the column of the given suffix ("2" left, "4" right).
+  void ValoresItem(const std::string& sufixo, bool limparVencimento);
+  void FinalizarImpressao();
+
+  TDateTime FDataInicial;
+  TDateTime FDataFinal;
+  std::string FTipoImpressao;
+  std::string FSQL;
+  int FCopias = 0;
+  int FQuantCopias = 1;
+  int FColuna = 0;
+  support::ReusableQuery curEmpresa;
+  DataSetPtr curImposto;
+  bool FListarValorLiquido = false;
+  std::unique_ptr<TnClientDataSet> FItens;  // the items, in the order of ixIndice
+};
+
+}  // namespace plugins::HandoverReceipt

@@ -1,0 +1,4 @@
+#include "HandoverReceipt.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::HandoverReceipt::THandoverReceipt)

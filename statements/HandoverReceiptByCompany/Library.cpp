@@ -1,0 +1,4 @@
+#include "HandoverReceiptByCompany.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::HandoverReceiptByCompany::THandoverReceiptByCompany)
