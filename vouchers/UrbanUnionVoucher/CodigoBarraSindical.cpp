@@ -1,7 +1,6 @@
 #include "CodigoBarraSindical.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
@@ -28,6 +27,16 @@ constexpr long kCicloFator = kFatorMaximo - kFatorReinicio + 1;
 // Ten digits of cents.
 constexpr double kCentavosLimite = 1e10;
 
+constexpr std::string_view kSemVencimento =
+    "Débito sem data de vencimento: o código de barras precisa do fator de vencimento.";
+constexpr std::string_view kVencimentoAnterior =
+    "Vencimento %s anterior a 07/10/1997, início do fator de vencimento do código de barras.";
+constexpr std::string_view kValorForaDoCampo =
+    "O valor %s não cabe no código de barras, cujo campo de valor vai de 0,00 a 99.999.999,99.";
+constexpr std::string_view kComposicaoInvalida =
+    "Código de barras não montado: a composição tem %d caracteres em vez de 43 dígitos (atividade '%s', tipo de "
+    "entidade %d, inscrição '%s').";
+
 bool SoDigitos(std::string_view s) {
   return std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -52,12 +61,12 @@ std::string FatiaEntidade(int tipoEntid, std::string_view codigoEntid) {
 
 std::string FatorVencimento(rtl::TDateTime vencimento) {
   if (vencimento.IsZero()) {
-    throw rtl::Exception("Débito sem data de vencimento: o código de barras precisa do fator de vencimento.");
+    throw rtl::Exception(std::string(kSemVencimento));
   }
-  const double dias = std::trunc(vencimento.Value - rtl::EncodeDate(kAnoBase, kMesBase, kDiaBase).Value);
+  // Whole days: the time of day of the due date does not count.
+  const double dias = rtl::DateOf(vencimento).Value - rtl::EncodeDate(kAnoBase, kMesBase, kDiaBase).Value;
   if (dias < 0) {
-    throw rtl::Exception("Vencimento " + rtl::DateToStr(vencimento) +
-                         " anterior a 07/10/1997, início do fator de vencimento do código de barras.");
+    throw rtl::Exception(rtl::Format(kVencimentoAnterior, {rtl::DateToStr(vencimento)}));
   }
   long fator = static_cast<long>(dias);
   if (fator > kFatorMaximo) fator = (fator - kFatorReinicio) % kCicloFator + kFatorReinicio;
@@ -68,8 +77,7 @@ std::string ComporCodigoBarra(double valor, int tipoEntid, std::string_view codi
                               std::string_view inscricao, std::string_view fator) {
   const double centavos = rtl::RoundHalfAway(valor * 100, 0);
   if (!(centavos >= 0 && centavos < kCentavosLimite)) {
-    throw rtl::Exception("O valor " + support::FormatarValor(valor) +
-                         " não cabe no código de barras, cujo campo de valor vai de 0,00 a 99.999.999,99.");
+    throw rtl::Exception(rtl::Format(kValorForaDoCampo, {support::FormatarValor(valor)}));
   }
   const std::string atividade = uicore::LimparStrToInteger(codigoAtiv, "0");
   const std::string semVerificador =
@@ -78,10 +86,8 @@ std::string ComporCodigoBarra(double valor, int tipoEntid, std::string_view codi
       rtl::Copy(atividade, 1, 1) + rtl::FormatFloat("0", tipoEntid) + rtl::Copy(inscricao, 1, 12) +
       std::string(kMeioCampoLivre) + rtl::Copy(atividade, 2, 2);
   if (semVerificador.size() != kDigitosSemVerificador || !SoDigitos(semVerificador)) {
-    throw rtl::Exception("Código de barras não montado: a composição tem " +
-                         rtl::IntToStr(rtl::Length(semVerificador)) + " caracteres em vez de 43 dígitos (atividade '" +
-                         std::string(codigoAtiv) + "', tipo de entidade " + rtl::IntToStr(tipoEntid) + ", inscrição '" +
-                         std::string(inscricao) + "').");
+    throw rtl::Exception(rtl::Format(kComposicaoInvalida, {rtl::Length(semVerificador), std::string(codigoAtiv),
+                                                           tipoEntid, std::string(inscricao)}));
   }
   const std::string verificador = host::servicecore::M11CodigoBarra(semVerificador, false);
   return semVerificador.substr(0, 4) + verificador + semVerificador.substr(4);

@@ -146,14 +146,16 @@ std::string InscricaoDozeDigitos(std::string_view inscricao, int tipoInscr) {
   return rtl::Copy(uicore::PreencherEsquerda(digitos, tipoInscr == kInscricaoCnpj ? 14 : 12, "0"), 1, 12);
 }
 
-// Why a voucher goes without its collection code.
+// Why a voucher goes without its collection code: "Empresa 0001, débito 1303: guia sem código de barras, ...".
+constexpr std::string_view kSemCodigoBarra = "Empresa %s, débito %s: guia sem código de barras, %s.";
+constexpr std::string_view kSemSindicato = "o débito não tem sindicato";
+constexpr std::string_view kSemTipoEntidade = "o sindicato %s não está cadastrado com tipo de entidade de 1 a 4";
+
 std::string SemCodigoBarra(const uicore::TField& empresa, const uicore::TField& chave,
                            const uicore::TField& sindicato) {
   const std::string motivo =
-      sindicato.IsNull() ? std::string("o débito não tem sindicato")
-                         : "o sindicato " + sindicato.AsString() + " não está cadastrado com tipo de entidade de 1 a 4";
-  return "Empresa " + support::FormatarCodigo(empresa.AsInteger()) + ", débito " + chave.AsString() +
-         ": guia sem código de barras, " + motivo + ".";
+      sindicato.IsNull() ? std::string(kSemSindicato) : rtl::Format(kSemTipoEntidade, {sindicato.AsString()});
+  return rtl::Format(kSemCodigoBarra, {support::FormatarCodigo(empresa.AsInteger()), chave.AsString(), motivo});
 }
 
 }  // namespace

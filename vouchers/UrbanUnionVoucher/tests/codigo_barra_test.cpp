@@ -70,6 +70,7 @@ TEST(CodigoBarraSindical, DueDateFactor) {
   for (const auto& c : cases) EXPECT_EQ(FatorVencimento(c.vencimento), c.fator) << rtl::DateToStr(c.vencimento);
 
   EXPECT_THROW(FatorVencimento(rtl::EncodeDate(1997, 10, 6)), rtl::Exception);
+  EXPECT_THROW(FatorVencimento(rtl::EncodeDateTime(1997, 10, 6, 18, 0, 0)), rtl::Exception);
   EXPECT_THROW(FatorVencimento(rtl::EncodeDate(1990, 1, 1)), rtl::Exception);
   EXPECT_THROW(FatorVencimento(rtl::TDateTime{}), rtl::Exception);
 }
