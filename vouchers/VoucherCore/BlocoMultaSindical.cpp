@@ -64,6 +64,10 @@ bool TBlocoMultaSindical::Falhou() const noexcept {
   return valores_.multa == kFalhaCalculo && valores_.juros == kFalhaCalculo && valores_.correcao == kFalhaCalculo;
 }
 
+double TBlocoMultaSindical::Soma() const noexcept {
+  return Falhou() ? 0.0 : valores_.multa + valores_.juros + valores_.correcao;
+}
+
 std::string TextoAcrescimo(double& valor) {
   if (valor == kFalhaCalculo) {
     valor = 0.0;

@@ -60,6 +60,8 @@ public:
   Acrescimos& Valores() noexcept { return valores_; }
   // Fine, interest and correction all carry the failure mark.
   bool Falhou() const noexcept;
+  // Fine plus interest plus correction; a failed calculation counts 0.
+  double Soma() const noexcept;
 
 private:
   int tipo_;

@@ -484,6 +484,9 @@ private:
 HOST_API std::string FormatarDddFone(std::string_view ddd, std::string_view numero, bool comDdd);  // "(DD) NNNN-NNNN"
 // "CPF: ", "CNPJ: " or "CEI: " by the stored inscription kind (1 CPF, 2 CNPJ, 3 CEI), then the formatted text.
 HOST_API std::string FormatarInscrFed(int tipoInscr, std::string_view inscricaoFormatada, bool comTipo);
+// Shows the urban union-contribution warnings on the parameter screen that holds `parent` (nil accepted); the
+// stand-in has no such warnings and records the call as an "aviso" event.
+HOST_API void AvisosGRCSU(TWinControl* parent);
 // A setting of the report's definition (a host asset), `fallback` when the definition has none.
 HOST_API std::string PegarConfiguracaoRelatorio(const TnrwReport& report, std::string_view name,
                                                 std::string_view fallback);

@@ -1,3 +1,5 @@
+#include "host/Database.h"
+#include "host/Events.h"
 #include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/ServiceCoreLib.h"
@@ -14,6 +16,10 @@ std::string FormatarInscrFed(int tipoInscr, std::string_view inscricaoFormatada,
   static constexpr const char* kTipos[] = {"CPF: ", "CNPJ: ", "CEI: "};
   const std::string tipo = tipoInscr >= 1 && tipoInscr <= 3 ? kTipos[tipoInscr - 1] : "";
   return tipo + std::string(inscricaoFormatada);
+}
+
+void AvisosGRCSU(TWinControl*) {
+  if (auto* db = FindCurrentDatabase()) db->Log({{fields::kType, events::kAviso}, {fields::kOp, "AvisosGRCSU"}});
 }
 
 std::string PegarConfiguracaoRelatorio(const TnrwReport& report, std::string_view name, std::string_view fallback) {

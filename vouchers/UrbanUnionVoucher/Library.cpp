@@ -1,0 +1,4 @@
+#include "UrbanUnionVoucher.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::UrbanUnionVoucher::TUrbanUnionVoucher)
