@@ -88,4 +88,17 @@ private:
       RValorJuros;
 };
 
+// What a statement of payments prints with: its text lines (headings and blank lines), its total lines and its
+// payment blocks, on their sections.
+struct CreditPrinters {
+  CreditPrinters(TnrwReport& report, int textSection, int paymentSection, int totalSection)
+      : Texto(report, textSection), Totais(Texto, totalSection), Pagamentos(Texto, Totais, paymentSection) {}
+  CreditPrinters(const CreditPrinters&) = delete;
+  CreditPrinters& operator=(const CreditPrinters&) = delete;
+
+  StatementPrinter Texto;
+  CreditTotalPrinter Totais;
+  CreditBlock Pagamentos;
+};
+
 }  // namespace levycore

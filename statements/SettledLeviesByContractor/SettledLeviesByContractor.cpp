@@ -55,13 +55,9 @@ void TSettledLeviesByContractor::ImprimirInterno() {
   // On every way out: the walk releases curGPSTerceiro.
   support::ScopeExit limpeza([this] {
     FTerceiros.reset();
-    FPagamentos.reset();
-    FTotais.reset();
     FImpressao.reset();
   });
-  FImpressao.emplace(Report(), kSecaoTexto);
-  FTotais.emplace(*FImpressao, kSecaoTotal);
-  FPagamentos.emplace(*FImpressao, *FTotais, kSecaoCredito);
+  FImpressao.emplace(Report(), kSecaoTexto, kSecaoCredito, kSecaoTotal);
   FTerceiros = std::make_unique<levycore::ThirdPartyWalk>(Report(), *MainDataSet);
   FTerceiros->Run(*this);
 }
@@ -84,17 +80,17 @@ TnClientDataSet& TSettledLeviesByContractor::CarregarCreditos() {
 void TSettledLeviesByContractor::ImprimirTerceiro() {
   auto& ds = CarregarCreditos();
   if (ds.IsEmpty()) return;
-  FTerceiros->ImprimirCabecalho(*FImpressao, levycore::ThirdPartyWalk::Cpf::QuandoInformado);
+  FTerceiros->ImprimirCabecalho(FImpressao->Texto, levycore::ThirdPartyWalk::Cpf::QuandoInformado);
   TRecTotalCredito totalTerceiro;
-  FPagamentos->ImprimirPagamentos(ds, FColunas, {&totalTerceiro});
+  FImpressao->Pagamentos.ImprimirPagamentos(ds, FColunas, {&totalTerceiro});
   ImprimirTotal(std::string(kTextoTotalTerceiros), totalTerceiro);
   ImprimirLinhaEmBranco();
 }
 
-void TSettledLeviesByContractor::ImprimirLinhaEmBranco() { FImpressao->LinhaEmBranco(); }
+void TSettledLeviesByContractor::ImprimirLinhaEmBranco() { FImpressao->Texto.LinhaEmBranco(); }
 
 void TSettledLeviesByContractor::ImprimirTotal(const std::string& text, const TRecTotalCredito& total) {
-  FTotais->ImprimirTotal(text, total);
+  FImpressao->Totais.ImprimirTotal(text, total);
 }
 
 }  // namespace plugins::SettledLeviesByContractor

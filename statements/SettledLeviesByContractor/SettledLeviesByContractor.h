@@ -47,9 +47,7 @@ private:
   levycore::CreditColumns FColunas;
 
   // What a run prints with; they live from the parameter checks to the clean-up. The walk keeps curGPSTerceiro.
-  std::optional<levycore::StatementPrinter> FImpressao;
-  std::optional<levycore::CreditTotalPrinter> FTotais;
-  std::optional<levycore::CreditBlock> FPagamentos;
+  std::optional<levycore::CreditPrinters> FImpressao;
   std::unique_ptr<levycore::ThirdPartyWalk> FTerceiros;
 };
 

@@ -36,13 +36,9 @@ void TSettledLeviesList::ImprimirInterno() {
   support::ScopeExit limpeza([this] {
     FConsultas.Release();
     FEstabelecimentos.reset();
-    FPagamentos.reset();
-    FTotais.reset();
     FImpressao.reset();
   });
-  FImpressao.emplace(Report(), kSecaoTexto);
-  FTotais.emplace(*FImpressao, kSecaoTotal);
-  FPagamentos.emplace(*FImpressao, *FTotais, kSecaoCredito);
+  FImpressao.emplace(Report(), kSecaoTexto, kSecaoCredito, kSecaoTotal);
   const std::string codigoEstab = rtl::Trim(RepParam("pCodigoEstab"));
   FEstabelecimentos = std::make_unique<support::EstablishmentWalk>(Report(), MainDataSet, *this,
                                                                    rtl::StrToIntDef(codigoEstab, 0) == 0, codigoEstab);
@@ -58,7 +54,7 @@ void TSettledLeviesList::ImprimirEstab() {
     ImprimirCreditos(kTiposCredito[slot], FConsultas[slot]);
 }
 
-void TSettledLeviesList::Filial() { levycore::ImprimirFilial(*FImpressao, *FEstabelecimentos); }
+void TSettledLeviesList::Filial() { levycore::ImprimirFilial(FImpressao->Texto, *FEstabelecimentos); }
 
 void TSettledLeviesList::TotalFilial() { ImprimirTotal(levycore::TextoTotalFilial(*FEstabelecimentos), FTotalEstab); }
 
@@ -69,10 +65,10 @@ void TSettledLeviesList::TotalEmpresa() {
 
 void TSettledLeviesList::EntreFiliais() { ImprimirLinhaEmBranco(); }
 
-void TSettledLeviesList::ImprimirLinhaEmBranco() { FImpressao->LinhaEmBranco(); }
+void TSettledLeviesList::ImprimirLinhaEmBranco() { FImpressao->Texto.LinhaEmBranco(); }
 
 void TSettledLeviesList::ImprimirTotal(const std::string& text, const TRecTotalCredito& total) {
-  FTotais->ImprimirTotal(text, total);
+  FImpressao->Totais.ImprimirTotal(text, total);
 }
 
 std::string TSettledLeviesList::MontarSqlCreditos(const KindStatement& tipo) const { return std::string(tipo.sql); }
@@ -103,13 +99,13 @@ void TSettledLeviesList::ImprimirCreditos(const KindStatement& tipo, ReusableQue
   FEstabelecimentos->ImprimirFilial();
   // Kinds 1 to 3 are headed by their number, the others by the tax group of their first payment.
   const int numero = static_cast<int>(tipo.kind);
-  FImpressao->Texto(numero >= 4 ? "GRUPO: " + ds.Fields(FColunas.ixCODIGOGRUPOIMPOSTO).AsString() + " " +
-                                      rtl::AnsiUpperCase(caption)
-                                : "GRUPO: " + rtl::IntToStr(numero) + "." + rtl::AnsiUpperCase(caption));
+  FImpressao->Texto.Texto(numero >= 4 ? "GRUPO: " + ds.Fields(FColunas.ixCODIGOGRUPOIMPOSTO).AsString() + " " +
+                                            rtl::AnsiUpperCase(caption)
+                                      : "GRUPO: " + rtl::IntToStr(numero) + "." + rtl::AnsiUpperCase(caption));
   ImprimirLinhaEmBranco();
 
   TRecTotalCredito totalKind;
-  FPagamentos->ImprimirPagamentos(ds, FColunas, {&totalKind, &FTotalEstab, &FTotalEmpresa});
+  FImpressao->Pagamentos.ImprimirPagamentos(ds, FColunas, {&totalKind, &FTotalEstab, &FTotalEmpresa});
   ImprimirTotal("*** Total dos Débitos " + caption, totalKind);
   ImprimirLinhaEmBranco();
   FEstabelecimentos->MarcarImpresso();

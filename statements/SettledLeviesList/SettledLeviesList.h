@@ -67,9 +67,7 @@ private:
   TRecTotalCredito FTotalEstab;
 
   // What a run prints with; they live from the parameter checks to the clean-up.
-  std::optional<levycore::StatementPrinter> FImpressao;
-  std::optional<levycore::CreditTotalPrinter> FTotais;
-  std::optional<levycore::CreditBlock> FPagamentos;
+  std::optional<levycore::CreditPrinters> FImpressao;
   std::unique_ptr<support::EstablishmentWalk> FEstabelecimentos;
 };
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "LevyCore/testing/CreditLines.h"
 #include "host/testing/Harness.h"
 
 namespace {
@@ -64,13 +65,10 @@ protected:
           out.push_back("T " + v("RTexto"));
           break;
         case 11:
-          out.push_back("P " + v("RChave") + " | " + v("RImposto") + " | " + v("RDataVcto") + " | " + v("RDataPgto") +
-                        " | " + v("RValorCredito") + " | " + v("RPercMulta") + " | " + v("RValorMulta") + " | " +
-                        v("RPercJuros") + " | " + v("RValorJuros"));
+          out.push_back(levycore::testing::PaymentLine(run, s));
           break;
         case 12:
-          out.push_back("S " + v("RTexto") + " | " + v("RValorCredito") + " | " + v("RValorMulta") + " | " +
-                        v("RValorJuros"));
+          out.push_back(levycore::testing::TotalLine(run, s));
           break;
         default:
           break;
