@@ -2,12 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "LevyCore/testing/SettledStatements.h"
 #include "host/testing/Harness.h"
 
 namespace {
 
 using host::testing::ReportRun;
-using Params = std::vector<std::pair<std::string, std::string>>;
+using levycore::testing::kMarco;
+using levycore::testing::Params;
+using levycore::testing::With;
 
 // Two companies, three establishments; social security and FGTS share the group of payroll charges.
 constexpr const char* kCadastros = R"sql(
@@ -46,13 +49,6 @@ INSERT INTO DEBITOFGTS (CODIGOEMPRESA, CHAVEDEBITOFGTS, CODIGOESTAB, CODIGOIMPOS
 INSERT INTO CREDITOFGTS (CODIGOEMPRESA, CHAVEDEBITOFGTS, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO, VALORCREDITO)
   VALUES (1, 301, 1, 1, '2024-04-05', '2024-04-05', 80);
 )sql";
-
-const Params kMarco = {{"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}};
-
-Params With(Params params, const Params& more) {
-  params.insert(params.end(), more.begin(), more.end());
-  return params;
-}
 
 class SettledLeviesByCompanyTest : public host::testing::HostTest {
 protected:
@@ -101,22 +97,14 @@ protected:
 };
 
 TEST_F(SettledLeviesByCompanyTest, ValidationsAndEmptyMainDataSet) {
-  const struct {
-    Params params;
-    const char* message;
-  } cases[] = {
-      {With(kMarco, {{"pTipoData", "0"}}), "Selecione um filtro para a data."},
-      {{{"pDataInicial", "31/03/2024"}, {"pDataFinal", "01/03/2024"}},
-       "A data final não pode ser menor que a inicial."},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : levycore::testing::kRejeicoes) {
     const auto run = Statement(c.params);
     EXPECT_TRUE(run.outcome.raised);
     EXPECT_EQ(run.outcome.exceptionMessage, c.message);
     EXPECT_TRUE(run.Events("section").empty());
   }
   Exec("DELETE FROM ESTAB;");
-  for (const auto& c : cases) {
+  for (const auto& c : levycore::testing::kRejeicoes) {
     const auto run = Statement(c.params);
     EXPECT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
     EXPECT_TRUE(run.Events("section").empty());

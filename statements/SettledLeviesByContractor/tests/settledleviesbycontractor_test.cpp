@@ -2,13 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "LevyCore/testing/CreditLines.h"
+#include "LevyCore/testing/SettledStatements.h"
 #include "host/testing/Harness.h"
 
 namespace {
 
 using host::testing::ReportRun;
-using Params = std::vector<std::pair<std::string, std::string>>;
+using levycore::testing::kMarco;
+using levycore::testing::Params;
+using levycore::testing::With;
 
 // Three third parties; two companies that both use the debit key 500.
 constexpr const char* kCadastros = R"sql(
@@ -37,13 +39,6 @@ INSERT INTO CREDITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, SEQ, CODIGOESTAB, DATALCT
   (2, 500, 1, 1, '2024-04-11', '2024-04-11', 50, NULL, NULL),
   (1, 700, 1, 1, '2024-03-15', '2024-03-15', 30, 0, 0);
 )sql";
-
-const Params kMarco = {{"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}};
-
-Params With(Params params, const Params& more) {
-  params.insert(params.end(), more.begin(), more.end());
-  return params;
-}
 
 class SettledLeviesByContractorTest : public host::testing::HostTest {
 protected:
@@ -85,22 +80,14 @@ protected:
 };
 
 TEST_F(SettledLeviesByContractorTest, ValidationsAndEmptyMainDataSet) {
-  const struct {
-    Params params;
-    const char* message;
-  } cases[] = {
-      {With(kMarco, {{"pTipoData", "0"}}), "Selecione um filtro para a data."},
-      {{{"pDataInicial", "31/03/2024"}, {"pDataFinal", "01/03/2024"}},
-       "A data final não pode ser menor que a inicial."},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : levycore::testing::kRejeicoes) {
     const auto run = Statement(c.params);
     EXPECT_TRUE(run.outcome.raised);
     EXPECT_EQ(run.outcome.exceptionMessage, c.message);
     EXPECT_TRUE(run.Events("section").empty());
   }
   Exec("DELETE FROM TERCEIRO;");
-  for (const auto& c : cases) {
+  for (const auto& c : levycore::testing::kRejeicoes) {
     const auto run = Statement(c.params);
     EXPECT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
     EXPECT_TRUE(run.Events("section").empty());

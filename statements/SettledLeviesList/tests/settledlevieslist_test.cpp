@@ -2,13 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "LevyCore/testing/CreditLines.h"
+#include "LevyCore/testing/SettledStatements.h"
 #include "host/testing/Harness.h"
 
 namespace {
 
 using host::testing::ReportRun;
-using Params = std::vector<std::pair<std::string, std::string>>;
+using levycore::testing::kMarco;
+using levycore::testing::Params;
+using levycore::testing::With;
 
 // Two companies, three establishments, the taxes and tax groups the fixtures use.
 constexpr const char* kCadastros = R"sql(
@@ -25,13 +27,6 @@ INSERT INTO IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIM
   (31, 1, 'Contribuição Sindical', '4.02'), (32, 1, 'Contribuição Autônomos', '4.03'),
   (2100, 1, 'GPS Empresa', '5'), (115, 1, 'FGTS Mensal', '6');
 )sql";
-
-const Params kMarco = {{"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}};
-
-Params With(Params params, const Params& more) {
-  params.insert(params.end(), more.begin(), more.end());
-  return params;
-}
 
 // A federal debit of March of the establishment, and its payments.
 std::string Federal(int empresa, int chave, int estab, int imposto = 2089) {
@@ -87,9 +82,8 @@ protected:
 
 TEST_F(SettledLeviesListTest, EmptyMainDataSetValidatesNothingAndPrintsNothing) {
   Exec("DELETE FROM ESTAB;");
-  for (const Params& params :
-       {Params{{"pTipoData", "0"}}, Params{{"pDataInicial", "31/03/2024"}, {"pDataFinal", "01/03/2024"}}}) {
-    const auto run = Statement(params);
+  for (const auto& c : levycore::testing::kRejeicoes) {
+    const auto run = Statement(c.params);
     EXPECT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
     EXPECT_TRUE(run.Events("section").empty());
     EXPECT_TRUE(run.Events("header").empty());
@@ -98,18 +92,7 @@ TEST_F(SettledLeviesListTest, EmptyMainDataSetValidatesNothingAndPrintsNothing) 
 
 TEST_F(SettledLeviesListTest, RejectedParametersRaiseTheirMessagesBeforeAnythingIsOpened) {
   Exec(Federal(1, 1, 1));
-  const struct {
-    Params params;
-    const char* message;
-  } cases[] = {
-      {With(kMarco, {{"pTipoData", "0"}}), "Selecione um filtro para a data."},
-      {{{"pDataInicial", "31/03/2024"}, {"pDataFinal", "01/03/2024"}},
-       "A data final não pode ser menor que a inicial."},
-      {{{"pDataInicial", "01/03/2024"}, {"pDataFinal", ""}}, "A data final não pode ser menor que a inicial."},
-      {{{"pTipoData", "0"}, {"pDataInicial", "31/03/2024"}, {"pDataFinal", "01/03/2024"}},
-       "Selecione um filtro para a data."},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : levycore::testing::kRejeicoes) {
     const auto run = Statement(c.params);
     EXPECT_TRUE(run.outcome.raised);
     EXPECT_EQ(run.outcome.exceptionMessage, c.message);
