@@ -1,0 +1,4 @@
+#include "SettledLeviesByCompany.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::SettledLeviesByCompany::TSettledLeviesByCompany)

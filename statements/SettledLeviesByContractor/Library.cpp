@@ -1,0 +1,4 @@
+#include "SettledLeviesByContractor.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::SettledLeviesByContractor::TSettledLeviesByContractor)

@@ -1,0 +1,119 @@
+// The debit kinds of the statement of taxes paid by establishment, as data: each kind's statement of the payments of
+// an establishment joined to their debits, taxes and tax groups, its period and group conditions and its order, in
+// the walk order 1, 2, 3, 4, 6, 7, 5, 8, 9. The row of a kind is also the slot of its query (curCreditoFed,
+// curCreditoEst, curCreditoMun, curCreditoSindEmpresa, curCreditoSindFuncionario, curCreditoSindTerceiro,
+// curGPSEmpresa, curGPSFuncionario, curFGTS). A payment belongs to its own establishment, or to its debit's when it
+// names none; the first of the two establishment conditions lets the payments' establishment index narrow the rows
+// before their debits are read. The benchmark runs these same statements.
+#pragma once
+
+#include <string_view>
+
+#include "support/LedgerKind.h"
+
+namespace plugins::SettledLeviesList {
+
+inline constexpr std::string_view kSqlCreditoFed =
+    "select C.CHAVEDEBITOFED CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
+    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
+    ",G.DESCRGRUPOIMPOSTO from CREDITOFEDERAL C join DEBITOFEDERAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+    "D.CHAVEDEBITOFED = C.CHAVEDEBITOFED join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
+    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
+    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab ";
+inline constexpr std::string_view kSqlCreditoEst =
+    "select C.CHAVEDEBITOEST CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
+    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
+    ",G.DESCRGRUPOIMPOSTO from CREDITOESTADUAL C join DEBITOESTADUAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA "
+    "and D.CHAVEDEBITOEST = C.CHAVEDEBITOEST join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
+    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
+    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab ";
+inline constexpr std::string_view kSqlCreditoMun =
+    "select C.CHAVEDEBITOMUN CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
+    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
+    ",G.DESCRGRUPOIMPOSTO from CREDITOMUNICIPAL C join DEBITOMUNICIPAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA "
+    "and D.CHAVEDEBITOMUN = C.CHAVEDEBITOMUN join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
+    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
+    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab ";
+inline constexpr std::string_view kSqlCreditoSindEmpresa =
+    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
+    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
+    ",G.DESCRGRUPOIMPOSTO from CREDITOSINDICAL C join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA "
+    "and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
+    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
+    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab and D.TIPODEBITO = 1 ";
+inline constexpr std::string_view kSqlCreditoSindFuncionario =
+    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
+    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
+    ",G.DESCRGRUPOIMPOSTO from CREDITOSINDICAL C join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA "
+    "and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
+    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
+    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab and D.TIPODEBITO = 2 ";
+inline constexpr std::string_view kSqlCreditoSindTerceiro =
+    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
+    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
+    ",G.DESCRGRUPOIMPOSTO from CREDITOSINDICAL C join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA "
+    "and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
+    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
+    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab and D.TIPODEBITO = 3 ";
+inline constexpr std::string_view kSqlGPSEmpresa =
+    "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
+    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
+    ",G.DESCRGRUPOIMPOSTO from CREDITOGPS C join DEBITOGPS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+    "D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
+    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
+    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab and D.TIPOGPS in (1, 2, 3, 4, 9, 10) ";
+inline constexpr std::string_view kSqlGPSFuncionario =
+    "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
+    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
+    ",G.DESCRGRUPOIMPOSTO from CREDITOGPS C join DEBITOGPS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+    "D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
+    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
+    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab and D.TIPOGPS in (5, 6) ";
+inline constexpr std::string_view kSqlFGTS =
+    "select C.CHAVEDEBITOFGTS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
+    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
+    ",G.DESCRGRUPOIMPOSTO from CREDITOFGTS C join DEBITOFGTS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+    "D.CHAVEDEBITOFGTS = C.CHAVEDEBITOFGTS join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
+    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
+    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab ";
+
+// The period, on the end of the debit's period or on the payment date.
+inline constexpr std::string_view kSqlPorDataFinal = " and D.DATAFINAL between :DataInicial and :DataFinal ";
+inline constexpr std::string_view kSqlPorPagamento = " and C.DATAPAGAMENTO between :DataInicial and :DataFinal ";
+inline constexpr std::string_view kSqlGrupoImposto = "I.CODIGOGRUPOIMPOSTO";
+
+// By tax group, then by debit; the payments of one debit in their order.
+inline constexpr std::string_view kSqlOrdem = " order by I.CODIGOGRUPOIMPOSTO ";
+inline constexpr std::string_view kSqlOrdemFed = "     , C.CHAVEDEBITOFED, C.SEQ ";
+inline constexpr std::string_view kSqlOrdemEst = "     , C.CHAVEDEBITOEST, C.SEQ ";
+inline constexpr std::string_view kSqlOrdemMun = "     , C.CHAVEDEBITOMUN, C.SEQ ";
+inline constexpr std::string_view kSqlOrdemSind = "     , C.CHAVEDEBITOSIND, C.SEQ ";
+inline constexpr std::string_view kSqlOrdemGPS = "     , C.CHAVEDEBITOGPS, C.SEQ ";
+inline constexpr std::string_view kSqlOrdemFGTS = "     , C.CHAVEDEBITOFGTS, C.SEQ ";
+
+// Kinds in walk order, each headed and totalled with its statement caption.
+constexpr support::KindStatement Tipo(support::Kind kind, std::string_view sql, std::string_view ordem) {
+  return {kind, support::Info(kind).statementCaption, sql, {}, ordem};
+}
+inline constexpr support::KindStatement kTiposCredito[] = {
+    Tipo(support::Kind::Federal, kSqlCreditoFed, kSqlOrdemFed),
+    Tipo(support::Kind::Estadual, kSqlCreditoEst, kSqlOrdemEst),
+    Tipo(support::Kind::Municipal, kSqlCreditoMun, kSqlOrdemMun),
+    Tipo(support::Kind::SindicalEmpresa, kSqlCreditoSindEmpresa, kSqlOrdemSind),
+    Tipo(support::Kind::SindicalFuncionario, kSqlCreditoSindFuncionario, kSqlOrdemSind),
+    Tipo(support::Kind::SindicalTerceiro, kSqlCreditoSindTerceiro, kSqlOrdemSind),
+    Tipo(support::Kind::GPSEmpresa, kSqlGPSEmpresa, kSqlOrdemGPS),
+    Tipo(support::Kind::GPSFuncionario, kSqlGPSFuncionario, kSqlOrdemGPS),
+    Tipo(support::Kind::FGTS, kSqlFGTS, kSqlOrdemFGTS),
+};
+
+}  // namespace plugins::SettledLeviesList

@@ -1,0 +1,4 @@
+#include "SettledLeviesList.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::SettledLeviesList::TSettledLeviesList)
