@@ -103,7 +103,10 @@ std::vector<std::string> KindStatements(const host::Plugin& plugin, const host::
   if (outcome.raised) throw std::runtime_error(outcome.exceptionMessage);
   std::vector<std::string> out;
   for (const auto& e : sink.Record()["events"]) {
-    if (e.value("type", "") == "statement" && e.value("kind", "") == "open") out.push_back(e["sql"]);
+    if (e.value("type", "") == "statement" && e.value("kind", "") == "open" &&
+        e.value("sql", "").find("from CREDITO") != std::string::npos) {
+      out.push_back(e["sql"]);
+    }
   }
   return out;
 }
