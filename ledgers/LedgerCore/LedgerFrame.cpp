@@ -2,9 +2,25 @@
 
 #include <string>
 
+#include "host/Rtl.h"
 #include "support/Texts.h"
 
 namespace ledgers::core {
+
+namespace rtl = host::rtl;
+
+PeriodoLedger ValidarPeriodo(TnrwReport& report) {
+  auto& params = report.GetParams();
+  PeriodoLedger p;
+  p.tipoData = rtl::StrToIntDef(params.GetValues("pTipoData"), 0);
+  if (p.tipoData == 0) throw rtl::Exception("Nenhum tipo de data foi selecionado");
+  p.dataInicial = rtl::StrToDateDef(params.GetValues("pDataInicial"), rtl::TDateTime{});
+  if (p.dataInicial.IsZero()) throw rtl::Exception("Data inicial inválida.");
+  p.dataFinal = rtl::StrToDateDef(params.GetValues("pDataFinal"), rtl::TDateTime{});
+  if (p.dataFinal.IsZero()) throw rtl::Exception("Data final inválida.");
+  if (p.dataFinal < p.dataInicial) throw rtl::Exception("Data inicial deve ser inferior a data final.");
+  return p;
+}
 
 QuadroLedger::QuadroLedger(TnrwReport& report)
     : report_(report),

@@ -13,6 +13,16 @@ using host::printframe::TnpqParamItem;
 using host::printframe::TnrwReport;
 using host::uicore::TnClientDataSet;
 
+// The period every ledger asks for: the date column chosen (pTipoData, 1 the period end) and both ends included.
+struct PeriodoLedger {
+  int tipoData = 0;
+  host::rtl::TDateTime dataInicial;
+  host::rtl::TDateTime dataFinal;
+};
+// Reads pTipoData, pDataInicial and pDataFinal and checks them in this order; raises with the parameter's message
+// before anything is printed.
+PeriodoLedger ValidarPeriodo(TnrwReport& report);
+
 // The ruler line: 134 underscores.
 inline constexpr std::string_view kRegua =
     "______________________________________________________________________________________________________________"

@@ -1,0 +1,4 @@
+#include "DuesLedgerByContractor.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::DuesLedgerByContractor::TDuesLedgerByContractor)

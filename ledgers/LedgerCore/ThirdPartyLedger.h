@@ -1,0 +1,70 @@
+// The walk of the ledgers of third parties: one main-dataset row per third party (CODIGOTERC, NOMETERC, APELIDOTERC,
+// CPFTERC); for each, its social-security debits or payments of the period under a heading, grouped by tax with
+// subtotals, the party's total and a closing band. No page header, no establishment, no total over the parties; a
+// party with nothing in the period prints nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "LedgerCore/LedgerFrame.h"
+#include "support/Query.h"
+
+namespace ledgers::core {
+
+// Sections of the third-party ledgers' report definitions.
+inline constexpr int kSecaoTerceiroQuebra = 8;       // heading and blank lines
+inline constexpr int kSecaoTerceiroDetalhe = 9;      // detail line
+inline constexpr int kSecaoTerceiroTotal = 10;       // total line (RTexto, RTotal)
+inline constexpr int kSecaoTerceiroRodape = 11;      // closing band of a party, printed when it fits
+inline constexpr int kSecaoTerceiroAjuste = 12;      // never printed: its fit is tested before each row
+inline constexpr int kSecaoTerceiroObservacao = 13;  // a payment's observation (RObservacao)
+
+// The main-dataset row of the party being printed.
+struct Terceiro {
+  int codigo = 0;
+  std::string codigoTexto;  // CODIGOTERC as the dataset gives it
+  std::string nome;
+  std::string cpf;
+};
+
+// What the ledger of debits and the ledger of payments differ in.
+class FonteLedgerTerceiros {
+public:
+  // Opens (the first party) or re-runs the party's query; it stands on its first row.
+  virtual TnClientDataSet& Carregar(support::ReusableQuery& consulta, const Terceiro& terceiro) = 0;
+  virtual std::string Cabecalho(const Terceiro& terceiro) const = 0;
+  // The detail lines of the query's current row.
+  virtual void ImprimirDetalhe(TnClientDataSet& ds) = 0;
+
+protected:
+  ~FonteLedgerTerceiros() = default;
+};
+
+struct TextosLedgerTerceiros {
+  std::string_view campoValor;      // the amount summed: "VALORDEBITO"
+  std::string_view variavelQuebra;  // the heading's variable, emptied for blank lines: "RQuebra"
+  std::string_view totalTerceiro;   // the party's total: "*** Total dos Débitos GPS - Terceiro"
+  bool ajusteAntesCabecalho;        // a heading that no longer fits (section 12) starts a new page
+};
+
+class LedgerTerceiros {
+public:
+  LedgerTerceiros(TnrwReport& report, TnClientDataSet* main, FonteLedgerTerceiros& fonte, TextosLedgerTerceiros textos);
+
+  // The whole run over the main dataset; the query is released when it returns or raises.
+  void Executar();
+
+private:
+  void ImprimirTerceiro(support::ReusableQuery& consulta, const Terceiro& terceiro);
+  void ImprimirLinhaEmBranco() { quadro_.ImprimirLinhaEmBranco(kSecaoTerceiroQuebra, quebra_); }
+
+  TnrwReport& report_;
+  TnClientDataSet* main_;
+  FonteLedgerTerceiros& fonte_;
+  const TextosLedgerTerceiros textos_;
+  QuadroLedger quadro_;
+  TnpqParamItem& quebra_;
+};
+
+}  // namespace ledgers::core

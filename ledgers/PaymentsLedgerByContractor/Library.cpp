@@ -1,0 +1,4 @@
+#include "PaymentsLedgerByContractor.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::PaymentsLedgerByContractor::TPaymentsLedgerByContractor)

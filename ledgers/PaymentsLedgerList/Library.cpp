@@ -1,0 +1,4 @@
+#include "PaymentsLedgerList.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::PaymentsLedgerList::TPaymentsLedgerList)

@@ -1,0 +1,65 @@
+// PaymentsLedgerList: the registered credits (payments) of each establishment in the period, kind by kind, each
+// joined to the debit it pays, grouped by tax with subtotals, and totals per kind, per establishment and a running
+// total at each change of company.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "LedgerCore/CreditLines.h"
+#include "LedgerCore/DetailLine.h"
+#include "LedgerCore/EstablishmentLedger.h"
+#include "host/PrintFrameLib.h"
+
+namespace plugins::PaymentsLedgerList {
+
+using host::printframe::TnpqParamItem;
+using host::printframe::TnrwReport;
+using host::rtl::TDateTime;
+using host::rtl::TObject;
+using host::uicore::TnClientDataSet;
+using support::Kind;
+using support::KindStatement;
+
+class TPaymentsLedgerList final : public host::printframe::TnrwBaseDll, private ledgers::core::FonteLedgerFiliais {
+public:
+  explicit TPaymentsLedgerList(TnrwReport& report);
+  ~TPaymentsLedgerList() override;
+
+  std::string Versao() override;
+  void ImprimirInterno() override;
+  void DoParamChange(TObject* sender, TnpqParamItem& item) override;
+  void DoParamEnter(TObject* sender, TnpqParamItem& item) override;
+  void DoParamExit(TObject* sender, TnpqParamItem& item) override;
+
+private:
+  // Reads and checks the parameters; raises with the parameter's message.
+  void ValidarParametros();
+  std::string MontarSqlCreditos(const KindStatement& tipo) const;
+
+  // What this ledger gives the establishment walk.
+  support::KindTable Tipos() const override;
+  bool PularTipo(Kind kind) const override;
+  std::string MontarSql(const KindStatement& tipo) const override { return MontarSqlCreditos(tipo); }
+  host::rtl::Variant Valores(Kind kind, int codigoEmpresa, int codigoEstab) const override;
+  void GuardarIndicesCampos(Kind kind, TnClientDataSet& ds) override;
+  void ImprimirDetalhe(Kind kind, TnClientDataSet& ds) override;
+
+  int FTipoData = 0;
+  TDateTime FDataInicial;
+  TDateTime FDataFinal;
+  bool FMultiplaSelecaoFilial = false;
+  bool FListaFolhaPagamentoHolerit = false;
+  std::string FCodigoEstab;         // trimmed pCodigoEstab, for the page header
+  std::string FCodigoGrupoImposto;  // trimmed pCodigoGrupoImposto
+  // Each kind's detail block bound to the columns of its query (kinds 1 to 10 at index kind - 1), and the position
+  // of the credit's observation.
+  std::array<ledgers::core::DetalheVinculado, 10> FDetalhes;
+  int ix_OBSERVCREDITO = -1;
+  // For one run.
+  std::unique_ptr<ledgers::core::EscritorDetalhe> FEscritor;
+  std::unique_ptr<ledgers::core::creditos::LinhaObservacao> FObservacao;
+};
+
+}  // namespace plugins::PaymentsLedgerList
