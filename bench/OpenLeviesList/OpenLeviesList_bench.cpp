@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "LevyCore/Walk.h"
 #include "OpenLeviesList/KindStatements.h"
 #include "host/Database.h"
 #include "host/Generate.h"
@@ -149,13 +150,7 @@ public:
         quota_(db,
                "select VENCIMENTOQUOTA1 from IMPOSTOVENCIMENTO where CODIGOIMPOSTO = ?1 and VARIACAOIMPOSTO = ?2 "
                "and PERIODOAPURACAOINICIAL = ?3"),
-        funcionarios_(db,
-                      " select DF.CODIGOESTAB ,DF.DATALCTOCTR ,DF.VALORDEVIDO ,DF.VALORADICDEVIDO ,F.CodigoFuncContr "
-                      ",F.NOMEFUNC from DEBITOFGTSFUNC DF join FUNCIONARIO F on F.CODIGOEMPRESA = DF.CODIGOEMPRESA "
-                      "and F.CodigoFuncContr = DF.CodigoFuncContr where DF.CHAVEDEBITOFGTS is null and "
-                      "DF.CODIGOEMPRESA = :pCodigoEmpresa and DF.CODIGOESTAB = :pCodigoEstab and DF.DATALCTOCTR "
-                      "between :pDataInicial and :pDataFinal order by DF.CODIGOESTAB ,DF.DATALCTOCTR "
-                      ",F.CodigoFuncContr "),
+        funcionarios_(db, std::string(levycore::kSqlFuncionariosPorFuncionario)),
         falha_(db, "select MENSAGEM from NH_FALHA where SERVICO = :pServico"),
         regra_(db,
                "select PERCMULTADIA, PERCMULTAMAX, PERCJUROMES, PERCCORRECAOMES, PERCJUROANUAL, ERRO from NH_MULTAJURO "

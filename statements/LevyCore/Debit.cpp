@@ -40,6 +40,7 @@ double FineInterest::Calcular(Result which, double& percentual, std::string_view
 }
 
 FineInterest::Valores FineInterest::CalcularDebito(const Debito& d, Ordem ordem, std::string_view textoErro) const {
+  if (uicore::RoundValor(d.Saldo, 2) <= 0) return {};
   // The calculator is the host's one shared object: it is fetched anew for every call, as the host may renew it.
   const TDateTime limiteGFIP = rtl::EncodeDate(2008, 11, 30);
   const bool declaradoAntes = d.DataVencimento <= limiteGFIP;
@@ -119,16 +120,16 @@ void TotalPrinter::ImprimirTotal(std::string_view text, const TRecTotalDebito& t
 
 // ---------------------------------------------------------------------------------------------------------------
 
-PaidLookup::PaidLookup(support::Kind kind, Bound bound, bool postingDateForSocialSecurity)
-    : table_(support::Info(kind).creditTable), keyOnly_(bound == Bound::KeyOnly) {
+PaidLookup::PaidLookup(support::Kind kind, Creditos creditos)
+    : table_(support::Info(kind).creditTable), keyOnly_(creditos == Creditos::PorChave) {
   const std::string key(support::Info(kind).keyColumn);
   if (keyOnly_) {
     keyText_ = " " + key + " = ";
     return;
   }
   keyText_ = " and " + key + " = ";
-  dateText_ =
-      support::SocialSecurity(kind) && postingDateForSocialSecurity ? " and DATALCTOCTR <= " : " and DATAPAGAMENTO <= ";
+  dateText_ = support::SocialSecurity(kind) && creditos == Creditos::PorData ? " and DATALCTOCTR <= "
+                                                                             : " and DATAPAGAMENTO <= ";
 }
 
 Variant PaidLookup::Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal) {

@@ -19,13 +19,8 @@ constexpr int kSecaoDebito = 11;
 constexpr int kSecaoTotal = 12;
 constexpr int kSecaoFuncionario = 13;
 
-// FGTS amounts declared per employee and not yet gathered into a debit: per employee, or summed per period.
-constexpr std::string_view kSqlFuncionariosPorFuncionario =
-    " select DF.CODIGOESTAB ,DF.DATALCTOCTR ,DF.VALORDEVIDO ,DF.VALORADICDEVIDO ,F.CodigoFuncContr ,F.NOMEFUNC from "
-    "DEBITOFGTSFUNC DF join FUNCIONARIO F on F.CODIGOEMPRESA = DF.CODIGOEMPRESA and F.CodigoFuncContr = "
-    "DF.CodigoFuncContr where DF.CHAVEDEBITOFGTS is null and DF.CODIGOEMPRESA = :pCodigoEmpresa and DF.CODIGOESTAB = "
-    ":pCodigoEstab and DF.DATALCTOCTR between :pDataInicial and :pDataFinal order by DF.CODIGOESTAB ,DF.DATALCTOCTR "
-    ",F.CodigoFuncContr ";
+// FGTS amounts declared per employee and not yet gathered into a debit, summed per period (per employee: the
+// levy core's statement).
 constexpr std::string_view kSqlFuncionariosPorPeriodo =
     " select DF.CODIGOESTAB ,DF.DATALCTOCTR ,sum(DF.VALORDEVIDO) VALORDEVIDO ,sum(DF.VALORADICDEVIDO) VALORADICDEVIDO "
     "from DEBITOFGTSFUNC DF where DF.CHAVEDEBITOFGTS is null and DF.CODIGOEMPRESA = :pCodigoEmpresa and DF.CODIGOESTAB "
@@ -167,7 +162,7 @@ void TOpenLeviesList::ImprimirDebitos(const KindStatement& tipo, ReusableQuery& 
   BlocoImposto bloco;
   const std::string textoErro =
       support::FormatarCodigo(FEstabelecimentos->CodigoEmpresa()) + "  " + FEstabelecimentos->ApelidoEstab();
-  levycore::PaidLookup pagamentos(kind, levycore::PaidLookup::Bound::UpToDate, true);
+  levycore::PaidLookup pagamentos(kind, levycore::PaidLookup::Creditos::PorData);
   for (ds.First(); !ds.Eof();) {
     ImprimirDebito(kind, ds, pagamentos, bloco, totalKind, textoErro);
     ds.Next();
@@ -271,7 +266,7 @@ TDateTime TOpenLeviesList::VencimentoPrimeiraQuota(TnClientDataSet& ds) {
 void TOpenLeviesList::ImprimirFuncionariosDeclarados(TRecTotalDebito& totalKind) {
   const bool porFuncionario = FTipoFGTSFunc == 1;
   levycore::DeclaredEmployees funcionarios(
-      porFuncionario ? kSqlFuncionariosPorFuncionario : kSqlFuncionariosPorPeriodo,
+      porFuncionario ? levycore::kSqlFuncionariosPorFuncionario : kSqlFuncionariosPorPeriodo,
       rtl::VarArrayOf({FEstabelecimentos->CodigoEmpresa(), FEstabelecimentos->CodigoEstab(), FPeriodo.DataInicial,
                        FPeriodo.DataFinal}),
       support::sqloptions::kDeclaredEmployees, porFuncionario);
