@@ -121,31 +121,26 @@ void TotalPrinter::ImprimirTotal(std::string_view text, const TRecTotalDebito& t
 // ---------------------------------------------------------------------------------------------------------------
 
 PaidLookup::PaidLookup(support::Kind kind, Creditos creditos)
-    : table_(support::Info(kind).creditTable), keyOnly_(creditos == Creditos::PorChave) {
-  const std::string key(support::Info(kind).keyColumn);
-  if (keyOnly_) {
-    keyText_ = " " + key + " = ";
-    return;
-  }
-  keyText_ = " and " + key + " = ";
-  dateText_ = support::SocialSecurity(kind) && creditos == Creditos::PorData ? " and DATALCTOCTR <= "
-                                                                             : " and DATAPAGAMENTO <= ";
+    : table_(support::Info(kind).creditTable),
+      keyText_(" and " + std::string(support::Info(kind).keyColumn) + " = "),
+      anyDate_(creditos == Creditos::PorChave) {
+  if (anyDate_) return;
+  dateText_ =
+      support::SocialSecurity(kind) && creditos == Creditos::PorData ? " and DATALCTOCTR <= " : " and DATAPAGAMENTO <= ";
 }
 
 Variant PaidLookup::Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal) {
   std::string condition;
-  if (keyOnly_) {
-    condition = keyText_ + uicore::ValorParaSQL(chaveDebito);
-  } else {
+  condition.reserve(96);
+  condition += "CODIGOEMPRESA = ";
+  condition += uicore::ValorParaSQL(codigoEmpresa);
+  condition += keyText_;
+  condition += uicore::ValorParaSQL(chaveDebito);
+  if (!anyDate_) {
     if (!lastDate_ || *lastDate_ != dataFinal) {
       lastDate_ = dataFinal;
       lastDateLiteral_ = uicore::ValorParaSQL(dataFinal);
     }
-    condition.reserve(96);
-    condition += "CODIGOEMPRESA = ";
-    condition += uicore::ValorParaSQL(codigoEmpresa);
-    condition += keyText_;
-    condition += uicore::ValorParaSQL(chaveDebito);
     condition += dateText_;
     condition += lastDateLiteral_;
   }

@@ -132,7 +132,8 @@ public:
   // Which credits count, in the three ways the statements count them:
   //  - PorData: those of the company and key paid up to the date, the social-security ones by their posting date;
   //  - PorDataPagamento: the same, every kind by its payment date;
-  //  - PorChave: every credit of the key, whatever its company or date.
+  //  - PorChave: every credit of the company's key, whatever its date (a debit key is unique only within its
+  //    company).
   enum class Creditos { PorData, PorDataPagamento, PorChave };
 
   PaidLookup(support::Kind kind, Creditos creditos);
@@ -143,7 +144,7 @@ private:
   std::string table_;
   std::string keyText_;
   std::string dateText_;
-  bool keyOnly_;
+  bool anyDate_;
   // The literal of the last date asked for (none yet: every date, the earliest ones too, is then turned into one).
   std::optional<TDateTime> lastDate_;
   std::string lastDateLiteral_;

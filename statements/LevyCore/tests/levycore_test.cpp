@@ -102,7 +102,7 @@ TEST_F(LevyCoreTest, CalculatorOrdersOfTheStatementsByCompanyAndOfThirdParties) 
   }
 }
 
-TEST_F(LevyCoreTest, PaidAmountsByCompanyKeyAndDateOrByKeyAloneAndTheBalanceRule) {
+TEST_F(LevyCoreTest, PaidAmountsByCompanyKeyAndDateOrOfAnyDateAndTheBalanceRule) {
   Exec(R"sql(
 INSERT INTO CREDITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO, VALORCREDITO)
 VALUES (1, 7, 1, 1, '2024-03-30', '2024-04-02', 10), (1, 7, 2, 1, '2024-04-05', '2024-03-20', 20),
@@ -112,7 +112,8 @@ VALUES (1, 7, 1, 1, '2024-03-30', '2024-04-02', 10), (1, 7, 2, 1, '2024-04-05', 
   using support::Kind;
   EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Creditos::PorData).Pago(1, 7, marco).AsFloat(), 10);
   EXPECT_EQ(PaidLookup(Kind::GPSFuncionario, PaidLookup::Creditos::PorDataPagamento).Pago(1, 7, marco).AsFloat(), 20);
-  EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Creditos::PorChave).Pago(9, 7, marco).AsFloat(), 35);
+  EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Creditos::PorChave).Pago(1, 7, marco).AsFloat(), 30);
+  EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Creditos::PorChave).Pago(2, 7, marco).AsFloat(), 5);
   EXPECT_TRUE(PaidLookup(Kind::GPSEmpresa, PaidLookup::Creditos::PorData).Pago(1, 8, marco).IsNull());
   EXPECT_TRUE(PaidLookup(Kind::Federal, PaidLookup::Creditos::PorData).Pago(1, 7, marco).IsNull());
   // Any date bounds the credits, the day before the zero date as well.
