@@ -126,6 +126,21 @@ private:
   ReportVariable rTexto_, rValorDebito_, rValorMulta_, rValorJuros_, rValorTotal_, rValorParcial_;
 };
 
+// What a statement of open debits prints with in a run: its text section, the fine and interest of its debits and
+// its total lines.
+struct Impressao {
+  Impressao(TnrwReport& report, int textSection, bool multaJuros, int totalSection, bool paidColumn = true)
+      : Texto(report, textSection),
+        MultaJuros(report, multaJuros),
+        Totais(Texto, MultaJuros, totalSection, paidColumn) {}
+  Impressao(const Impressao&) = delete;
+  Impressao& operator=(const Impressao&) = delete;
+
+  StatementPrinter Texto;
+  FineInterest MultaJuros;
+  TotalPrinter Totais;
+};
+
 // The amount already paid on a debit: SUM(VALORCREDITO) of its credits through the host's single-value lookup.
 class PaidLookup {
 public:

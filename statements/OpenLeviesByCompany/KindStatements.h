@@ -88,6 +88,14 @@ inline constexpr support::KindStatement kTiposDebito[] = {
     {support::Kind::FGTS, "", kSqlFGTS, {}, kSqlOrdemFGTS},
 };
 
+// FGTS amounts declared per employee and not yet gathered into a debit, summed per period (per employee: the levy
+// core's statement).
+inline constexpr std::string_view kSqlFuncionariosPorPeriodo =
+    "select CODIGOESTAB ,DATALCTOCTR ,sum(VALORDEVIDO) VALORDEVIDO ,sum(VALORADICDEVIDO) VALORADICDEVIDO from "
+    "DEBITOFGTSFUNC where CHAVEDEBITOFGTS is null and CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab "
+    "and DATALCTOCTR between :pDataInicial and :pDataFinal group by CODIGOESTAB ,DATALCTOCTR order by CODIGOESTAB "
+    ",DATALCTOCTR ";
+
 // The union kinds carry no observation.
 constexpr bool TemObservacao(support::Kind kind) {
   return kind != support::Kind::SindicalEmpresa && kind != support::Kind::SindicalFuncionario &&

@@ -33,14 +33,6 @@ constexpr levycore::TaxGroupWalk::Layout kGrupos{
     .progressFirst = true,
 };
 
-// FGTS amounts declared per employee and not yet gathered into a debit, summed per period (per employee: the levy
-// core's statement).
-constexpr std::string_view kSqlFuncionariosPorPeriodo =
-    "select CODIGOESTAB ,DATALCTOCTR ,sum(VALORDEVIDO) VALORDEVIDO ,sum(VALORADICDEVIDO) VALORADICDEVIDO from "
-    "DEBITOFGTSFUNC where CHAVEDEBITOFGTS is null and CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab "
-    "and DATALCTOCTR between :pDataInicial and :pDataFinal group by CODIGOESTAB ,DATALCTOCTR order by CODIGOESTAB "
-    ",DATALCTOCTR ";
-
 constexpr std::string_view kTituloFuncionarios = "    Funcionário(s) Declarado(s)";
 constexpr std::string_view kTotalFuncionarios = "    *** Total Funcionário(s) Declarado(s)";
 constexpr std::string_view kTotalPeriodo = "*** Total Período";
@@ -112,14 +104,10 @@ void TOpenLeviesByCompany::ImprimirInterno() {
     FGrupos.reset();
     FEstabelecimentos.reset();
     FLinha.reset();
-    FTotais.reset();
-    FMultaJuros.reset();
     FImpressao.reset();
   });
-  FImpressao.emplace(Report(), kSecaoTexto);
-  FMultaJuros.emplace(Report(), FCalcularJurosMulta);
-  FTotais.emplace(*FImpressao, *FMultaJuros, kSecaoTotal);
-  FLinha.emplace(*FImpressao);
+  FImpressao.emplace(Report(), kSecaoTexto, FCalcularJurosMulta, kSecaoTotal);
+  FLinha.emplace(FImpressao->Texto);
   FEstabelecimentos.emplace(*MainDataSet);
   FGrupos =
       std::make_unique<levycore::TaxGroupWalk>(Report(), kGrupos, levycore::ParamTexto(params, "pCodigoGrupoImposto"));
@@ -152,12 +140,12 @@ void TOpenLeviesByCompany::ConfigurarColunasMultaJuros() {
   levycore::ConfigurarColunasMultaJuros(Report(), kColunasMultaJuros, FCalcularJurosMulta);
 }
 
-void TOpenLeviesByCompany::ImprimirTexto(std::string_view text) { FImpressao->Texto(text); }
+void TOpenLeviesByCompany::ImprimirTexto(std::string_view text) { FImpressao->Texto.Texto(text); }
 
-void TOpenLeviesByCompany::ImprimirLinhaEmBranco() { FImpressao->LinhaEmBranco(); }
+void TOpenLeviesByCompany::ImprimirLinhaEmBranco() { FImpressao->Texto.LinhaEmBranco(); }
 
 void TOpenLeviesByCompany::ImprimirTotal(const std::string& text, const TRecTotalDebito& total) {
-  FTotais->ImprimirTotal(text, total);
+  FImpressao->Totais.ImprimirTotal(text, total);
 }
 
 bool TOpenLeviesByCompany::TotalPositivo(const TRecTotalDebito& total) {
@@ -226,7 +214,7 @@ void TOpenLeviesByCompany::ImprimirDebito(const KindStatement& tipo, TnClientDat
         std::string(tipo.caption);
     v.REmpresa.Set("Empresa: " + bloco.Cabecalho);
     levycore::QuebrarPaginaSeNaoCouber(Report(), kSecaoLimite, false);
-    FImpressao->Print(kSecaoEmpresa);
+    FImpressao->Texto.Print(kSecaoEmpresa);
     if (FTotalizarEstab) ZerarTotal(bloco.TotalEstab);
   }
 
@@ -241,7 +229,7 @@ void TOpenLeviesByCompany::ImprimirDebito(const KindStatement& tipo, TnClientDat
     debito.DataVencimento = debito.VencimentoCalculo = ds.Fields(ixDataVencimento).AsDateTime();
     debito.DataLimite = FDataBase;
     debito.Saldo = valorDebito - valorPago;
-    multaJuros = FMultaJuros->CalcularDebito(debito, levycore::FineInterest::Ordem::Empresa, bloco.Cabecalho);
+    multaJuros = FImpressao->MultaJuros.CalcularDebito(debito, levycore::FineInterest::Ordem::Empresa, bloco.Cabecalho);
   }
 
   TRecTotalDebito linha;
@@ -257,12 +245,12 @@ void TOpenLeviesByCompany::ImprimirDebito(const KindStatement& tipo, TnClientDat
   v.RObservacao.Set(ixObservDebito >= 0 ? ds.Fields(ixObservDebito).AsString() : std::string());
   v.RValorDebito.Set(support::FormatarValor(valorDebito));
   v.Rvalorparcial.Set(support::FormatarValor(valorPago));
-  v.RPercMulta.Set(FMultaJuros->Formatar(multaJuros.PercMulta));
-  v.RValorMulta.Set(FMultaJuros->Formatar(multaJuros.Multa));
-  v.RPercJuros.Set(FMultaJuros->Formatar(multaJuros.PercJuros));
-  v.RValorJuros.Set(FMultaJuros->Formatar(multaJuros.Juros));
+  v.RPercMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercMulta));
+  v.RValorMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.Multa));
+  v.RPercJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercJuros));
+  v.RValorJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.Juros));
   v.RValorTotal.Set(support::FormatarValor(linha.ValorTotal));
-  FImpressao->Print(kSecaoDebito);
+  FImpressao->Texto.Print(kSecaoDebito);
 
   if (FTotalizarEstab) SomarTotal(bloco.TotalEstab, linha);
   SomarTotal(FTotalGrupo, linha);
@@ -330,7 +318,7 @@ void TOpenLeviesByCompany::ImprimirFuncionariosDeclarados(int codigoEmpresa, int
     if (FFuncionariosDeclarados == 1 || (FFuncionariosDeclarados == 2 && algumPositivo && linha.ValorDebito > 0)) {
       v.RTexto.Set(texto);
       v.RValorDebito.Set(support::FormatarValor(linha.ValorDebito));
-      FImpressao->Print(kSecaoFuncionario);
+      FImpressao->Texto.Print(kSecaoFuncionario);
     }
     if (FTotalizarEstab) SomarTotal(bloco.TotalEstab, linha);
     SomarTotal(FTotalGrupo, linha);

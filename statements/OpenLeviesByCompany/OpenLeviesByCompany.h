@@ -121,9 +121,7 @@ private:
   int ixVariacaoImposto = -1;
 
   // What a run prints with; they live from the parameter checks to the clean-up.
-  std::optional<levycore::StatementPrinter> FImpressao;
-  std::optional<levycore::FineInterest> FMultaJuros;
-  std::optional<levycore::TotalPrinter> FTotais;
+  std::optional<levycore::Impressao> FImpressao;
   std::optional<VariaveisLinha> FLinha;
   std::optional<levycore::EstablishmentLookup> FEstabelecimentos;
   std::unique_ptr<levycore::TaxGroupWalk> FGrupos;

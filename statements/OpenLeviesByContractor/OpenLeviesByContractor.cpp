@@ -58,14 +58,10 @@ void TOpenLeviesByContractor::ImprimirInterno() {
   support::ScopeExit limpeza([this] {
     FTerceiros.reset();
     FLinha.reset();
-    FTotais.reset();
-    FMultaJuros.reset();
     FImpressao.reset();
   });
-  FImpressao.emplace(Report(), kSecaoTexto);
-  FMultaJuros.emplace(Report(), FCalcularJurosMulta);
-  FTotais.emplace(*FImpressao, *FMultaJuros, kSecaoTotal, false);
-  FLinha.emplace(*FImpressao);
+  FImpressao.emplace(Report(), kSecaoTexto, FCalcularJurosMulta, kSecaoTotal, false);
+  FLinha.emplace(FImpressao->Texto);
   FTerceiros = std::make_unique<levycore::ThirdPartyWalk>(Report(), *MainDataSet);
   FTerceiros->Run(*this);
 }
@@ -74,10 +70,10 @@ void TOpenLeviesByContractor::ConfigurarColunasMultaJuros() {
   levycore::ConfigurarColunasMultaJuros(Report(), kColunasMultaJuros, FCalcularJurosMulta);
 }
 
-void TOpenLeviesByContractor::ImprimirLinhaEmBranco() { FImpressao->LinhaEmBranco(); }
+void TOpenLeviesByContractor::ImprimirLinhaEmBranco() { FImpressao->Texto.LinhaEmBranco(); }
 
 void TOpenLeviesByContractor::ImprimirTotal(const std::string& text, const TRecTotalDebito& total) {
-  FTotais->ImprimirTotal(text, total);
+  FImpressao->Totais.ImprimirTotal(text, total);
 }
 
 TnClientDataSet& TOpenLeviesByContractor::CarregarDebitos() {
@@ -107,7 +103,7 @@ void TOpenLeviesByContractor::ImprimirTerceiro() {
   auto& ds = CarregarDebitos();
   if (ds.IsEmpty()) return;
   const std::string textoTerceiro = FTerceiros->TextoTerceiro();
-  FTerceiros->ImprimirCabecalho(*FImpressao, levycore::ThirdPartyWalk::Cpf::Sempre);
+  FTerceiros->ImprimirCabecalho(FImpressao->Texto, levycore::ThirdPartyWalk::Cpf::Sempre);
 
   TRecTotalDebito totalTerceiro;
   TRecTotalDebito totalImposto;
@@ -119,7 +115,7 @@ void TOpenLeviesByContractor::ImprimirTerceiro() {
     if (tituloImposto.empty()) {
       tituloImposto = ds.Fields(ixCODIGOIMPOSTO).AsString() + "/" + ds.Fields(ixVARIACAOIMPOSTO).AsString() + " " +
                       ds.Fields(ixDESCRIMPOSTO).AsString();
-      FImpressao->Texto(tituloImposto);
+      FImpressao->Texto.Texto(tituloImposto);
       ZerarTotal(totalImposto);
     }
     ImprimirDebito(ds, pagamentos, textoTerceiro, totalImposto, totalTerceiro);
@@ -150,7 +146,7 @@ void TOpenLeviesByContractor::ImprimirDebito(TnClientDataSet& ds, levycore::Paid
     debito.DataVencimento = debito.VencimentoCalculo = ds.Fields(ixDATAVENCIMENTO).AsDateTime();
     debito.DataLimite = FDataBase;
     debito.Saldo = saldo;
-    multaJuros = FMultaJuros->CalcularDebito(debito, levycore::FineInterest::Ordem::Terceiro, textoTerceiro);
+    multaJuros = FImpressao->MultaJuros.CalcularDebito(debito, levycore::FineInterest::Ordem::Terceiro, textoTerceiro);
   }
 
   TRecTotalDebito linha;
@@ -165,12 +161,12 @@ void TOpenLeviesByContractor::ImprimirDebito(TnClientDataSet& ds, levycore::Paid
   v.RDataLctoCtr.Set(ds.Fields(ixDATALCTOCTR).AsString());
   v.RDataFinal.Set(ds.Fields(ixDATAFINAL).AsString());
   v.RValorDebito.Set(support::FormatarValor(saldo));
-  v.RPercMulta.Set(FMultaJuros->Formatar(multaJuros.PercMulta));
-  v.RValorMulta.Set(FMultaJuros->Formatar(multaJuros.Multa));
-  v.RPercJuros.Set(FMultaJuros->Formatar(multaJuros.PercJuros));
-  v.RValorJuros.Set(FMultaJuros->Formatar(multaJuros.Juros));
+  v.RPercMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercMulta));
+  v.RValorMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.Multa));
+  v.RPercJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercJuros));
+  v.RValorJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.Juros));
   v.RValorTotal.Set(support::FormatarValor(linha.ValorTotal));
-  FImpressao->Print(kSecaoDebito);
+  FImpressao->Texto.Print(kSecaoDebito);
 
   SomarTotal(totalImposto, linha);
   SomarTotal(totalTerceiro, linha);

@@ -76,9 +76,7 @@ private:
   int ixCODIGOEMPRESA = -1;
 
   // What a run prints with; they live from the parameter checks to the clean-up. The walk owns curGPSTerceiro.
-  std::optional<levycore::StatementPrinter> FImpressao;
-  std::optional<levycore::FineInterest> FMultaJuros;
-  std::optional<levycore::TotalPrinter> FTotais;
+  std::optional<levycore::Impressao> FImpressao;
   std::optional<VariaveisLinha> FLinha;
   std::unique_ptr<levycore::ThirdPartyWalk> FTerceiros;
 };

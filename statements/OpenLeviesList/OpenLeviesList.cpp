@@ -74,14 +74,10 @@ void TOpenLeviesList::ImprimirInterno() {
     LiberarConsultas();
     FEstabelecimentos.reset();
     FLinha.reset();
-    FTotais.reset();
-    FMultaJuros.reset();
     FImpressao.reset();
   });
-  FImpressao.emplace(Report(), kSecaoTexto);
-  FMultaJuros.emplace(Report(), FCalcularJurosMulta);
-  FTotais.emplace(*FImpressao, *FMultaJuros, kSecaoTotal);
-  FLinha.emplace(*FImpressao);
+  FImpressao.emplace(Report(), kSecaoTexto, FCalcularJurosMulta, kSecaoTotal);
+  FLinha.emplace(FImpressao->Texto);
   const std::string codigoEstab = rtl::Trim(RepParam("pCodigoEstab"));
   FEstabelecimentos = std::make_unique<support::EstablishmentWalk>(Report(), MainDataSet, *this,
                                                                    rtl::StrToIntDef(codigoEstab, 0) == 0, codigoEstab);
@@ -97,7 +93,7 @@ void TOpenLeviesList::ImprimirEstab() {
     ImprimirDebitos(kTiposDebito[slot], FConsultas[slot]);
 }
 
-void TOpenLeviesList::Filial() { levycore::ImprimirFilial(*FImpressao, *FEstabelecimentos); }
+void TOpenLeviesList::Filial() { levycore::ImprimirFilial(FImpressao->Texto, *FEstabelecimentos); }
 
 void TOpenLeviesList::TotalFilial() { ImprimirTotal(levycore::TextoTotalFilial(*FEstabelecimentos), FTotalEstab); }
 
@@ -114,10 +110,10 @@ void TOpenLeviesList::ConfigurarColunasMultaJuros() {
   levycore::ConfigurarColunasMultaJuros(Report(), kColunasMultaJuros, FCalcularJurosMulta);
 }
 
-void TOpenLeviesList::ImprimirLinhaEmBranco() { FImpressao->LinhaEmBranco(); }
+void TOpenLeviesList::ImprimirLinhaEmBranco() { FImpressao->Texto.LinhaEmBranco(); }
 
 void TOpenLeviesList::ImprimirTotal(const std::string& text, const TRecTotalDebito& total) {
-  FTotais->ImprimirTotal(text, total);
+  FImpressao->Totais.ImprimirTotal(text, total);
 }
 
 std::string TOpenLeviesList::MontarSqlDebitos(const KindStatement& tipo) const { return std::string(tipo.sql); }
@@ -155,7 +151,7 @@ void TOpenLeviesList::ImprimirDebitos(const KindStatement& tipo, ReusableQuery& 
   FEstabelecimentos->ImprimirFilial();
   const int numero = static_cast<int>(kind);
   const std::string grupo = numero >= 4 ? ds.Fields(ixCODIGOGRUPOIMPOSTO).AsString() : rtl::IntToStr(numero);
-  FImpressao->Texto("GRUPO: " + grupo + " " + rtl::AnsiUpperCase(caption));
+  FImpressao->Texto.Texto("GRUPO: " + grupo + " " + rtl::AnsiUpperCase(caption));
   ImprimirLinhaEmBranco();
 
   TRecTotalDebito totalKind;
@@ -195,7 +191,7 @@ void TOpenLeviesList::ImprimirDebito(Kind kind, TnClientDataSet& ds, levycore::P
     bloco.Titulo = ds.Fields(ixCODIGOIMPOSTO).AsString() + "/" + ds.Fields(ixVARIACAOIMPOSTO).AsString() + " " +
                    ds.Fields(ixDESCRIMPOSTO).AsString();
     ZerarTotal(bloco.Total);
-    FImpressao->Texto(bloco.Titulo);
+    FImpressao->Texto.Texto(bloco.Titulo);
   }
 
   const double valorPago = levycore::ValorPago(pago);
@@ -210,7 +206,8 @@ void TOpenLeviesList::ImprimirDebito(Kind kind, TnClientDataSet& ds, levycore::P
     debito.VencimentoCalculo = DebitoComQuota(kind, ds) ? VencimentoPrimeiraQuota(ds) : debito.DataVencimento;
     debito.DataLimite = FDataBase;
     debito.Saldo = valorDebito - valorPago;
-    multaJuros = FMultaJuros->CalcularDebito(debito, levycore::FineInterest::Ordem::Estabelecimento, textoErro);
+    multaJuros =
+        FImpressao->MultaJuros.CalcularDebito(debito, levycore::FineInterest::Ordem::Estabelecimento, textoErro);
   }
 
   TRecTotalDebito linha;
@@ -226,13 +223,13 @@ void TOpenLeviesList::ImprimirDebito(Kind kind, TnClientDataSet& ds, levycore::P
   v.RDataLctoCtr.Set(ds.Fields(ixDATALCTOCTR).AsString());
   v.RDataFinal.Set(ds.Fields(ixDATAFINAL).AsString());
   v.RValorDebito.Set(support::FormatarValor(valorDebito));
-  v.RPercMulta.Set(FMultaJuros->Formatar(multaJuros.PercMulta));
-  v.RValorMulta.Set(FMultaJuros->Formatar(multaJuros.Multa));
-  v.RPercJuros.Set(FMultaJuros->Formatar(multaJuros.PercJuros));
-  v.RValorJuros.Set(FMultaJuros->Formatar(multaJuros.Juros));
+  v.RPercMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercMulta));
+  v.RValorMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.Multa));
+  v.RPercJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercJuros));
+  v.RValorJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.Juros));
   v.RValorTotal.Set(support::FormatarValor(linha.ValorTotal));
   v.RValorParcial.Set(support::FormatarValor(valorPago));
-  FImpressao->Print(kSecaoDebito);
+  FImpressao->Texto.Print(kSecaoDebito);
 
   SomarTotal(bloco.Total, linha);
   SomarTotal(totalKind, linha);
@@ -270,7 +267,7 @@ void TOpenLeviesList::ImprimirFuncionariosDeclarados(TRecTotalDebito& totalKind)
       rtl::VarArrayOf({FEstabelecimentos->CodigoEmpresa(), FEstabelecimentos->CodigoEstab(), FPeriodo.DataInicial,
                        FPeriodo.DataFinal}),
       support::sqloptions::kDeclaredEmployees, porFuncionario);
-  FImpressao->Texto(kTituloFuncionarios);
+  FImpressao->Texto.Texto(kTituloFuncionarios);
 
   TRecTotalDebito totalBloco;
   TRecTotalDebito totalPeriodo;
@@ -310,7 +307,7 @@ void TOpenLeviesList::ImprimirFuncionariosDeclarados(TRecTotalDebito& totalKind)
     SomarTotal(totalKind, linha);
     SomarTotal(FTotalEstab, linha);
     SomarTotal(FTotalEmpresa, linha);
-    FImpressao->Print(kSecaoFuncionario);
+    FImpressao->Texto.Print(kSecaoFuncionario);
   }
   if (porFuncionario && totalPeriodo.ValorDebito > 0) {
     ImprimirTotal("*** Total Período", totalPeriodo);
