@@ -22,7 +22,9 @@
 #include <tuple>
 #include <vector>
 
+#include "LevyCore/Walk.h"
 #include "OpenLeviesList/KindStatements.h"
+#include "bench/LevyBench.h"
 #include "host/Database.h"
 #include "host/Generate.h"
 #include "host/PrintFrameLib.h"
@@ -61,62 +63,7 @@ std::string MonthStart(TDateTime date, int months) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// A prepared statement, re-bound for every run.
-class Statement {
-public:
-  Statement(sqlite3* db, const std::string& sql) {
-    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
-      throw std::runtime_error(fmt::format("{}: {}", sqlite3_errmsg(db), sql));
-    }
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(stmt_); }
-
-  Statement& Bind(int i, std::int64_t v) {
-    sqlite3_bind_int64(stmt_, i, v);
-    return *this;
-  }
-  Statement& Bind(int i, const std::string& v) {
-    sqlite3_bind_text(stmt_, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  // Steps every row, reading each column as the host does (text, numbers, nulls); the callback sees each row.
-  template <class F>
-  void Rows(F&& row) {
-    ++count;
-    while (sqlite3_step(stmt_) == SQLITE_ROW) {
-      const int columns = sqlite3_column_count(stmt_);
-      for (int c = 0; c < columns; ++c) {
-        switch (sqlite3_column_type(stmt_, c)) {
-          case SQLITE_INTEGER:
-            sink_ += static_cast<double>(sqlite3_column_int64(stmt_, c));
-            break;
-          case SQLITE_FLOAT:
-            sink_ += sqlite3_column_double(stmt_, c);
-            break;
-          case SQLITE_TEXT:
-            sink_ += sqlite3_column_bytes(stmt_, c);
-            break;
-          default:
-            break;
-        }
-      }
-      row(stmt_);
-    }
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-  void Run() {
-    Rows([](sqlite3_stmt*) {});
-  }
-
-  std::uint64_t count = 0;
-
-private:
-  sqlite3_stmt* stmt_ = nullptr;
-  double sink_ = 0;
-};
+using bench::Statement;
 
 // ---------------------------------------------------------------------------------------------------------------
 // The report's statements, as its run issues them, straight on SQLite.
@@ -149,13 +96,7 @@ public:
         quota_(db,
                "select VENCIMENTOQUOTA1 from IMPOSTOVENCIMENTO where CODIGOIMPOSTO = ?1 and VARIACAOIMPOSTO = ?2 "
                "and PERIODOAPURACAOINICIAL = ?3"),
-        funcionarios_(db,
-                      " select DF.CODIGOESTAB ,DF.DATALCTOCTR ,DF.VALORDEVIDO ,DF.VALORADICDEVIDO ,F.CodigoFuncContr "
-                      ",F.NOMEFUNC from DEBITOFGTSFUNC DF join FUNCIONARIO F on F.CODIGOEMPRESA = DF.CODIGOEMPRESA "
-                      "and F.CodigoFuncContr = DF.CodigoFuncContr where DF.CHAVEDEBITOFGTS is null and "
-                      "DF.CODIGOEMPRESA = :pCodigoEmpresa and DF.CODIGOESTAB = :pCodigoEstab and DF.DATALCTOCTR "
-                      "between :pDataInicial and :pDataFinal order by DF.CODIGOESTAB ,DF.DATALCTOCTR "
-                      ",F.CodigoFuncContr "),
+        funcionarios_(db, std::string(levycore::kSqlFuncionariosPorFuncionario)),
         falha_(db, "select MENSAGEM from NH_FALHA where SERVICO = :pServico"),
         regra_(db,
                "select PERCMULTADIA, PERCMULTAMAX, PERCJUROMES, PERCCORRECAOMES, PERCJUROANUAL, ERRO from NH_MULTAJURO "

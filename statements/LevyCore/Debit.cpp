@@ -40,6 +40,7 @@ double FineInterest::Calcular(Result which, double& percentual, std::string_view
 }
 
 FineInterest::Valores FineInterest::CalcularDebito(const Debito& d, Ordem ordem, std::string_view textoErro) const {
+  if (uicore::RoundValor(d.Saldo, 2) <= 0) return {};
   // The calculator is the host's one shared object: it is fetched anew for every call, as the host may renew it.
   const TDateTime limiteGFIP = rtl::EncodeDate(2008, 11, 30);
   const bool declaradoAntes = d.DataVencimento <= limiteGFIP;
@@ -119,32 +120,27 @@ void TotalPrinter::ImprimirTotal(std::string_view text, const TRecTotalDebito& t
 
 // ---------------------------------------------------------------------------------------------------------------
 
-PaidLookup::PaidLookup(support::Kind kind, Bound bound, bool postingDateForSocialSecurity)
-    : table_(support::Info(kind).creditTable), keyOnly_(bound == Bound::KeyOnly) {
-  const std::string key(support::Info(kind).keyColumn);
-  if (keyOnly_) {
-    keyText_ = " " + key + " = ";
-    return;
-  }
-  keyText_ = " and " + key + " = ";
+PaidLookup::PaidLookup(support::Kind kind, Creditos creditos)
+    : table_(support::Info(kind).creditTable),
+      keyText_(" and " + std::string(support::Info(kind).keyColumn) + " = "),
+      anyDate_(creditos == Creditos::PorChave) {
+  if (anyDate_) return;
   dateText_ =
-      support::SocialSecurity(kind) && postingDateForSocialSecurity ? " and DATALCTOCTR <= " : " and DATAPAGAMENTO <= ";
+      support::SocialSecurity(kind) && creditos == Creditos::PorData ? " and DATALCTOCTR <= " : " and DATAPAGAMENTO <= ";
 }
 
 Variant PaidLookup::Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal) {
   std::string condition;
-  if (keyOnly_) {
-    condition = keyText_ + uicore::ValorParaSQL(chaveDebito);
-  } else {
+  condition.reserve(96);
+  condition += "CODIGOEMPRESA = ";
+  condition += uicore::ValorParaSQL(codigoEmpresa);
+  condition += keyText_;
+  condition += uicore::ValorParaSQL(chaveDebito);
+  if (!anyDate_) {
     if (!lastDate_ || *lastDate_ != dataFinal) {
       lastDate_ = dataFinal;
       lastDateLiteral_ = uicore::ValorParaSQL(dataFinal);
     }
-    condition.reserve(96);
-    condition += "CODIGOEMPRESA = ";
-    condition += uicore::ValorParaSQL(codigoEmpresa);
-    condition += keyText_;
-    condition += uicore::ValorParaSQL(chaveDebito);
     condition += dateText_;
     condition += lastDateLiteral_;
   }

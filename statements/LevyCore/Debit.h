@@ -101,7 +101,9 @@ public:
   // One result of the calculator as set up. A failure is reported in the message list as
   // "Erro: " + textoErro + " - " + its message; the percentage is then -1 and the amount 0.
   double Calcular(Result which, double& percentual, std::string_view textoErro) const;
-  // Sets the calculator up for the debit in the given order and reads the fine, then the interest.
+  // Sets the calculator up for the debit in the given order and reads the fine, then the interest. A balance that
+  // is not above zero (paid, or paid above its amount) bears neither: both and their percentages are 0 and the
+  // calculator is not called.
   Valores CalcularDebito(const Debito& debito, Ordem ordem, std::string_view textoErro) const;
 
 private:
@@ -124,14 +126,32 @@ private:
   ReportVariable rTexto_, rValorDebito_, rValorMulta_, rValorJuros_, rValorTotal_, rValorParcial_;
 };
 
+// What a statement of open debits prints with in a run: its text section, the fine and interest of its debits and
+// its total lines.
+struct Impressao {
+  Impressao(TnrwReport& report, int textSection, bool multaJuros, int totalSection, bool paidColumn = true)
+      : Texto(report, textSection),
+        MultaJuros(report, multaJuros),
+        Totais(Texto, MultaJuros, totalSection, paidColumn) {}
+  Impressao(const Impressao&) = delete;
+  Impressao& operator=(const Impressao&) = delete;
+
+  StatementPrinter Texto;
+  FineInterest MultaJuros;
+  TotalPrinter Totais;
+};
+
 // The amount already paid on a debit: SUM(VALORCREDITO) of its credits through the host's single-value lookup.
 class PaidLookup {
 public:
-  // Which credits count: those of the company and key paid up to the date (for the social-security kinds the
-  // credit's posting date when `postingDateForSocialSecurity`), or every credit of the key.
-  enum class Bound { UpToDate, KeyOnly };
+  // Which credits count, in the three ways the statements count them:
+  //  - PorData: those of the company and key paid up to the date, the social-security ones by their posting date;
+  //  - PorDataPagamento: the same, every kind by its payment date;
+  //  - PorChave: every credit of the company's key, whatever its date (a debit key is unique only within its
+  //    company).
+  enum class Creditos { PorData, PorDataPagamento, PorChave };
 
-  PaidLookup(support::Kind kind, Bound bound, bool postingDateForSocialSecurity);
+  PaidLookup(support::Kind kind, Creditos creditos);
   // Null when no credit counts.
   Variant Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal);
 
@@ -139,7 +159,7 @@ private:
   std::string table_;
   std::string keyText_;
   std::string dateText_;
-  bool keyOnly_;
+  bool anyDate_;
   // The literal of the last date asked for (none yet: every date, the earliest ones too, is then turned into one).
   std::optional<TDateTime> lastDate_;
   std::string lastDateLiteral_;

@@ -20,6 +20,10 @@ using host::uicore::TnClientDataSet;
 inline constexpr std::string_view kMsgFiltroData = "Selecione um filtro para a data.";
 inline constexpr std::string_view kMsgDataFinalMenor = "A data final não pode ser menor que a inicial.";
 
+// The period of the debit statements, on the end of the debit's period or on its due date.
+inline constexpr std::string_view kSqlPorDataFinal = " and D.DATAFINAL between :DataInicial and :DataFinal ";
+inline constexpr std::string_view kSqlPorVencimento = " and D.DATAVENCIMENTO between :DataInicial and :DataFinal ";
+
 // Report parameters are read as text and converted; an empty or invalid text takes the default.
 int ParamInteiro(TnpqPowerParam& params, std::string_view name, int fallback);
 TDateTime ParamData(TnpqPowerParam& params, std::string_view name);     // the zero date by default

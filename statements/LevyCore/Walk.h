@@ -21,6 +21,15 @@ void ImprimirFilial(StatementPrinter& printer, const EstablishmentWalk& walk);
 std::string TextoTotalFilial(const EstablishmentWalk& walk);
 inline constexpr std::string_view kTextoTotalEmpresa = "*** Total Empresa ";
 
+// The FGTS amounts declared per employee of one establishment and period that are not yet part of a debit, with
+// the employee's name: an amount whose employee has no record keeps its code and counts, with an empty name.
+inline constexpr std::string_view kSqlFuncionariosPorFuncionario =
+    " select DF.CODIGOESTAB ,DF.DATALCTOCTR ,DF.VALORDEVIDO ,DF.VALORADICDEVIDO ,DF.CodigoFuncContr ,F.NOMEFUNC from "
+    "DEBITOFGTSFUNC DF left join FUNCIONARIO F on F.CODIGOEMPRESA = DF.CODIGOEMPRESA and F.CodigoFuncContr = "
+    "DF.CodigoFuncContr where DF.CHAVEDEBITOFGTS is null and DF.CODIGOEMPRESA = :pCodigoEmpresa and DF.CODIGOESTAB = "
+    ":pCodigoEstab and DF.DATALCTOCTR between :pDataInicial and :pDataFinal order by DF.CODIGOESTAB ,DF.DATALCTOCTR "
+    ",DF.CodigoFuncContr ";
+
 // The FGTS amounts declared per employee of one establishment and period that are not yet part of a debit, as the
 // statement's own query gives them (per employee, or summed per period). The query is released when this goes.
 class DeclaredEmployees {

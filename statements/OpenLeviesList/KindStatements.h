@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "LevyCore/Statement.h"
 #include "support/LedgerKind.h"
 
 namespace plugins::OpenLeviesList {
@@ -58,9 +59,8 @@ inline constexpr std::string_view kSqlFGTS =
     "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = "
     ":CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and D.FORMADEBITO <> 1 ";
 
-// The period, on the end of the debit's period or on its due date.
-inline constexpr std::string_view kSqlPorDataFinal = " and D.DATAFINAL between :DataInicial and :DataFinal ";
-inline constexpr std::string_view kSqlPorVencimento = " and D.DATAVENCIMENTO between :DataInicial and :DataFinal ";
+using levycore::kSqlPorDataFinal;
+using levycore::kSqlPorVencimento;
 inline constexpr std::string_view kSqlGrupoImposto = "I.CODIGOGRUPOIMPOSTO";
 
 inline constexpr std::string_view kSqlOrdem = " order by I.CODIGOGRUPOIMPOSTO, D.CODIGOIMPOSTO, D.VARIACAOIMPOSTO ";

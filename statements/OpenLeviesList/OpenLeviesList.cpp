@@ -19,13 +19,8 @@ constexpr int kSecaoDebito = 11;
 constexpr int kSecaoTotal = 12;
 constexpr int kSecaoFuncionario = 13;
 
-// FGTS amounts declared per employee and not yet gathered into a debit: per employee, or summed per period.
-constexpr std::string_view kSqlFuncionariosPorFuncionario =
-    " select DF.CODIGOESTAB ,DF.DATALCTOCTR ,DF.VALORDEVIDO ,DF.VALORADICDEVIDO ,F.CodigoFuncContr ,F.NOMEFUNC from "
-    "DEBITOFGTSFUNC DF join FUNCIONARIO F on F.CODIGOEMPRESA = DF.CODIGOEMPRESA and F.CodigoFuncContr = "
-    "DF.CodigoFuncContr where DF.CHAVEDEBITOFGTS is null and DF.CODIGOEMPRESA = :pCodigoEmpresa and DF.CODIGOESTAB = "
-    ":pCodigoEstab and DF.DATALCTOCTR between :pDataInicial and :pDataFinal order by DF.CODIGOESTAB ,DF.DATALCTOCTR "
-    ",F.CodigoFuncContr ";
+// FGTS amounts declared per employee and not yet gathered into a debit, summed per period (per employee: the
+// levy core's statement).
 constexpr std::string_view kSqlFuncionariosPorPeriodo =
     " select DF.CODIGOESTAB ,DF.DATALCTOCTR ,sum(DF.VALORDEVIDO) VALORDEVIDO ,sum(DF.VALORADICDEVIDO) VALORADICDEVIDO "
     "from DEBITOFGTSFUNC DF where DF.CHAVEDEBITOFGTS is null and DF.CODIGOEMPRESA = :pCodigoEmpresa and DF.CODIGOESTAB "
@@ -79,14 +74,10 @@ void TOpenLeviesList::ImprimirInterno() {
     LiberarConsultas();
     FEstabelecimentos.reset();
     FLinha.reset();
-    FTotais.reset();
-    FMultaJuros.reset();
     FImpressao.reset();
   });
-  FImpressao.emplace(Report(), kSecaoTexto);
-  FMultaJuros.emplace(Report(), FCalcularJurosMulta);
-  FTotais.emplace(*FImpressao, *FMultaJuros, kSecaoTotal);
-  FLinha.emplace(*FImpressao);
+  FImpressao.emplace(Report(), kSecaoTexto, FCalcularJurosMulta, kSecaoTotal);
+  FLinha.emplace(FImpressao->Texto);
   const std::string codigoEstab = rtl::Trim(RepParam("pCodigoEstab"));
   FEstabelecimentos = std::make_unique<support::EstablishmentWalk>(Report(), MainDataSet, *this,
                                                                    rtl::StrToIntDef(codigoEstab, 0) == 0, codigoEstab);
@@ -102,7 +93,7 @@ void TOpenLeviesList::ImprimirEstab() {
     ImprimirDebitos(kTiposDebito[slot], FConsultas[slot]);
 }
 
-void TOpenLeviesList::Filial() { levycore::ImprimirFilial(*FImpressao, *FEstabelecimentos); }
+void TOpenLeviesList::Filial() { levycore::ImprimirFilial(FImpressao->Texto, *FEstabelecimentos); }
 
 void TOpenLeviesList::TotalFilial() { ImprimirTotal(levycore::TextoTotalFilial(*FEstabelecimentos), FTotalEstab); }
 
@@ -119,10 +110,10 @@ void TOpenLeviesList::ConfigurarColunasMultaJuros() {
   levycore::ConfigurarColunasMultaJuros(Report(), kColunasMultaJuros, FCalcularJurosMulta);
 }
 
-void TOpenLeviesList::ImprimirLinhaEmBranco() { FImpressao->LinhaEmBranco(); }
+void TOpenLeviesList::ImprimirLinhaEmBranco() { FImpressao->Texto.LinhaEmBranco(); }
 
 void TOpenLeviesList::ImprimirTotal(const std::string& text, const TRecTotalDebito& total) {
-  FTotais->ImprimirTotal(text, total);
+  FImpressao->Totais.ImprimirTotal(text, total);
 }
 
 std::string TOpenLeviesList::MontarSqlDebitos(const KindStatement& tipo) const { return std::string(tipo.sql); }
@@ -160,14 +151,14 @@ void TOpenLeviesList::ImprimirDebitos(const KindStatement& tipo, ReusableQuery& 
   FEstabelecimentos->ImprimirFilial();
   const int numero = static_cast<int>(kind);
   const std::string grupo = numero >= 4 ? ds.Fields(ixCODIGOGRUPOIMPOSTO).AsString() : rtl::IntToStr(numero);
-  FImpressao->Texto("GRUPO: " + grupo + " " + rtl::AnsiUpperCase(caption));
+  FImpressao->Texto.Texto("GRUPO: " + grupo + " " + rtl::AnsiUpperCase(caption));
   ImprimirLinhaEmBranco();
 
   TRecTotalDebito totalKind;
   BlocoImposto bloco;
   const std::string textoErro =
       support::FormatarCodigo(FEstabelecimentos->CodigoEmpresa()) + "  " + FEstabelecimentos->ApelidoEstab();
-  levycore::PaidLookup pagamentos(kind, levycore::PaidLookup::Bound::UpToDate, true);
+  levycore::PaidLookup pagamentos(kind, levycore::PaidLookup::Creditos::PorData);
   for (ds.First(); !ds.Eof();) {
     ImprimirDebito(kind, ds, pagamentos, bloco, totalKind, textoErro);
     ds.Next();
@@ -200,7 +191,7 @@ void TOpenLeviesList::ImprimirDebito(Kind kind, TnClientDataSet& ds, levycore::P
     bloco.Titulo = ds.Fields(ixCODIGOIMPOSTO).AsString() + "/" + ds.Fields(ixVARIACAOIMPOSTO).AsString() + " " +
                    ds.Fields(ixDESCRIMPOSTO).AsString();
     ZerarTotal(bloco.Total);
-    FImpressao->Texto(bloco.Titulo);
+    FImpressao->Texto.Texto(bloco.Titulo);
   }
 
   const double valorPago = levycore::ValorPago(pago);
@@ -215,7 +206,8 @@ void TOpenLeviesList::ImprimirDebito(Kind kind, TnClientDataSet& ds, levycore::P
     debito.VencimentoCalculo = DebitoComQuota(kind, ds) ? VencimentoPrimeiraQuota(ds) : debito.DataVencimento;
     debito.DataLimite = FDataBase;
     debito.Saldo = valorDebito - valorPago;
-    multaJuros = FMultaJuros->CalcularDebito(debito, levycore::FineInterest::Ordem::Estabelecimento, textoErro);
+    multaJuros =
+        FImpressao->MultaJuros.CalcularDebito(debito, levycore::FineInterest::Ordem::Estabelecimento, textoErro);
   }
 
   TRecTotalDebito linha;
@@ -231,13 +223,13 @@ void TOpenLeviesList::ImprimirDebito(Kind kind, TnClientDataSet& ds, levycore::P
   v.RDataLctoCtr.Set(ds.Fields(ixDATALCTOCTR).AsString());
   v.RDataFinal.Set(ds.Fields(ixDATAFINAL).AsString());
   v.RValorDebito.Set(support::FormatarValor(valorDebito));
-  v.RPercMulta.Set(FMultaJuros->Formatar(multaJuros.PercMulta));
-  v.RValorMulta.Set(FMultaJuros->Formatar(multaJuros.Multa));
-  v.RPercJuros.Set(FMultaJuros->Formatar(multaJuros.PercJuros));
-  v.RValorJuros.Set(FMultaJuros->Formatar(multaJuros.Juros));
+  v.RPercMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercMulta));
+  v.RValorMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.Multa));
+  v.RPercJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercJuros));
+  v.RValorJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.Juros));
   v.RValorTotal.Set(support::FormatarValor(linha.ValorTotal));
   v.RValorParcial.Set(support::FormatarValor(valorPago));
-  FImpressao->Print(kSecaoDebito);
+  FImpressao->Texto.Print(kSecaoDebito);
 
   SomarTotal(bloco.Total, linha);
   SomarTotal(totalKind, linha);
@@ -271,11 +263,11 @@ TDateTime TOpenLeviesList::VencimentoPrimeiraQuota(TnClientDataSet& ds) {
 void TOpenLeviesList::ImprimirFuncionariosDeclarados(TRecTotalDebito& totalKind) {
   const bool porFuncionario = FTipoFGTSFunc == 1;
   levycore::DeclaredEmployees funcionarios(
-      porFuncionario ? kSqlFuncionariosPorFuncionario : kSqlFuncionariosPorPeriodo,
+      porFuncionario ? levycore::kSqlFuncionariosPorFuncionario : kSqlFuncionariosPorPeriodo,
       rtl::VarArrayOf({FEstabelecimentos->CodigoEmpresa(), FEstabelecimentos->CodigoEstab(), FPeriodo.DataInicial,
                        FPeriodo.DataFinal}),
       support::sqloptions::kDeclaredEmployees, porFuncionario);
-  FImpressao->Texto(kTituloFuncionarios);
+  FImpressao->Texto.Texto(kTituloFuncionarios);
 
   TRecTotalDebito totalBloco;
   TRecTotalDebito totalPeriodo;
@@ -315,7 +307,7 @@ void TOpenLeviesList::ImprimirFuncionariosDeclarados(TRecTotalDebito& totalKind)
     SomarTotal(totalKind, linha);
     SomarTotal(FTotalEstab, linha);
     SomarTotal(FTotalEmpresa, linha);
-    FImpressao->Print(kSecaoFuncionario);
+    FImpressao->Texto.Print(kSecaoFuncionario);
   }
   if (porFuncionario && totalPeriodo.ValorDebito > 0) {
     ImprimirTotal("*** Total Período", totalPeriodo);

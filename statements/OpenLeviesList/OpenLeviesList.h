@@ -119,9 +119,7 @@ private:
   std::map<std::tuple<int, int, double>, host::rtl::Variant> FVencimentosPrimeiraQuota;
 
   // What a run prints with; they live from the parameter checks to the clean-up.
-  std::optional<levycore::StatementPrinter> FImpressao;
-  std::optional<levycore::FineInterest> FMultaJuros;
-  std::optional<levycore::TotalPrinter> FTotais;
+  std::optional<levycore::Impressao> FImpressao;
   std::optional<VariaveisLinha> FLinha;
   std::unique_ptr<support::EstablishmentWalk> FEstabelecimentos;
 };

@@ -88,9 +88,21 @@ TEST_F(LevyCoreTest, CalculatorOrdersOfTheStatementsByCompanyAndOfThirdParties) 
     EXPECT_EQ(valores.PercMulta, 20);  // the federal cap, well past the due date
     EXPECT_EQ(valores.Multa, 200);
   }
+
+  // Nothing left to pay, or paid above the amount: no fine or interest, and the calculator is not asked.
+  for (const double saldo : {0.0, 0.004, -30.0}) {
+    events.clear();
+    FineInterest::Debito debito;
+    debito.DataVencimento = debito.VencimentoCalculo = EncodeDate(2024, 3, 10);
+    debito.DataLimite = EncodeDate(2024, 6, 30);
+    debito.Saldo = saldo;
+    const auto valores = multaJuros.CalcularDebito(debito, FineInterest::Ordem::Empresa, "texto");
+    EXPECT_TRUE(CalculatorOps().empty()) << saldo;
+    EXPECT_EQ(valores.Multa + valores.Juros + valores.PercMulta + valores.PercJuros, 0) << saldo;
+  }
 }
 
-TEST_F(LevyCoreTest, PaidAmountsByCompanyKeyAndDateOrByKeyAloneAndTheBalanceRule) {
+TEST_F(LevyCoreTest, PaidAmountsByCompanyKeyAndDateOrOfAnyDateAndTheBalanceRule) {
   Exec(R"sql(
 INSERT INTO CREDITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO, VALORCREDITO)
 VALUES (1, 7, 1, 1, '2024-03-30', '2024-04-02', 10), (1, 7, 2, 1, '2024-04-05', '2024-03-20', 20),
@@ -98,13 +110,14 @@ VALUES (1, 7, 1, 1, '2024-03-30', '2024-04-02', 10), (1, 7, 2, 1, '2024-04-05', 
 )sql");
   const auto marco = EncodeDate(2024, 3, 31);
   using support::Kind;
-  EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Bound::UpToDate, true).Pago(1, 7, marco).AsFloat(), 10);
-  EXPECT_EQ(PaidLookup(Kind::GPSFuncionario, PaidLookup::Bound::UpToDate, false).Pago(1, 7, marco).AsFloat(), 20);
-  EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Bound::KeyOnly, false).Pago(9, 7, marco).AsFloat(), 35);
-  EXPECT_TRUE(PaidLookup(Kind::GPSEmpresa, PaidLookup::Bound::UpToDate, true).Pago(1, 8, marco).IsNull());
-  EXPECT_TRUE(PaidLookup(Kind::Federal, PaidLookup::Bound::UpToDate, true).Pago(1, 7, marco).IsNull());
+  EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Creditos::PorData).Pago(1, 7, marco).AsFloat(), 10);
+  EXPECT_EQ(PaidLookup(Kind::GPSFuncionario, PaidLookup::Creditos::PorDataPagamento).Pago(1, 7, marco).AsFloat(), 20);
+  EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Creditos::PorChave).Pago(1, 7, marco).AsFloat(), 30);
+  EXPECT_EQ(PaidLookup(Kind::GPSEmpresa, PaidLookup::Creditos::PorChave).Pago(2, 7, marco).AsFloat(), 5);
+  EXPECT_TRUE(PaidLookup(Kind::GPSEmpresa, PaidLookup::Creditos::PorData).Pago(1, 8, marco).IsNull());
+  EXPECT_TRUE(PaidLookup(Kind::Federal, PaidLookup::Creditos::PorData).Pago(1, 7, marco).IsNull());
   // Any date bounds the credits, the day before the zero date as well.
-  PaidLookup antigos(Kind::GPSEmpresa, PaidLookup::Bound::UpToDate, false);
+  PaidLookup antigos(Kind::GPSEmpresa, PaidLookup::Creditos::PorDataPagamento);
   EXPECT_EQ(antigos.Pago(1, 9, EncodeDate(1899, 12, 29)).AsFloat(), 3);
   EXPECT_TRUE(antigos.Pago(1, 9, EncodeDate(1899, 12, 28)).IsNull());
 

@@ -1,4 +1,5 @@
 // The statement of taxes payable by establishment, run through the built plug-in on small fixtures.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -498,6 +499,57 @@ INSERT INTO CREDITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, SEQ, CODIGOESTAB, DAT
   EXPECT_EQ(run.Var(last, "RPercMulta"), "20,00");
 }
 
+// A debit paid above its amount is listed with its negative balance; it bears no fine or interest, so every total
+// still adds up to its lines.
+TEST_F(OpenLeviesListTest, OverpaidDebitBearsNoFineOrInterestAndTheTotalsAddUp) {
+  Exec(R"sql(
+INSERT INTO DEBITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, DATALCTOCTR,
+                           DATAFINAL, DATAVENCIMENTO, VALORDEBITO) VALUES
+  (2, 1, 1, 2089, 1, '2023-03-01', '2023-03-31', '2023-04-28', 100),
+  (2, 2, 1, 2089, 1, '2023-03-01', '2023-03-31', '2023-04-28', 1000);
+INSERT INTO CREDITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO,
+                            VALORCREDITO) VALUES (2, 1, 1, 1, '2023-03-20', '2023-03-20', 130);
+)sql");
+  const auto run = Statement({{"pDataInicial", "01/03/2023"},
+                              {"pDataFinal", "31/03/2023"},
+                              {"pCalcularJurosMulta", "1"},
+                              {"pDataBase", "31/05/2023"}});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  EXPECT_TRUE(run.Messages().empty());
+  const auto lines = run.Sections(11);
+  ASSERT_EQ(lines.size(), 2U);
+  for (const char* name : {"RPercMulta", "RValorMulta", "RPercJuros", "RValorJuros"})
+    EXPECT_EQ(run.Var(lines[0], name), "0,00") << name;
+  EXPECT_EQ(run.Var(lines[0], "RValorTotal"), "-30,00");
+  // The calculator runs for the open debit only.
+  int calls = 0;
+  for (const auto& e : run.Events("calculator")) calls += e.value("op", "") == "SetCodigoEmpresa";
+  EXPECT_EQ(calls, 1);
+
+  const auto amount = [&](const Json& s, std::string_view name) {
+    std::string text = run.Var(s, name);
+    std::erase(text, '.');
+    std::replace(text.begin(), text.end(), ',', '.');
+    return std::stod(text);
+  };
+  double multa = 0, juros = 0, total = 0;
+  for (const auto& l : lines) {
+    multa += amount(l, "RValorMulta");
+    juros += amount(l, "RValorJuros");
+    total += amount(l, "RValorTotal");
+  }
+  EXPECT_GT(multa, 0);
+  const auto totals = run.Sections(12);
+  ASSERT_EQ(totals.size(), 4U);  // tax, kind, establishment, company
+  for (const auto& t : totals) {
+    EXPECT_NEAR(amount(t, "RValorMulta"), multa, 0.005) << run.Var(t, "RTexto");
+    EXPECT_NEAR(amount(t, "RValorJuros"), juros, 0.005) << run.Var(t, "RTexto");
+    EXPECT_NEAR(amount(t, "RValorTotal"), total, 0.005) << run.Var(t, "RTexto");
+    EXPECT_EQ(run.Var(t, "RValorDebito"), "1.100,00");
+    EXPECT_EQ(run.Var(t, "RvalorParcial"), "130,00");
+  }
+}
+
 TEST_F(OpenLeviesListTest, CalculatorFailureShowsErroAndOneMessageAndTheRunGoesOn) {
   Exec(R"sql(
 INSERT INTO NH_FALHA (SERVICO, MENSAGEM) VALUES ('ValorMulta', 'Regra de multa indisponível');
@@ -598,6 +650,31 @@ INSERT INTO DEBITOFGTSFUNC (CODIGOEMPRESA, CODIGOESTAB, CODIGOFUNCCONTR, DATALCT
                      "S *** Total Funcionários Declarados | 275,00 |  |  | 0,00 | 0,00",
                      "T ",
                  });
+}
+
+// An amount declared for an employee without a record still prints, with its code and no name, and counts: the
+// per-employee listing adds up to the same totals as the listing per period.
+TEST_F(OpenLeviesListTest, DeclaredAmountOfAnEmployeeWithoutARecordStillCounts) {
+  Exec(R"sql(
+INSERT INTO DEBITOFGTS (CODIGOEMPRESA, CHAVEDEBITOFGTS, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, DATALCTOCTR,
+                        DATAFINAL, DATAVENCIMENTO, VALORDEBITO) VALUES
+  (1, 1, 1, 115, 1, '2024-03-01', '2024-03-31', '2024-04-07', 300);
+INSERT INTO DEBITOFGTSFUNC (CODIGOEMPRESA, CODIGOESTAB, CODIGOFUNCCONTR, DATALCTOCTR, VALORDEVIDO, VALORADICDEVIDO,
+                            CHAVEDEBITOFGTS) VALUES (1, 1, 10, '2024-03-01', 100, 0, NULL), (1, 1, 99, '2024-03-01', 50, 0, NULL);
+)sql");
+  std::vector<std::string> totals;
+  for (const char* tipo : {"1", "0"}) {
+    const auto run = Statement(With(kMarco, {{"pTipoFGTSFunc", tipo}, {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}}));
+    ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+    std::vector<std::string> employees;
+    for (const auto& s : run.Sections(13)) employees.push_back(run.Var(s, "RFunc") + " " + run.Var(s, "RValorDebito"));
+    const std::vector<std::string> expected =
+        std::string(tipo) == "1" ? std::vector<std::string>{"        10 - Ana 100,00", "        99 -  50,00"}
+                                 : std::vector<std::string>{" 150,00"};
+    EXPECT_EQ(employees, expected);
+    totals.push_back(run.Var(run.Sections(12).back(), "RValorDebito"));
+  }
+  EXPECT_EQ(totals, (std::vector<std::string>{"450,00", "450,00"}));
 }
 
 TEST_F(OpenLeviesListTest, FailureInTheMiddleOfTheRunReleasesEverythingAndReachesTheHost) {

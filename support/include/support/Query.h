@@ -29,12 +29,16 @@ namespace sqloptions {
 // A query re-run for every establishment, group, party or row: the kind queries of the statements and ledgers,
 // the sums of credits.
 inline constexpr SqlOptions kReusable{false, true, -1};
+// The kind queries of the statements by tax group, re-run for every group.
+inline constexpr SqlOptions kGroupKinds{false, true, 10};
 // A list opened once and walked: companies, establishments, tax groups.
 inline constexpr SqlOptions kList{true, false, -1};
 // The queries of a voucher origin: its debits, their notes and the ventures of a company.
 inline constexpr SqlOptions kVoucherOrigin{true, true, -1};
 // The FGTS amounts declared per employee.
 inline constexpr SqlOptions kDeclaredEmployees{false, false, 10};
+// The same, read twice (a first pass looks for an amount above zero).
+inline constexpr SqlOptions kDeclaredEmployeesReread{true, true, -1};
 // A company's chart of accounts, looked up by account for every posting line.
 inline constexpr SqlOptions kChartOfAccounts{true, true, -1};
 // The configuration warnings of a list (companies set up against what the list expects).

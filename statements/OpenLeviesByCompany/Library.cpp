@@ -1,0 +1,4 @@
+#include "OpenLeviesByCompany.h"
+#include "frame/nrwBaseDllReg.h"
+
+NRW_REGISTER_REPORT_CLASS(plugins::OpenLeviesByCompany::TOpenLeviesByCompany)
