@@ -24,7 +24,7 @@ namespace {
 
 // What the signal handler removes. A handler may call only async-signal-safe functions, so the names wait ready in
 // fixed buffers while a scratch copy exists (one at a time in the runner).
-constexpr std::array kCleanupSignals = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array kCleanupSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 char g_copyPath[PATH_MAX];
 char g_copyJournal[PATH_MAX];
 volatile std::sig_atomic_t g_copyArmed = 0;

@@ -10,8 +10,8 @@ namespace nrwhost {
 
 // A copy of a database in the temporary folder, made with an exclusive, unpredictable name
 // (nrwhost-<pid>-XXXXXX, created by mkstemp: never an existing file or link) readable by its owner only. It is
-// removed when the copy goes out of scope and when SIGINT, SIGTERM or SIGHUP end the program; a copy left by a
-// process that was killed outright is removed by a later run (RemoveStaleScratchCopies).
+// removed when the copy goes out of scope and when SIGINT, SIGTERM, SIGHUP or SIGPIPE end the program; a copy left
+// by a process that was killed outright is removed by a later run (RemoveStaleScratchCopies).
 class ScratchCopy {
 public:
   explicit ScratchCopy(const host::Database& source);
