@@ -6,15 +6,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <vector>
 
+#include "Files.h"
+#include "ParameterHelp.h"
+#include "Usage.h"
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
 #include "host/Generate.h"
 #include "host/Session.h"
 
 namespace fs = std::filesystem;
+using host::Database;
 using host::Json;
+using nrwhost::UsageError;
 
 namespace {
 
@@ -24,7 +30,7 @@ std::vector<std::pair<std::string, std::string>> ParseAssignments(const std::vec
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& item : items) {
     const auto eq = item.find('=');
-    if (eq == std::string::npos || eq == 0) throw CLI::ValidationError("-p", "expected name=value: " + item);
+    if (eq == std::string::npos || eq == 0) throw UsageError("parâmetro sem a forma nome=valor: " + item);
     out.emplace_back(item.substr(0, eq), item.substr(eq + 1));
   }
   return out;
@@ -43,6 +49,7 @@ struct RunOptions {
   int stopAtProgress = 0;
   int pageLines = 0;
   int user = 1;
+  int busyTimeout = Database::kDefaultBusyTimeoutMs;
 };
 
 std::string DeliverableOf(const std::string& plugin) {
@@ -53,8 +60,7 @@ std::string DeliverableOf(const std::string& plugin) {
 
 int Run(const RunOptions& o) {
   if (o.textOut == "-" && o.jsonOut == "-") {  // both on standard output would interleave: the JSON would not parse
-    std::cerr << "Erro: --text - e --json - não podem ir juntos para a saída padrão.\n";
-    return kUsage;
+    throw UsageError("--text - e --json - não podem ir juntos para a saída padrão");
   }
   const std::string deliverable = DeliverableOf(o.plugin);
   host::RunRequest request;
@@ -64,7 +70,9 @@ int Run(const RunOptions& o) {
   if (!o.paramsFile.empty()) {
     std::ifstream in(o.paramsFile);
     if (!in) throw host::rtl::Exception("Arquivo de parâmetros não encontrado: " + o.paramsFile);
-    const Json params = Json::parse(in);
+    const Json params = Json::parse(in, nullptr, false);
+    if (!params.is_object())
+      throw host::rtl::Exception("Arquivo de parâmetros inválido (não é um objeto JSON): " + o.paramsFile);
     for (const auto& [name, value] : params.items()) {
       request.parameters.emplace_back(name, value.is_string() ? value.get<std::string>() : value.dump());
     }
@@ -73,24 +81,17 @@ int Run(const RunOptions& o) {
   request.stopAtProgress = o.stopAtProgress;
   request.commitAtEnd = !o.rollback;
 
-  // --scratch: the run works on a copy, so the user's database never changes.
-  std::string dbPath = o.db;
-  struct RemoveScratch {
-    fs::path path;
-    ~RemoveScratch() {
-      std::error_code ignored;  // a copy left behind in the temporary folder must not end the program
-      if (!path.empty()) fs::remove(path, ignored);
-    }
-  } removeScratch;
+  // The database is checked before anything else happens; with --scratch the run works on a copy, so the user's
+  // file is only read.
+  std::optional<nrwhost::ScratchCopy> scratch;  // outlives the connection to it
+  auto opened = Database::OpenAccounting(o.db, o.scratch ? Database::Access::ReadOnly : Database::Access::ReadWrite,
+                                         o.busyTimeout);
   if (o.scratch) {
-    if (!fs::exists(o.db)) throw host::rtl::Exception("Banco de dados não encontrado: " + o.db);
-    removeScratch.path = fs::temp_directory_path() / ("nrwhost-" + std::to_string(::getpid()) + ".sqlite");
-    fs::copy_file(o.db, removeScratch.path, fs::copy_options::overwrite_existing);
-    dbPath = removeScratch.path.string();
+    scratch.emplace(*opened);
+    opened = std::make_unique<Database>(scratch->Path(), Database::Access::ReadWrite);
+    opened->SetBusyTimeout(o.busyTimeout);
   }
-
-  if (!fs::exists(dbPath)) throw host::rtl::Exception("Banco de dados não encontrado: " + dbPath);
-  host::Database db(dbPath);
+  Database& db = *opened;
   host::ScopedCurrentDatabase current(db);
   db.SetUserCode(o.user);
   if (!o.now.empty()) {
@@ -137,10 +138,13 @@ int Run(const RunOptions& o) {
   return kPrinted;
 }
 
+// What the host's screen shows of a report: its library, class and version, then its parameters with their meaning,
+// accepted forms and defaults.
 int Info(const std::string& name) {
   const host::Plugin plugin(host::Plugin::Resolve(name));
   const auto* reportClass = plugin.ClassDll();
-  const auto definition = host::ReportDefinition::ForDeliverable(DeliverableOf(name));
+  const std::string deliverable = DeliverableOf(name);
+  const auto definition = host::ReportDefinition::ForDeliverable(deliverable);
   std::string version;
   if (reportClass != nullptr) {
     host::NullSink quiet;
@@ -148,12 +152,12 @@ int Info(const std::string& name) {
     host::printframe::TnrwReport screen(context, definition);
     version = reportClass->Create(screen)->Versao();
   }
-  std::cout << Json{{"path", plugin.Path()},
-                    {"exports", {"Imprimir", "ClassDll"}},
-                    {"class", reportClass ? reportClass->ClassName() : nullptr},
-                    {"version", version}}
-                   .dump(2)
-            << "\n";
+  std::cout << "Relatório: " << deliverable << "\n"
+            << "Biblioteca: " << plugin.Path() << "\n"
+            << "Exporta: Imprimir, ClassDll\n"
+            << "Classe: " << (reportClass ? reportClass->ClassName() : "-") << "\n"
+            << "Versão: " << version << "\n";
+  nrwhost::PrintParameters(std::cout, definition, nrwhost::ParameterHelp::ForDeliverable(deliverable));
   return kPrinted;
 }
 
@@ -202,43 +206,46 @@ int Demo(const std::string& db) {
   return Run(o);
 }
 
-int DbInit(const std::string& file, bool demo) {
-  if (fs::exists(file)) fs::remove(file);
-  host::Database db(file);
-  db.LoadSchema();
-  db.ExecFile(host::SourceDir() + "/host/data/reference.sql");
-  if (demo) {
-    // The demo rows, one file per subject, loaded in name order.
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(host::SourceDir() + "/host/data/demo"))
-      if (entry.path().extension() == ".sql") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) db.ExecFile(f.string());
+int DbInit(const std::string& file, bool demo, bool replace) {
+  nrwhost::NewDatabaseFile target(file, replace);
+  {
+    Database db(target.Path(), Database::Access::ReadWrite);
+    db.LoadSchema();
+    db.ExecFile(host::SourceDir() + "/host/data/reference.sql");
+    if (demo) {
+      // The demo rows, one file per subject, loaded in name order.
+      std::vector<fs::path> files;
+      for (const auto& entry : fs::directory_iterator(host::SourceDir() + "/host/data/demo"))
+        if (entry.path().extension() == ".sql") files.push_back(entry.path());
+      std::sort(files.begin(), files.end());
+      for (const auto& f : files) db.ExecFile(f.string());
+    }
   }
+  target.Commit();
   std::cout << (demo ? "Banco de demonstração criado: " : "Banco criado: ") << file << "\n";
   return kPrinted;
 }
 
-// A large data set for benchmarks, in a new file; a half-written file is removed.
-int DbGenerate(const std::string& file, const host::ScaleOptions& options) {
-  if (fs::exists(file)) fs::remove(file);
+// A large data set for benchmarks, in a new file; a half-written file never takes the name.
+int DbGenerate(const std::string& file, const host::ScaleOptions& options, bool replace) {
+  nrwhost::NewDatabaseFile target(file, replace);
   const auto started = std::chrono::steady_clock::now();
-  try {
-    host::Database db(file);
+  std::vector<std::pair<const char*, std::string>> counts;
+  {
+    Database db(target.Path(), Database::Access::ReadWrite);
     db.LoadSchema();
     host::GenerateScaleData(db, options);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    std::cout << "Banco gerado: " << file << " em " << took.count() << " s\n";
     for (const char* table :
          {"EMPRESA", "ESTAB", "FUNCIONARIO", "DEBITOFEDERAL", "CREDITOFEDERAL", "DEBITOESTADUAL", "CREDITOESTADUAL",
           "DEBITOMUNICIPAL", "CREDITOMUNICIPAL", "DEBITOSINDICAL", "CREDITOSINDICAL", "DEBITOGPS", "CREDITOGPS",
           "DEBITOFGTS", "CREDITOFGTS", "DEBITOFGTSFUNC", "DEBITOFOLHA", "CREDITOFOLHA"}) {
-      std::cout << "  " << table << ": " << db.Lookup(table, "Count(*)", "").AsString() << "\n";
+      counts.emplace_back(table, db.Lookup(table, "Count(*)", "").AsString());
     }
-  } catch (...) {
-    fs::remove(file);
-    throw;
   }
+  target.Commit();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  std::cout << "Banco gerado: " << file << " em " << took.count() << " s\n";
+  for (const auto& [table, count] : counts) std::cout << "  " << table << ": " << count << "\n";
   std::cout << "  " << fs::file_size(file) / (1024 * 1024) << " MB\n";
   return kPrinted;
 }
@@ -246,69 +253,92 @@ int DbGenerate(const std::string& file, const host::ScaleOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"nrwhost: runs the tax-control report plug-ins over an SQLite database"};
+  CLI::App app{"nrwhost: executa os relatórios do controle de impostos sobre um banco de dados SQLite", "nrwhost"};
+  nrwhost::UsePortugueseHelp(app);
   app.require_subcommand(1);
+  const auto command = [&app](const char* name, const char* description) {
+    auto* sub = app.add_subcommand(name, description);
+    sub->group("Comandos");
+    return sub;
+  };
 
   RunOptions run;
-  auto* runCmd = app.add_subcommand("run", "Run a report and write what it printed");
-  runCmd->add_option("plugin", run.plugin, "Deliverable name (e.g. NationalTaxVoucher) or path to a plug-in .so")
+  auto* runCmd = command("run", "Executa um relatório e grava o que ele imprimiu");
+  runCmd
+      ->add_option("relatorio", run.plugin, "Nome do relatório (ex.: NationalTaxVoucher) ou caminho da biblioteca .so")
       ->required();
-  runCmd->add_option("--db", run.db, "SQLite database file")->required();
-  runCmd->add_option("-p,--param", run.params, "Report parameter name=value (repeatable)");
-  runCmd->add_option("--params", run.paramsFile, "JSON object of report parameters");
-  runCmd->add_option("--text", run.textOut, "Write the paged text form to FILE (- for standard output)");
-  runCmd->add_option("--json", run.jsonOut, "Write the JSON record to FILE (- for standard output)");
-  runCmd->add_flag("--scratch", run.scratch, "Run on a copy of the database: the file never changes");
-  runCmd->add_flag("--rollback", run.rollback, "Roll back instead of committing at the end of the run");
-  runCmd->add_option("--stop-at-progress", run.stopAtProgress, "Act as if the user stopped at progress N");
-  runCmd->add_option("--page-lines", run.pageLines, "Lines per page (overrides the report definition)");
-  runCmd->add_option("--now", run.now, "Host clock, \"dd/mm/yyyy hh:nn:ss\"");
-  runCmd->add_option("--user", run.user, "Signed-in user's code");
+  runCmd->add_option("--db", run.db, "Arquivo do banco de dados SQLite")->required();
+  runCmd->add_option("-p,--param", run.params, "Parâmetro do relatório nome=valor (pode repetir)");
+  runCmd->add_option("--params", run.paramsFile, "Arquivo JSON com os parâmetros do relatório");
+  runCmd->add_option("--text", run.textOut, "Grava as páginas em texto no ARQUIVO (- para a saída padrão)");
+  runCmd->add_option("--json", run.jsonOut, "Grava o registro JSON no ARQUIVO (- para a saída padrão)");
+  runCmd->add_flag("--scratch", run.scratch, "Trabalha numa cópia do banco: o arquivo não muda");
+  runCmd->add_flag("--rollback", run.rollback, "Desfaz em vez de confirmar as gravações no fim");
+  runCmd->add_option("--stop-at-progress", run.stopAtProgress, "Age como se o usuário parasse no progresso N");
+  runCmd->add_option("--page-lines", run.pageLines, "Linhas por página (em vez das da definição do relatório)");
+  runCmd->add_option("--now", run.now, "Relógio do sistema, \"dd/mm/aaaa hh:nn:ss\"");
+  runCmd->add_option("--user", run.user, "Código do usuário conectado");
+  runCmd
+      ->add_option("--busy-timeout", run.busyTimeout,
+                   "Milissegundos de espera por um banco bloqueado por outro programa (padrão 5000)")
+      ->check(CLI::Range(0, 3600000));
 
   std::string infoName;
-  auto* infoCmd = app.add_subcommand("info", "Show a plug-in's exports, class and version");
-  infoCmd->add_option("plugin", infoName)->required();
+  auto* infoCmd = command("info", "Mostra a biblioteca, a classe, a versão e os parâmetros de um relatório");
+  infoCmd->add_option("relatorio", infoName, "Nome do relatório ou caminho da biblioteca .so")->required();
 
-  auto* listCmd = app.add_subcommand("list", "List the plug-ins built beside the runner");
+  auto* listCmd = command("list", "Lista os relatórios compilados junto com este programa");
 
   std::string dbFile;
-  auto* dbCmd = app.add_subcommand("db", "Create databases");
+  bool force = false;
+  auto* dbCmd = command("db", "Cria bancos de dados");
   dbCmd->require_subcommand(1);
-  auto* initCmd =
-      dbCmd->add_subcommand("init", "Create a database with the schema and the reference data (taxes, rules)");
-  initCmd->add_option("file", dbFile)->required();
-  auto* demoDbCmd = dbCmd->add_subcommand("demo", "Create the demo database");
-  demoDbCmd->add_option("file", dbFile)->required();
+  const auto dbCommand = [&](const char* name, const char* description) {
+    auto* sub = dbCmd->add_subcommand(name, description);
+    sub->group("Comandos");
+    sub->add_option("arquivo", dbFile, "Arquivo do banco a criar")->required();
+    sub->add_flag("--force", force, "Substitui o arquivo se ele já existir");
+    return sub;
+  };
+  auto* initCmd = dbCommand("init", "Cria um banco com o esquema e os dados de referência (impostos, regras)");
+  auto* demoDbCmd = dbCommand("demo", "Cria o banco de demonstração");
   host::ScaleOptions scale;
-  auto* generateCmd = dbCmd->add_subcommand("generate", "Create a large database for benchmarks");
-  generateCmd->add_option("file", dbFile)->required();
-  generateCmd->add_option("--establishments", scale.establishments, "Establishments (companies: one per ten)")
+  auto* generateCmd = dbCommand("generate", "Cria um banco grande para medições de desempenho");
+  generateCmd->add_option("--establishments", scale.establishments, "Estabelecimentos (empresas: uma para cada dez)")
       ->required()
       ->check(CLI::Range(1, 1000000));
-  generateCmd->add_option("--debits-per-kind", scale.debitsPerKind, "Debits of each kind, over all establishments")
+  generateCmd
+      ->add_option("--debits-per-kind", scale.debitsPerKind, "Débitos de cada tipo, em todos os estabelecimentos")
       ->required()
       ->check(CLI::Range(0, 100000000));
-  generateCmd->add_option("--seed", scale.seed, "Seed of the random data (same seed, same data)");
+  generateCmd->add_option("--seed", scale.seed, "Semente dos dados aleatórios (mesma semente, mesmos dados)");
 
   std::string demoDb;
-  auto* demoCmd = app.add_subcommand("demo", "Print the demo report (federal vouchers of the demo database)");
-  demoCmd->add_option("--db", demoDb)->required();
+  auto* demoCmd = command("demo", "Imprime o relatório de demonstração (DARFs do banco de demonstração)");
+  demoCmd->add_option("--db", demoDb, "Arquivo do banco de demonstração")->required();
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& help) {  // --help: the help on standard output
+    return app.exit(help);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << nrwhost::UsageLine(app, e) << "\n";
+    return kUsage;
+  }
   try {
     if (*runCmd) return Run(run);
     if (*infoCmd) return Info(infoName);
     if (*listCmd) return ListPlugins();
-    if (*initCmd) return DbInit(dbFile, false);
-    if (*demoDbCmd) return DbInit(dbFile, true);
-    if (*generateCmd) return DbGenerate(dbFile, scale);
+    if (*initCmd) return DbInit(dbFile, false, force);
+    if (*demoDbCmd) return DbInit(dbFile, true, force);
+    if (*generateCmd) return DbGenerate(dbFile, scale, force);
     if (*demoCmd) return Demo(demoDb);
+  } catch (const UsageError& e) {
+    std::cerr << nrwhost::UsageLine(app, e.what()) << "\n";
+    return kUsage;
   } catch (const host::rtl::Exception& e) {
     std::cerr << "Erro: " << e.Message() << "\n";
     return kHostError;
-  } catch (const CLI::Error& e) {  // an argument checked after parsing (-p without "=")
-    std::cerr << "Erro: " << e.what() << "\n";
-    return kUsage;
   } catch (const std::exception& e) {
     std::cerr << "Erro: " << e.what() << "\n";
     return kHostError;

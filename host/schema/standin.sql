@@ -48,9 +48,11 @@ CREATE TABLE NH_INDICECORRECAO (
     PRIMARY KEY (DATA)
 );
 
--- Failure injection: while a row names a host service ('GravarPrevisao',
--- 'TnOrigemGPSCtr.Gerar', 'PegarValorMoeda', 'PostingProcess',
--- 'Layout:<name>'), that service raises MENSAGEM instead of working.
+-- Failure injection: while a row names a host service, that service raises
+-- MENSAGEM instead of working. The services that look: the calculator's
+-- 'ValorMulta', 'ValorJuro', 'ValorCorrecao', 'ValorJuroAnual' and
+-- 'GravarPrevisao', the posting process 'PostingProcess' and the
+-- social-security origin 'TnOrigemGPSCtr.Gerar'.
 CREATE TABLE NH_FALHA (
     SERVICO           VARCHAR NOT NULL,    -- service name
     MENSAGEM          VARCHAR NOT NULL,    -- message of the raised error

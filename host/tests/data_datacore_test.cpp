@@ -1,5 +1,6 @@
 // The plug-ins' data layer: queries into datasets, refresh, release, lookups, processing groups and the host's
 // tax-group, IRRF and currency services.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "host/DataCoreLib.h"
@@ -261,6 +262,30 @@ TEST_F(DataCore, MontarLikeInclusionBuildsGroupConditions) {
   EXPECT_THROW(MontarLikeInclusion("C; drop table X", "1", true), EConvertError);
   EXPECT_THROW(MontarLikeInclusion("", "1", true), EConvertError);
   EXPECT_EQ(db.Select("select count(*) from IMPOSTOGRUPO", Null).Rows[0][0], Variant(6));
+}
+
+// A list of thousands of items, as a user may select every tax group or company, runs: the builders keep the depth
+// of the condition far below the database's limit of 1000 instead of nesting one level per item, and select the
+// same rows a short list would.
+TEST_F(DataCore, LongListsStayWithinTheDepthOfAnExpression) {
+  std::string groups = "1.01";
+  std::string ranges;
+  std::string codes;
+  for (int i = 0; i < 3000; ++i) {
+    groups += fmt::format(";9.{}", i);
+    ranges += fmt::format("{}-{};", 10 * i + 12, 10 * i + 13);
+    codes += fmt::format("{};", 10 * i + 15);
+  }
+  const auto names = db.Select("select CODIGOGRUPOIMPOSTO from IMPOSTOGRUPO where 1 = 1" +
+                                   ledgercore::MontarLikeInclusion("CODIGOGRUPOIMPOSTO", groups, true) + " order by 1",
+                               Null);
+  ASSERT_EQ(names.Rows.size(), 1u);
+  EXPECT_EQ(names.Rows[0][0], Variant("1.01"));
+  const auto estabs = db.Select("select CODIGOEMPRESA from ESTAB where 1 = 1" +
+                                    uicore::FilterInterval("CODIGOEMPRESA", ranges + codes + "2", 1, true, 0),
+                                Null);
+  ASSERT_EQ(estabs.Rows.size(), 1u);
+  EXPECT_EQ(estabs.Rows[0][0], Variant(std::int64_t{2}));
 }
 
 TEST_F(DataCore, HostServices) {

@@ -234,6 +234,22 @@ TEST_F(LedgerMultaJuro, InjectedFailuresRaiseTheirTexts) {
   EXPECT_EQ(Raised([&] { noDue.ValorJuroAnual(); }), "Data de vencimento não informada.");
 }
 
+// Each result call looks for a failure row of its own name: that call raises the row's message, the others compute.
+TEST_F(LedgerMultaJuro, EachResultCallHasItsOwnInjectedFailure) {
+  auto& calc = Feed("GRCS", D(10, 1, 2024), D(11, 3, 2024), 1000, 1);
+  const std::pair<const char*, std::function<void()>> calls[] = {{"ValorMulta", [&] { calc.ValorMulta(); }},
+                                                                 {"ValorJuro", [&] { calc.ValorJuro(); }},
+                                                                 {"ValorCorrecao", [&] { calc.ValorCorrecao(); }},
+                                                                 {"ValorJuroAnual", [&] { calc.ValorJuroAnual(); }}};
+  for (const auto& [failing, ignored] : calls) {
+    db.Exec(fmt::format("delete from NH_FALHA; insert into NH_FALHA values ('{}', 'Falha simulada.')", failing));
+    for (const auto& [name, call] : calls) {
+      EXPECT_EQ(Raised(call), name == std::string_view(failing) ? "Falha simulada." : "(nothing raised)")
+          << failing << " / " << name;
+    }
+  }
+}
+
 TEST_F(LedgerMultaJuro, LogsEveryCallAndUsesTheDueDateWrittenLast) {
   auto& calc = Feed("INSS", D(10, 1, 2024), D(21, 1, 2024), 1000);
   calc.DataVencimento = D(20, 1, 2024);  // written directly, as some callers do

@@ -18,7 +18,9 @@ namespace host::ledgercore {
 
 // SQL condition on a dotted tax-group code column: for each ";" item g of `groups` (blanks trimmed, empty items
 // ignored) "C = 'g' or C like 'g.%'", so a group takes in its subgroups; the items joined with " or ", the whole in
-// parentheses; `andPrefix` puts " and " in front (the condition continues a where clause). No item gives "".
+// parentheses (beyond 16 terms the list is split in halves, each in parentheses, so that a list of thousands of
+// groups stays far below the database's limit on the depth of an expression); `andPrefix` puts " and " in front (the
+// condition continues a where clause). No item gives "".
 // Only group codes of digits separated by single dots ("1", "1.01", "4.02") are accepted: any other item raises
 // EConvertError naming it, as does a column that is no (optionally qualified) identifier.
 HOST_API std::string MontarLikeInclusion(std::string_view column, std::string_view groups, bool andPrefix);

@@ -288,7 +288,10 @@ HOST_API std::string ValorParaFiltro(const Variant& value);
 // "dd/mm/yyyy" (or "d/m/yyyy"), written 'YYYY-MM-DD'.
 // Columns: identifiers ("NAME" or "alias.NAME") separated by ";" or ",". One column gives "(C = v)",
 // "(C in (v1, v2))", "(C between a and b)" or these joined with " or " in one pair of parentheses, e.g.
-// "(C in (v1, v2) or C between a and b)"; several columns give "(" + the conditions joined with " or " + ")".
+// "(C in (v1, v2) or C between a and b)"; several columns give "(" + the conditions joined with " or " + ")". All
+// single values go in one "in"; beyond 16 ranges (or columns) the list is split in halves, each in parentheses, so
+// that the depth of the expression grows with the logarithm of its length and any list stays within the database's
+// limit on it.
 // flag true prefixes " and ", false gives the bare condition; a text without items gives "".
 // Anything outside the grammar raises EConvertError naming it: "Item inválido no filtro: 'x'",
 // "Coluna inválida no filtro: 'x'", "Tipo de inclusão inválido: n". The mode and the extra integer change nothing.

@@ -81,14 +81,33 @@ public:
   using Json = nlohmann::ordered_json;
   using LogCallback = std::function<void(const Json&)>;
 
-  explicit Database(const std::string& path);  // a file (created when absent) or ":memory:"
+  // How the file is opened: created when absent, an existing one for reading and writing, or one only read.
+  enum class Access { Create, ReadWrite, ReadOnly };
+  // How long a statement waits for a lock another connection holds before it fails ("database is locked").
+  static constexpr int kDefaultBusyTimeoutMs = 5000;
+
+  explicit Database(const std::string& path, Access access = Access::Create);  // a file or ":memory:"
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
   static std::unique_ptr<Database> Open(const std::string& path) { return std::make_unique<Database>(path); }
 
+  // An existing accounting database, checked before anything runs on it: a regular file that starts with the
+  // SQLite header and is as long as the header says, then readable within the busy timeout and holding every
+  // table and column of the host's schema. Whatever fails raises rtl::Exception with one line naming the file
+  // ("Banco de dados inválido: <path> está vazio.", "Banco de dados bloqueado por outro programa: <path> ...").
+  static std::unique_ptr<Database> OpenAccounting(const std::string& path, Access access,
+                                                  int busyTimeoutMs = kDefaultBusyTimeoutMs);
+
   sqlite3* Handle() const noexcept;
   const std::string& Path() const noexcept;
+
+  void SetBusyTimeout(int milliseconds);  // 0: a lock fails at once
+  int BusyTimeout() const noexcept;
+
+  // A consistent copy of the whole database (as one reader sees it, within the busy timeout) written into the
+  // database file at `path`, which must be new or empty.
+  void CopyTo(const std::string& path) const;
 
   // Scripts of several statements, no values, not logged (schema, fixtures, demo data).
   void Exec(std::string_view script);

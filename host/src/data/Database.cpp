@@ -223,6 +223,7 @@ struct Database::Impl {
   LogCallback log;
   int userCode = 1;
   int connectionKind = 2;
+  int busyTimeoutMs = 0;
   bool readOnlyTransaction = false;
   std::list<Cached> cache;  // most recently used first
   std::unordered_map<std::string_view, std::list<Cached>::iterator> index;
@@ -459,17 +460,19 @@ struct Database::Impl {
 
 // ---------------------------------------------------------------------------------------------------------------
 
-Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
+Database::Database(const std::string& path, Access access) : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
-  const int rc =
-      sqlite3_open_v2(path.c_str(), &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  const int flags = access == Access::ReadOnly    ? SQLITE_OPEN_READONLY
+                    : access == Access::ReadWrite ? SQLITE_OPEN_READWRITE
+                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int rc = sqlite3_open_v2(path.c_str(), &impl_->db, flags | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = impl_->db != nullptr ? sqlite3_errmsg(impl_->db) : sqlite3_errstr(rc);
     sqlite3_close_v2(impl_->db);
     throw EDatabaseError(fmt::format("Não foi possível abrir o banco de dados {}: {}", path, message));
   }
   sqlite3_extended_result_codes(impl_->db, 1);
-  sqlite3_busy_timeout(impl_->db, 5000);
+  SetBusyTimeout(kDefaultBusyTimeoutMs);
   if (exactsum::Register(impl_->db) != SQLITE_OK) {
     const std::string message = sqlite3_errmsg(impl_->db);
     sqlite3_close_v2(impl_->db);
@@ -489,6 +492,33 @@ Database::~Database() {
 
 sqlite3* Database::Handle() const noexcept { return impl_->db; }
 const std::string& Database::Path() const noexcept { return impl_->path; }
+
+void Database::SetBusyTimeout(int milliseconds) {
+  impl_->busyTimeoutMs = std::max(milliseconds, 0);
+  sqlite3_busy_timeout(impl_->db, impl_->busyTimeoutMs);
+}
+int Database::BusyTimeout() const noexcept { return impl_->busyTimeoutMs; }
+
+void Database::CopyTo(const std::string& path) const {
+  sqlite3* target = nullptr;
+  const auto closeTarget = [&target] { sqlite3_close_v2(target); };
+  const auto fail = [&](std::string_view message) {
+    const std::string text =
+        fmt::format("Não foi possível copiar o banco de dados {} para {}: {}", impl_->path, path, message);
+    closeTarget();
+    throw EDatabaseError(text);
+  };
+  if (sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    fail(target != nullptr ? sqlite3_errmsg(target) : "sem memória");
+  }
+  sqlite3_backup* backup = sqlite3_backup_init(target, "main", impl_->db, "main");
+  if (backup == nullptr) fail(sqlite3_errmsg(target));
+  const int stepped = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (stepped != SQLITE_DONE) fail(sqlite3_errstr(stepped));
+  if (finished != SQLITE_OK) fail(sqlite3_errmsg(target));
+  closeTarget();
+}
 
 void Database::Exec(std::string_view script) {
   const std::string text(script);

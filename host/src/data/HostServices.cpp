@@ -4,6 +4,7 @@
 #include "host/Database.h"
 #include "host/LedgerCoreLib.h"
 #include "host/ServiceCoreLib.h"
+#include "uicore/InclusionParser.h"
 
 namespace host {
 
@@ -28,7 +29,7 @@ namespace ledgercore {
 std::string MontarLikeInclusion(std::string_view column, std::string_view groups, bool andPrefix) {
   const std::string c = rtl::Trim(column);
   if (!IsSqlIdentifier(c, true)) throw rtl::EConvertError(fmt::format("Coluna inválida: '{}'.", column));
-  std::string condition;
+  std::vector<std::string> terms;
   std::size_t start = 0;
   while (start <= groups.size()) {
     const std::size_t end = std::min(groups.find(';', start), groups.size());
@@ -36,11 +37,11 @@ std::string MontarLikeInclusion(std::string_view column, std::string_view groups
     start = end + 1;
     if (group.empty()) continue;
     if (!IsGroupCode(group)) throw rtl::EConvertError(fmt::format("Grupo de imposto inválido: '{}'.", group));
-    if (!condition.empty()) condition += " or ";
-    condition += fmt::format("{0} = '{1}' or {0} like '{1}.%'", c, group);
+    terms.push_back(fmt::format("{} = '{}'", c, group));
+    terms.push_back(fmt::format("{} like '{}.%'", c, group));
   }
-  if (condition.empty()) return {};
-  return fmt::format("{}({})", andPrefix ? " and " : "", condition);
+  if (terms.empty()) return {};
+  return fmt::format("{}({})", andPrefix ? " and " : "", uicore::detail::JoinOr(terms));
 }
 
 std::string TnGrupoImposto::GetNomeByCodigo(std::string_view group) {

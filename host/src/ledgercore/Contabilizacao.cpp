@@ -2,6 +2,7 @@
 // a run selects, in what order, and what it records) is stated with the classes in LedgerCoreLib.h.
 #include "ledgercore/Contabilizacao.h"
 
+#include "data/InjectedFailure.h"
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
 #include "host/Events.h"
@@ -42,8 +43,6 @@ const std::string kSqlLctoGer =
         "from NH_LCTOGER_SIM G join NH_LCTOCTB_SIM C on C.CODIGOEMPRESA = G.CODIGOEMPRESA "
         "and C.CHAVEORIGEM = G.CHAVEORIGEM and C.SEQ = G.SEQ where ") +
     kFiltroLcto + " order by C.ORIGEM, G.CHAVEORIGEM, G.SEQ, G.SEQGER";
-
-constexpr const char* kSqlFalha = "select MENSAGEM from NH_FALHA where SERVICO = :pServico";
 
 const std::vector<TFieldDef>& CamposLctoCtb() {
   static const std::vector<TFieldDef> campos = {
@@ -99,8 +98,7 @@ void TnCtrDPContabilizacao::Executar() {
     db.Log({{fields::kType, events::kProcess}, {fields::kName, kProcesso}, {fields::kParams, std::move(valores)}});
   }
 
-  const auto falha = db.Select(kSqlFalha, Variant("PostingProcess"), StatementKind::Service, 1);
-  if (!falha.Rows.empty()) throw rtl::Exception(falha.Rows.front().front().AsString());
+  RaiseInjectedFailure(db, "PostingProcess");
   if (rtl::Trim(params.GetValues("pGravarLctoCtb")) != "0") {
     throw rtl::Exception("O processo de contabilização do host não grava lançamentos (pGravarLctoCtb deve ser 0).");
   }

@@ -64,6 +64,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "data/InjectedFailure.h"
 #include "host/Database.h"
 #include "host/Events.h"
 #include "host/LedgerCoreLib.h"
@@ -84,7 +85,6 @@ constexpr double kMultaSindical = 10.0;
 constexpr double kMultaSindicalMes = 2.0;
 constexpr double kJuroSindicalMes = 1.0;
 
-constexpr const char* kSqlFalha = "select MENSAGEM from NH_FALHA where SERVICO = :pServico";
 constexpr const char* kSqlRegra =
     "select PERCMULTADIA, PERCMULTAMAX, PERCJUROMES, PERCCORRECAOMES, PERCJUROANUAL, ERRO from NH_MULTAJURO "
     "where (CODIGOIMPOSTO is null or CODIGOIMPOSTO = :pCodigoImposto) "
@@ -133,11 +133,6 @@ int IndiceMes(TDateTime d) {
 TDateTime InicioMes(int indice) { return rtl::EncodeDate(indice / 12, indice % 12 + 1, 1); }
 
 int DivisaoParaCima(int a, int b) { return (a + b - 1) / b; }
-
-void LevantarFalhaInjetada(Database& db, std::string_view servico) {
-  const auto result = db.Select(kSqlFalha, Variant(servico), StatementKind::Service, 1);
-  if (!result.Rows.empty()) throw rtl::Exception(result.Rows.front().front().AsString());
-}
 
 // The sum of a monthly series over the months first..last (indices), 0 when the range is empty.
 double SomaMensal(Database& db, const char* sql, int primeiro, int ultimo) {
@@ -240,7 +235,7 @@ struct TnCtrDMControleMultaJuro::State {
   Calculo Calcular(TDateTime dataVencimento, Resultado resultado, std::string_view op) const {
     Database& db = CurrentDatabase();
     try {
-      LevantarFalhaInjetada(db, op);
+      RaiseInjectedFailure(db, op);
       const Regra regra = CarregarRegra(db);
       if (!regra.erro.empty()) throw rtl::Exception(regra.erro);
       const TDateTime vencimento = rtl::DateOf(dataVencimento);
@@ -380,7 +375,7 @@ void TnCtrDMControleMultaJuro::GravarPrevisao(std::string_view tabela, std::stri
       throw rtl::Exception(
           fmt::format("Tabela ou campo chave inválido para gravar a previsão: {}.{}.", tabela, campoChave));
     }
-    LevantarFalhaInjetada(db, "GravarPrevisao");
+    RaiseInjectedFailure(db, "GravarPrevisao");
     const std::string sql = fmt::format(
         "update {} set PREVVALORJUROS = :pJuros, PREVVALORMULTA = :pMulta, PREVVALORCORRECAO = :pCorrecao, "
         "DATAPREVISAO = :pDataPrevisao where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab "

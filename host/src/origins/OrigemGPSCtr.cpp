@@ -24,6 +24,7 @@
 
 #include <algorithm>
 
+#include "data/InjectedFailure.h"
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
 #include "host/LedgerCoreLib.h"
@@ -53,8 +54,6 @@ constexpr const char* kSqlDebitos =
     "left join TERCEIRO T on T.CODIGOTERC = D.CODIGOTERC "
     "where D.FORMADEBITO <> 2 and {} between :pDataInicial and :pDataFinal{} "
     "order by D.CODIGOEMPRESA, D.CODIGOESTAB, D.DATAVENCIMENTO, D.CHAVEDEBITOGPS";
-constexpr const char* kSqlFalha = "select MENSAGEM from NH_FALHA where SERVICO = :pServico";
-
 // A date the gathering cannot do without.
 TDateTime DataObrigatoria(const std::string& texto, std::string_view rotulo) {
   const TDateTime data = rtl::StrToDateDef(texto, TDateTime{});
@@ -212,10 +211,7 @@ bool TnOrigemGPSCtr::Gerar() {
     Adicionar();
   }
 
-  if (const auto falha = db.Select(kSqlFalha, rtl::Variant("TnOrigemGPSCtr.Gerar"), StatementKind::Service, 1);
-      !falha.Rows.empty()) {
-    throw rtl::Exception(falha.Rows.front().front().AsString());
-  }
+  RaiseInjectedFailure(db, "TnOrigemGPSCtr.Gerar");
   return !VoucherDataSet().IsEmpty();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <span>
 #include <system_error>
 
 namespace host::uicore::detail {
@@ -221,6 +222,25 @@ InclusionParse ParseInclusion(std::string_view text, InclusionKind kind) {
   return result;
 }
 
+namespace {
+
+std::string JoinOr(std::span<const std::string> terms) {
+  if (terms.size() > kFlatOrTerms) {
+    const auto half = terms.size() / 2;
+    return "(" + JoinOr(terms.first(half)) + ") or (" + JoinOr(terms.subspan(half)) + ")";
+  }
+  std::string joined;
+  for (const auto& term : terms) {
+    if (!joined.empty()) joined += " or ";
+    joined += term;
+  }
+  return joined;
+}
+
+}  // namespace
+
+std::string JoinOr(const std::vector<std::string>& terms) { return JoinOr(std::span<const std::string>(terms)); }
+
 std::string BuildInclusionCondition(const std::vector<std::string>& columns, const std::vector<InclusionItem>& items) {
   if (items.empty() || columns.empty()) return {};
   std::vector<const InclusionItem*> singles;
@@ -228,40 +248,27 @@ std::string BuildInclusionCondition(const std::vector<std::string>& columns, con
   for (const auto& item : items) (item.range ? ranges : singles).push_back(&item);
 
   const auto forColumn = [&](const std::string& column) {
-    std::string condition = "(";
-    bool first = true;
-    const auto separate = [&] {
-      if (!first) condition += " or ";
-      first = false;
-    };
+    std::vector<std::string> terms;
     if (singles.size() == 1) {
-      separate();
-      condition += column + " = " + singles.front()->low.literal;
+      terms.push_back(column + " = " + singles.front()->low.literal);
     } else if (singles.size() > 1) {
-      separate();
-      condition += column + " in (";
+      std::string in = column + " in (";
       for (std::size_t i = 0; i < singles.size(); ++i) {
-        if (i > 0) condition += ", ";
-        condition += singles[i]->low.literal;
+        if (i > 0) in += ", ";
+        in += singles[i]->low.literal;
       }
-      condition += ')';
+      terms.push_back(in + ')');
     }
     for (const auto* range : ranges) {
-      separate();
-      condition += column + " between " + range->low.literal + " and " + range->high.literal;
+      terms.push_back(column + " between " + range->low.literal + " and " + range->high.literal);
     }
-    condition += ')';
-    return condition;
+    return "(" + JoinOr(terms) + ")";
   };
 
   if (columns.size() == 1) return forColumn(columns.front());
-  std::string condition = "(";
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (i > 0) condition += " or ";
-    condition += forColumn(columns[i]);
-  }
-  condition += ')';
-  return condition;
+  std::vector<std::string> conditions;
+  for (const auto& column : columns) conditions.push_back(forColumn(column));
+  return "(" + JoinOr(conditions) + ")";
 }
 
 }  // namespace host::uicore::detail

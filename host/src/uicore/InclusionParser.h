@@ -51,9 +51,15 @@ bool IsValidUtf8(std::string_view text);
 std::string TrimBlanks(std::string_view text);
 std::string QuoteSqlText(std::string_view text);  // 'text' with ' doubled
 
-// One column: "(C = v)", "(C in (v1, v2))", "(C between a and b)" or these joined with " or " inside one pair of
-// parentheses. Several columns: the per-column conditions joined with " or " inside parentheses.
-// Empty when there are no items.
+// Terms joined with " or " so that the depth of the expression grows with the logarithm of their number, not with
+// the number (SQLite refuses an expression deeper than 1000): up to kFlatOrTerms terms stand as written
+// ("a or b or c"); a longer list is split in two halves, each joined the same way and put in parentheses.
+constexpr std::size_t kFlatOrTerms = 16;
+std::string JoinOr(const std::vector<std::string>& terms);
+
+// One column: "(C = v)", "(C in (v1, v2))", "(C between a and b)" or these joined by JoinOr inside one pair of
+// parentheses (all exact values in one "in", however many). Several columns: the per-column conditions joined by
+// JoinOr inside parentheses. Empty when there are no items.
 std::string BuildInclusionCondition(const std::vector<std::string>& columns, const std::vector<InclusionItem>& items);
 
 }  // namespace host::uicore::detail

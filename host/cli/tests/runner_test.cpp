@@ -1,0 +1,286 @@
+// The runner as a user meets it: exit codes and the first line on standard error for bad command lines, files that
+// are no accounting database, locks held by another program and the scratch copy; none of them may change the file.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "../ParameterHelp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRunner = std::string(NRW_BUILD_DIR) + "/bin/nrwhost";
+const std::string kProbe = std::string(NRW_PROBE_DIR) + "/libFrameProbeRegistered.so";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+struct Outcome {
+  int exitCode = -1;
+  std::string firstErrorLine;
+  std::string out;
+};
+
+// A clean folder per test, the temporary folder of the runner's children inside it, and one valid database.
+class RunnerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / ("runner-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
+    tmp = dir / "tmp";
+    valid = dir / "valid.sqlite";
+    fs::remove_all(dir);
+    fs::create_directories(tmp);
+    ASSERT_EQ(Run("db init " + valid.string()).exitCode, 0);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // The runner with `args` (shell words), TMPDIR set to the test's own temporary folder.
+  Outcome Run(const std::string& args, const std::string& before = "") const {
+    const fs::path err = dir / "stderr.txt";
+    const fs::path out = dir / "stdout.txt";
+    const std::string command = "TMPDIR=" + tmp.string() + " sh -c '" + before + "exec " + kRunner + " " + args +
+                                "' > " + out.string() + " 2> " + err.string();
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(ReadFile(err));
+    std::getline(lines, outcome.firstErrorLine);
+    outcome.out = ReadFile(out);
+    return outcome;
+  }
+
+  std::vector<std::string> TemporaryFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(tmp)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir;
+  fs::path tmp;    // the runner's temporary folder
+  fs::path valid;  // made by db init
+};
+
+// Holds a lock on a database from this process, as another program would, until released.
+class Lock {
+public:
+  Lock(const fs::path& path, const char* begin) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, begin, nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~Lock() {
+    Release();
+    sqlite3_close(db_);
+  }
+  void Release() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(RunnerTest, RefusesWhatItCannotRunWithItsExitCodeAndOneLine) {
+  const fs::path db = dir / "db.sqlite";
+  const auto copyValid = [&] { fs::copy_file(valid, db); };
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // the file --db names, if any
+    std::string args;            // after "run <probe> --db <db>" unless `bare`
+    int exitCode;
+    std::string firstLine;  // the start of the first line on standard error ("" for none)
+    bool bare = false;
+  };
+  const Case cases[] = {
+      {"no command", copyValid, "", 1, "Erro de uso: falta o comando (ajuda: nrwhost --help)", true},
+      {"no --db", copyValid, "run " + kProbe, 1, "Erro de uso: falta a opção --db (ajuda: nrwhost run --help)", true},
+      {"unknown option", copyValid, "--bogus", 1, "Erro de uso: argumento inesperado: --bogus"},
+      {"lines not a number", copyValid, "--page-lines abc", 1, "Erro de uso: valor inválido para --page-lines: abc"},
+      {"parameter without =", copyValid, "-p semIgual", 1, "Erro de uso: parâmetro sem a forma nome=valor: semIgual"},
+      {"existing file", copyValid, "db demo " + db.string(), 1,
+       "Erro de uso: o arquivo " + db.string() + " já existe; use --force para substituí-lo", true},
+      {"missing file", [] {}, "", 3, "Erro: Banco de dados não encontrado: " + db.string()},
+      {"missing with --scratch", [] {}, "--scratch", 3, "Erro: Banco de dados não encontrado: " + db.string()},
+      {"directory", [&] { fs::create_directory(db); }, "", 3,
+       "Erro: Banco de dados inválido: " + db.string() + " é uma pasta."},
+      {"empty file", [&] { WriteFile(db, ""); }, "", 3,
+       "Erro: Banco de dados inválido: " + db.string() + " está vazio."},
+      {"text file", [&] { WriteFile(db, "CODIGOEMPRESA;NOME\n1;Padaria\n"); }, "--scratch", 3,
+       "Erro: Banco de dados inválido: " + db.string() + " não é um arquivo do SQLite."},
+      {"truncated", [&] { WriteFile(db, ReadFile(valid).substr(0, 8192)); }, "", 3,
+       "Erro: Banco de dados inválido: " + db.string() + " está truncado (8192 de "},
+      {"header only", [&] { WriteFile(db, ReadFile(valid).substr(0, 60)); }, "", 3,
+       "Erro: Banco de dados inválido: " + db.string() + " está truncado (60 bytes"},
+      {"other schema",
+       [&] {
+         sqlite3* other = nullptr;
+         sqlite3_open(db.c_str(), &other);
+         sqlite3_exec(other, "create table CLIENTE (CODIGO integer)", nullptr, nullptr, nullptr);
+         sqlite3_close(other);
+       },
+       "", 3, "Erro: Banco de dados inválido: " + db.string() + " não tem a tabela "},
+      {"missing column",
+       [&] {
+         copyValid();
+         sqlite3* other = nullptr;
+         sqlite3_open(db.c_str(), &other);
+         sqlite3_exec(other, "alter table NH_FALHA drop column MENSAGEM", nullptr, nullptr, nullptr);
+         sqlite3_close(other);
+       },
+       "--scratch", 3,
+       "Erro: Banco de dados inválido: " + db.string() + " não tem a coluna NH_FALHA.MENSAGEM do sistema."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(db);
+    c.make();
+    const bool existed = fs::exists(db);
+    const std::string before = existed && fs::is_regular_file(db) ? ReadFile(db) : "";
+    const auto outcome = Run(c.bare ? c.args : "run " + kProbe + " --db " + db.string() + " " + c.args);
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_EQ(outcome.firstErrorLine.substr(0, c.firstLine.size()), c.firstLine) << outcome.firstErrorLine;
+    EXPECT_EQ(fs::exists(db), existed);
+    if (existed && fs::is_regular_file(db)) {
+      EXPECT_EQ(ReadFile(db), before);
+    }
+    EXPECT_TRUE(TemporaryFiles().empty());
+  }
+}
+
+// Another program holding the database: the run waits up to the busy timeout, then fails naming the file.
+TEST_F(RunnerTest, WaitsForALockUpToTheBusyTimeout) {
+  const std::string before = ReadFile(valid);
+  {
+    Lock lock(valid, "BEGIN EXCLUSIVE");
+    const auto started = std::chrono::steady_clock::now();
+    const auto outcome = Run("run " + kProbe + " --db " + valid.string() + " --busy-timeout 200");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+    EXPECT_EQ(outcome.exitCode, 3);
+    EXPECT_EQ(outcome.firstErrorLine,
+              "Erro: Banco de dados bloqueado por outro programa: " + valid.string() + " (esperou 200 ms).");
+  }
+  {
+    Lock lock(valid, "BEGIN EXCLUSIVE");
+    std::thread release([&lock] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      lock.Release();
+    });
+    const auto outcome = Run("run " + kProbe + " --db " + valid.string() + " --text -");  // the default timeout
+    release.join();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.firstErrorLine;
+    EXPECT_NE(outcome.out.find("RTexto=impresso"), std::string::npos) << outcome.out;
+  }
+  EXPECT_EQ(ReadFile(valid), before);
+}
+
+// The copy is made under a name no one can plant beforehand: a link at the old fixed name is left alone, its target
+// untouched, and the copy is gone after the run whether the report printed or raised.
+TEST_F(RunnerTest, TheScratchCopyNeverFollowsALinkAndIsRemovedOnEveryExit) {
+  const fs::path victim = dir / "victim.txt";
+  WriteFile(victim, "do not touch");
+  const std::string before = ReadFile(valid);
+  const std::string plant = "ln -s " + victim.string() + " " + tmp.string() + "/nrwhost-$$.sqlite; ";
+  for (const auto& [args, exitCode] : {std::pair{std::string("--text -"), 0}, {"-p acao=falhar", 2}}) {
+    SCOPED_TRACE(args);
+    const auto outcome = Run("run " + kProbe + " --db " + valid.string() + " --scratch " + args, plant);
+    EXPECT_EQ(outcome.exitCode, exitCode) << outcome.firstErrorLine;
+    EXPECT_EQ(ReadFile(victim), "do not touch");
+    EXPECT_EQ(ReadFile(valid), before);
+    for (const auto& name : TemporaryFiles()) EXPECT_TRUE(fs::is_symlink(tmp / name)) << name;  // only the links
+  }
+}
+
+// Copies of processes that no longer run are removed by the next run; a running process's copy, a link and the
+// files of other programs stay.
+TEST_F(RunnerTest, RemovesOnlyTheStaleCopiesOfDeadProcesses) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  const std::string alive = std::to_string(::getpid());
+  const fs::path victim = dir / "victim.txt";
+  WriteFile(victim, "do not touch");
+  for (const auto& name :
+       {"nrwhost-" + dead + "-a1B2c3", "nrwhost-" + dead + "-a1B2c3-journal", "nrwhost-" + alive + "-d4E5f6",
+        "nrwhost-" + dead + ".sqlite", "other-" + dead + "-a1B2c3"}) {
+    WriteFile(tmp / name, "copy");
+  }
+  fs::create_symlink(victim, tmp / ("nrwhost-" + dead + "-g7H8i9"));
+  ASSERT_EQ(Run("run " + kProbe + " --db " + valid.string() + " --scratch --text -").exitCode, 0);
+  std::vector<std::string> kept = {"nrwhost-" + dead + "-g7H8i9", "nrwhost-" + dead + ".sqlite",
+                                   "nrwhost-" + alive + "-d4E5f6", "other-" + dead + "-a1B2c3"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(TemporaryFiles(), kept);
+  EXPECT_EQ(ReadFile(victim), "do not touch");
+}
+
+// db init, demo and generate never replace a file without --force; with it the file is replaced whole, and a link
+// is replaced as a name, its target untouched.
+TEST_F(RunnerTest, NewDatabasesReplaceAFileOnlyWithForce) {
+  const fs::path victim = dir / "victim.txt";
+  WriteFile(victim, "do not touch");
+  const fs::path link = dir / "link.sqlite";
+  fs::create_symlink(victim, link);
+  const std::string before = ReadFile(valid);
+  for (const auto& command : {"db init ", "db demo ", "db generate --establishments 1 --debits-per-kind 1 "}) {
+    SCOPED_TRACE(command);
+    for (const auto& target : {valid, link}) {
+      const auto outcome = Run(command + target.string());
+      EXPECT_EQ(outcome.exitCode, 1);
+      EXPECT_NE(outcome.firstErrorLine.find("use --force"), std::string::npos) << outcome.firstErrorLine;
+    }
+    EXPECT_EQ(ReadFile(valid), before);
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(valid.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "delete from IMPOSTO", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_EQ(Run("db init --force " + valid.string()).exitCode, 0);
+  ASSERT_EQ(Run("db init --force " + link.string()).exitCode, 0);
+  EXPECT_EQ(ReadFile(valid), before);  // the reference rows are back
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(link), before);
+  EXPECT_EQ(ReadFile(victim), "do not touch");
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename().string().find(".sqlite."), std::string::npos) << "a temporary was left behind";
+  }
+}
+
+// The parameter screen in text: every parameter of every report definition has a meaning, and info shows it with
+// its form and default.
+TEST_F(RunnerTest, InfoListsEveryParameterWithItsMeaning) {
+  for (const auto& entry : fs::directory_iterator(std::string(NRW_SOURCE_DIR) + "/host/reports")) {
+    if (entry.path().extension() != ".json" || entry.path().stem() == "parameters") continue;
+    const std::string deliverable = entry.path().stem().string();
+    const auto definition = host::ReportDefinition::ForDeliverable(deliverable);
+    const auto help = nrwhost::ParameterHelp::ForDeliverable(deliverable);
+    for (const auto& [name, value] : definition.parameters) {
+      const auto* text = help.Find(name);
+      EXPECT_TRUE(text != nullptr && !text->meaning.empty()) << deliverable << " " << name;
+    }
+  }
+  const auto outcome = Run("info DuesLedgerList");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.firstErrorLine;
+  EXPECT_NE(outcome.out.find("Classe: TDuesLedgerList"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("\n  pTipoData "), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("Padrão: 1."), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.out.find("sem descrição"), std::string::npos) << outcome.out;
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Failure injection for tests and trials: while a row of NH_FALHA names a host service, that service raises the
+// row's message instead of working. The services that look: the calculator's result calls ("ValorMulta",
+// "ValorJuro", "ValorCorrecao", "ValorJuroAnual") and its "GravarPrevisao", the posting process ("PostingProcess")
+// and the social-security origin ("TnOrigemGPSCtr.Gerar").
+#pragma once
+
+#include <string_view>
+
+#include "host/Database.h"
+
+namespace host {
+
+void RaiseInjectedFailure(Database& db, std::string_view service);
+
+}  // namespace host
