@@ -44,12 +44,11 @@ INSERT INTO CREDITOSINDICAL (CODIGOEMPRESA, CHAVEDEBITOSIND, SEQ, CODIGOESTAB, D
     (1, 1303, 1, 2, '2024-04-05', '2024-04-05', 85.00, 1.70, 0.85, 'Pago com atraso'),
     (2, 2303, 1, 2, '2024-04-10', '2024-04-10', 120.00, 2.40, 1.20, NULL);
 
--- Social security: 1403 is paid without an establishment of its own and belongs to its debit's (the branch).
+-- Social security: 1403 is paid without an establishment of its own and belongs to its debit's (the branch). The
+-- late April payments of 1402 and of the self-employed contribution 1404 are those of 85-settled.sql.
 INSERT INTO CREDITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO,
                         VALORCREDITO, VALORMULTA, VALORJUROS, OBSERVCREDITO) VALUES
-    (1, 1402, 1, 1, '2024-04-08', '2024-04-08', 5512.66, 110.25, 55.13, 'Pago com atraso'),
     (1, 1403, 1, NULL, '2024-04-19', '2024-04-19', 412.00, 0.00, 0.00, 'Diferença de dissídio coletivo'),
-    (1, 1404, 1, 1, '2024-04-10', '2024-04-10', 282.40, 5.65, 2.82, 'Pago com atraso'),
     (1, 1406, 1, 1, '2024-05-20', '2024-05-20', 310.00, 0.00, 0.00, NULL),
     (2, 2407, 1, 1, '2024-05-15', '2024-05-15', 297.00, 0.00, 0.00, NULL),
     (2, 2408, 1, 2, '2024-05-15', '2024-05-15', 100.00, 0.00, 0.00, 'Parcial');
