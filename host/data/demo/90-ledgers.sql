@@ -5,7 +5,7 @@
 
 -- A self-employed contributor whose CPF is not registered.
 INSERT INTO TERCEIRO (CODIGOTERC, NOMETERC, APELIDOTERC, CPFTERC) VALUES
-    (4, 'Paulo Henrique Souza', 'Paulo Souza', NULL);
+    (5, 'Paulo Henrique Souza', 'Paulo Souza', NULL);
 
 -- Company 1: the employees' share of April (1406); self-employed contributions of April: company 1 for Fernanda
 -- Rocha (open), company 2 for Carlos Monteiro (paid) and Paulo Souza (partly paid).
@@ -20,7 +20,7 @@ INSERT INTO DEBITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, CODIGOESTAB, CODIGOIMPOSTO
     (2, 2407, 1, 1007, 1, '2024-04-01', '2024-04-30', '2024-05-15', 297.00, 0, 3,
         NULL, 7, 1, 0.00, 2700.00, 2700.00, 297.00),
     (2, 2408, 2, 1007, 1, '2024-04-01', '2024-04-30', '2024-05-15', 132.00, 0, 2,
-        'Manutenção da frota', 7, 4, 0.00, 1200.00, 1200.00, 132.00);
+        'Manutenção da frota', 7, 5, 0.00, 1200.00, 1200.00, 132.00);
 
 -- The second quota of company 1's IRPJ for the first quarter, paid through an instalment plan.
 INSERT INTO CREDITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO,
