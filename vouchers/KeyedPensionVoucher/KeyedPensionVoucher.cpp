@@ -82,7 +82,9 @@ void TKeyedPensionVoucher::DoParamEnter(rtl::TObject*, printframe::TnpqParamItem
   }
   const double inss = vc::LerValorInformado("pValorINSS", controleINSS->GetAsString());
   const double outras = vc::LerValorInformado("pValorOutras", controleOutras->GetAsString());
-  if (campo->GetAsFloat() != 0.0 && inss == FValorINSS && outras == FValorOutras) return;
+  // The field's own text as typed ("1.250,00" included): a value typed over the computed one stays.
+  const double informado = vc::LerValorInformado(kCampoMultaJuros, campo->GetAsString());
+  if (informado != 0.0 && inss == FValorINSS && outras == FValorOutras) return;
 
   using ledgercore::ControleMultaJuro;
   const rtl::TDateTime dataVencimento = vencimento->GetAsDate();

@@ -265,9 +265,12 @@ TEST_F(KeyedPensionScreenTest, DueDatesUpToNovember2008TakeTheFormerRule) {
 // A value typed over the computed one stays while the amounts are unchanged; a changed amount computes again.
 TEST_F(KeyedPensionScreenTest, ReentryKeepsATypedValueUntilAnAmountChanges) {
   ASSERT_FALSE(Entrar("pValorMultaJuros").empty());
-  Set("pValorMultaJuros", "50,00");
-  EXPECT_TRUE(Entrar("pValorMultaJuros").empty());
-  EXPECT_EQ(Get("pValorMultaJuros"), "50,00");
+  // A typed value is read as typed, thousands separators included.
+  for (const char* digitado : {"50,00", "1.250,00"}) {
+    Set("pValorMultaJuros", digitado);
+    EXPECT_TRUE(Entrar("pValorMultaJuros").empty()) << digitado;
+    EXPECT_EQ(Get("pValorMultaJuros"), digitado);
+  }
   Set("pValorOutras", "0");
   EXPECT_FALSE(Entrar("pValorMultaJuros").empty());
   EXPECT_EQ(Get("pValorMultaJuros"), "95,8");  // 8,58 % and 1 % of 1.000,00, as the field shows it
