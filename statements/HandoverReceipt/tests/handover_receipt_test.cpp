@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "HandoverCore/testing/TextForm.h"
 #include "host/HostAccess.h"
 #include "host/testing/Harness.h"
 
@@ -203,6 +205,26 @@ TEST_F(HandoverReceiptTest, TwoColumnsPairTheItemsAndLeaveTheLastOneAlone) {
       Transcript(Recibo(With(duas, {{"pItens", "0"}}))),
       ElementsAre("p", "H Alfa Centro", "T", "C2", "P IRPJ - 03/2024 30/04/2024 1,00 | PIS - 03/2024 20/04/2024 2,00",
                   "P IRPJ - 03/2024 10/04/2024 3,00 | IRPJ - 03/2024  4,00", "F"));
+}
+
+// On paper the two columns are split by one rule: the lines of items and the blank lines below them draw it in the
+// same place.
+TEST_F(HandoverReceiptTest, TwoColumnsShareOneDividingRule) {
+  Exec(Debito("DEBITOFEDERAL", 1, 1, 1, 2089, 30, "1.00"));
+  Exec(Debito("DEBITOFEDERAL", 1, 2, 1, 8109, 20, "2.00"));
+  Exec(Debito("DEBITOFEDERAL", 1, 3, 1, 2089, 10, "3.00"));
+  const std::string text =
+      handovercore::testing::TextForm("HandoverReceipt", With(kMarco, {{"pColuna", "1"}, {"pItens", "4"}}));
+  Strings regua;
+  std::istringstream lines(text);
+  bool itens = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("-----")) itens = line.size() > 120;  // the rule under the two-column heading
+    if (!itens || line.find('|') == std::string::npos) continue;
+    regua.push_back(std::to_string(handovercore::testing::Coluna(line, line.find('|'))));
+  }
+  ASSERT_EQ(regua.size(), 4u) << text;  // two lines of items, two blank ones
+  EXPECT_THAT(regua, ElementsAre(regua.front(), regua.front(), regua.front(), regua.front())) << text;
 }
 
 TEST_F(HandoverReceiptTest, FreeItemsOncePerEstablishmentAfterTheDatedOnes) {

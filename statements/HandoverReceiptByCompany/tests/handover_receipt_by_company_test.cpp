@@ -1,9 +1,12 @@
 // The handover receipt by company, run through the built plug-in on small fixtures.
 #include <gmock/gmock.h>
 
+#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "HandoverCore/testing/TextForm.h"
 #include "host/testing/Harness.h"
 
 namespace {
@@ -174,6 +177,30 @@ TEST_F(HandoverReceiptByCompanyTest, NetValuesPerCompanyAndAnEmptySelection) {
   const auto empty = Recibo({{"pDataInicial", "01/01/2023"}, {"pDataFinal", "31/01/2023"}});
   EXPECT_TRUE(empty.Events("section").empty());
   EXPECT_EQ(empty.record.at("pages"), 0);
+}
+
+// The receipt as the office prints it: each block's total stands in the column of the amounts it adds up.
+TEST_F(HandoverReceiptByCompanyTest, TheBlockTotalStandsUnderTheAmounts) {
+  const std::string text =
+      handovercore::testing::TextForm("HandoverReceiptByCompany", With(kMarco, {{"pCodigoEmpresa", "1"}}));
+  // The column just after the amount that a line shows, for the lines that show one of these.
+  const auto fimDoValor = [](const std::string& line, std::initializer_list<const char*> valores) {
+    for (const std::string valor : valores) {
+      if (const auto at = line.find(" " + valor + " "); at != std::string::npos)
+        return std::to_string(handovercore::testing::Coluna(line, at + 1 + valor.size()));
+      if (line.ends_with(" " + valor)) return std::to_string(handovercore::testing::Coluna(line, line.size()));
+    }
+    return std::string();
+  };
+  Strings debitos, totais;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("01/03/2024 a 31/03/2024")) debitos.push_back(fimDoValor(line, {"50,50", "100,00", "20,00"}));
+    if (line.find(" Total ") != std::string::npos) totais.push_back(fimDoValor(line, {"150,50", "20,00"}));
+  }
+  ASSERT_EQ(debitos.size(), 3u) << text;
+  EXPECT_THAT(debitos, ElementsAre(debitos.front(), debitos.front(), debitos.front())) << text;
+  EXPECT_THAT(totais, ElementsAre(debitos.front(), debitos.front())) << text;
 }
 
 }  // namespace
