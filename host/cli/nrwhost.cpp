@@ -37,6 +37,7 @@ struct RunOptions {
   std::string paramsFile;
   std::string textOut;
   std::string jsonOut;
+  bool jsonFull = false;
   std::string now;
   bool scratch = false;
   bool rollback = false;
@@ -122,7 +123,7 @@ int Run(const RunOptions& o) {
       if (!jsonFile) throw host::rtl::Exception("Não foi possível gravar o arquivo: " + o.jsonOut);
       out = &jsonFile;
     }
-    json = host::MakeJsonStreamSink(*out);
+    json = host::MakeJsonStreamSink(*out, o.jsonFull ? host::JsonForm::Full : host::JsonForm::Compact);
     sinks.push_back(json.get());
   }
   auto tee = host::MakeTeeSink(sinks);
@@ -258,6 +259,8 @@ int main(int argc, char** argv) {
   runCmd->add_option("--params", run.paramsFile, "JSON object of report parameters");
   runCmd->add_option("--text", run.textOut, "Write the paged text form to FILE (- for standard output)");
   runCmd->add_option("--json", run.jsonOut, "Write the JSON record to FILE (- for standard output)");
+  runCmd->add_flag("--json-full", run.jsonFull,
+                   "Write every section of the JSON record with its full state (the record before format 2)");
   runCmd->add_flag("--scratch", run.scratch, "Run on a copy of the database: the file never changes");
   runCmd->add_flag("--rollback", run.rollback, "Roll back instead of committing at the end of the run");
   runCmd->add_option("--stop-at-progress", run.stopAtProgress, "Act as if the user stopped at progress N");
