@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "host/Events.h"
 #include "host/HostAccess.h"
@@ -83,7 +84,7 @@ void TnFraListaMensagem::Configure(std::vector<std::string> titles) {
 // What the previous section recorded stated, so that the next one can tell what changed since.
 struct TnrwReport::SectionBook {
   std::uint64_t lastEventSeq = 0;  // the variables' write sequence when it was recorded
-  std::map<std::string, LabelState, rtl::CaseInsensitiveLess> labels;
+  std::unordered_map<const TnpqLabel*, LabelState> labels;
   std::map<std::string, std::string, rtl::CaseInsensitiveLess> captions;
 };
 
@@ -191,7 +192,7 @@ void TnrwReport::Snapshot(int section) {
   // The section over the report's live state; the sinks read it while it is recorded.
   class Live final : public SectionRecord {
   public:
-    explicit Live(TnrwReport& report) : r_(report) {}
+    explicit Live(TnrwReport& report) : r_(report) { lasting = true; }
     const std::string* Var(std::string_view name) const override {
       const auto* item = r_.params_.Find(name);
       return item != nullptr && item->Written() ? &item->text_ : nullptr;
@@ -213,7 +214,7 @@ void TnrwReport::Snapshot(int section) {
       for (const auto& [name, label] : r_.labels_) {
         if (!label->Touched()) continue;
         const LabelState state = StateOf(*label);
-        const auto before = r_.book_->labels.find(name);
+        const auto before = r_.book_->labels.find(label.get());
         visit(name, state, before == r_.book_->labels.end() || !(before->second == state));
       }
     }
@@ -229,7 +230,7 @@ void TnrwReport::Snapshot(int section) {
       auto& book = *r_.book_;
       book.lastEventSeq = r_.params_.LastWriteSeq();
       for (const auto& [name, label] : r_.labels_) {
-        if (label->Touched()) book.labels.insert_or_assign(name, StateOf(*label));
+        if (label->Touched()) book.labels.insert_or_assign(label.get(), StateOf(*label));
       }
       for (const auto& [object, caption] : r_.captions_)
         book.captions.insert_or_assign(object, r_.ResolveCaption(caption));

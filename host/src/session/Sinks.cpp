@@ -519,6 +519,11 @@ public:
     }
   }
 
+  // Forgets the addresses found in the previous run's store.
+  void Forget() const {
+    for (const auto& part : parts_) part.found = nullptr;
+  }
+
   void Render(const SectionRecord& s, std::string& out) const {
     for (const auto& part : parts_) {
       switch (part.kind) {
@@ -537,7 +542,11 @@ public:
             right = label != nullptr && label->alignment == 1;
           }
           if (part.forced != Part::Unforced) right = part.forced == Part::Right;
-          const std::string* found = s.Var(part.name);
+          const std::string* found = part.found;
+          if (found == nullptr) {
+            found = s.Var(part.name);
+            if (s.lasting) part.found = found;
+          }
           const std::string_view value = found ? std::string_view(*found) : std::string_view();
           const std::size_t len = part.width > 0 ? CodePoints(value) : 0;
           const std::size_t pad = len < part.width ? part.width - len : 0;
@@ -558,6 +567,7 @@ private:
     std::string alignLabel;
     std::size_t width = 0;
     bool definedVisible = false;
+    mutable const std::string* found = nullptr;  // the variable's text in a lasting store, once found
   };
   void Literal(std::string text) {
     if (text.empty()) return;
@@ -581,6 +591,7 @@ public:
   bool PrintedOnly() const override { return true; }
 
   void Begin(const Json& header) override {
+    for (const auto& [number, section] : templates_) section.Forget();
     out_ << header.value(fields::kDeliverable, "") << "  " << header.value(fields::kVersion, "") << "\n";
   }
 
