@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../Outputs.h"
 #include "host/Database.h"
 #include "host/Generate.h"
 #include "host/Session.h"
@@ -143,6 +144,38 @@ struct Stmt {
   ~Stmt() { sqlite3_finalize(s); }
 };
 
+// Steps a statement to its end, every column of every row read. Returns the rows read.
+std::uint64_t ReadRows(sqlite3_stmt* s, std::uint64_t& checksum) {
+  std::uint64_t rows = 0;
+  const int columns = sqlite3_column_count(s);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    ++rows;
+    for (int c = 0; c < columns; ++c) {
+      switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER:
+          checksum += static_cast<std::uint64_t>(sqlite3_column_int64(s, c));
+          break;
+        case SQLITE_FLOAT:
+          checksum += static_cast<std::uint64_t>(sqlite3_column_double(s, c));
+          break;
+        case SQLITE_TEXT:
+          checksum += reinterpret_cast<const char*>(sqlite3_column_text(s, c))[0];
+          checksum += static_cast<std::uint64_t>(sqlite3_column_bytes(s, c));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  sqlite3_reset(s);
+  return rows;
+}
+
+void BindPeriod(sqlite3_stmt* s) {
+  sqlite3_bind_text(s, sqlite3_bind_parameter_index(s, ":pDataInicial"), "2000-01-01", -1, SQLITE_STATIC);
+  sqlite3_bind_text(s, sqlite3_bind_parameter_index(s, ":pDataFinal"), "2099-12-31", -1, SQLITE_STATIC);
+}
+
 // Every statement for every establishment row, stepped to the end with every column read: what SQLite does for
 // the run, without the host. Returns the rows read.
 std::uint64_t BareRun(sqlite3* db, const std::vector<std::string>& statements, std::uint64_t& checksum) {
@@ -155,32 +188,32 @@ std::uint64_t BareRun(sqlite3* db, const std::vector<std::string>& statements, s
     const auto estab = sqlite3_column_int64(main.s, 1);
     for (auto& k : kinds) {
       sqlite3_stmt* s = k->s;
-      sqlite3_bind_text(s, sqlite3_bind_parameter_index(s, ":pDataInicial"), "2000-01-01", -1, SQLITE_STATIC);
-      sqlite3_bind_text(s, sqlite3_bind_parameter_index(s, ":pDataFinal"), "2099-12-31", -1, SQLITE_STATIC);
+      BindPeriod(s);
       sqlite3_bind_int64(s, sqlite3_bind_parameter_index(s, ":pCodigoEmpresa"), empresa);
       sqlite3_bind_int64(s, sqlite3_bind_parameter_index(s, ":pCodigoEstab"), estab);
-      const int columns = sqlite3_column_count(s);
-      while (sqlite3_step(s) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < columns; ++c) {
-          switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER:
-              checksum += static_cast<std::uint64_t>(sqlite3_column_int64(s, c));
-              break;
-            case SQLITE_FLOAT:
-              checksum += static_cast<std::uint64_t>(sqlite3_column_double(s, c));
-              break;
-            case SQLITE_TEXT:
-              checksum += reinterpret_cast<const char*>(sqlite3_column_text(s, c))[0];
-              checksum += static_cast<std::uint64_t>(sqlite3_column_bytes(s, c));
-              break;
-            default:
-              break;
-          }
-        }
-      }
-      sqlite3_reset(s);
+      rows += ReadRows(s, checksum);
     }
+  }
+  return rows;
+}
+
+// The fewest statements that return the same rows: each kind's statement once for every establishment, in the
+// establishments' order.
+std::vector<std::string> FloorStatements(const std::vector<std::string>& statements) {
+  std::vector<std::string> out;
+  for (const auto& sql : statements) {
+    out.push_back(
+        bench::ForEveryEstablishment(sql, " and D.CODIGOEMPRESA = :pCodigoEmpresa and D.CODIGOESTAB = :pCodigoEstab"));
+  }
+  return out;
+}
+
+std::uint64_t FloorRun(sqlite3* db, const std::vector<std::string>& statements, std::uint64_t& checksum) {
+  std::uint64_t rows = 0;
+  for (const auto& sql : statements) {
+    Stmt s(db, sql);
+    BindPeriod(s.s);
+    rows += ReadRows(s.s, checksum);
   }
   return rows;
 }
@@ -226,16 +259,20 @@ int main(int argc, char** argv) {
     if (sqlite3_step(count) == SQLITE_ROW) largest = static_cast<std::uint64_t>(sqlite3_column_int64(count, 0));
     sqlite3_finalize(count);
 
-    // Warm the page cache once; then, `repeat` times, the run through the host and the bare statements (the best
-    // time of each counts). The peak memory is that of the first run, from the resident set it started with.
+    // Warm the page cache once; then, `repeat` times, the run through the host (output discarded), the bare
+    // statements and the floor (the best time of each counts). The peak memory is that of the first run, from the
+    // resident set it started with.
     std::uint64_t checksum = 0;
+    const auto floorStatements = FloorStatements(statements);
     std::uint64_t bareRows = BareRun(raw, statements, checksum);
     const long residentBefore = ResidentKb();
     const bool peakReset = ResetPeakRss();
     long peakRun = 0;
     double run = 1e300;
     double bare = 1e300;
+    double floor = 1e300;
     std::uint64_t events = 0;
+    std::uint64_t floorRows = 0;
     for (int r = 0; r < o.repeat; ++r) {
       host::NullSink sink;
       const auto t0 = std::chrono::steady_clock::now();
@@ -248,16 +285,23 @@ int main(int argc, char** argv) {
       const auto t1 = std::chrono::steady_clock::now();
       bareRows = BareRun(raw, statements, checksum);
       bare = std::min(bare, Seconds(std::chrono::steady_clock::now() - t1));
+      const auto t2 = std::chrono::steady_clock::now();
+      floorRows = FloorRun(raw, floorStatements, checksum);
+      floor = std::min(floor, Seconds(std::chrono::steady_clock::now() - t2));
     }
+    if (floorRows != bareRows) throw std::runtime_error("the floor statements do not return the run's rows");
+    const auto outputs = bench::TimeOutputs(plugin, request, o.repeat);
 
     std::cout << fmt::format("database      {} ({:.0f} MB), {} debits listed, largest establishment {} per kind\n",
                              path, static_cast<double>(fs::file_size(path)) / 1e6, bareRows, largest);
-    std::cout << fmt::format("run           {:.2f} s  (best of {}; {} events recorded)\n", run, o.repeat, events);
+    std::cout << fmt::format("run           {:.2f} s  (output discarded; best of {}; {} events)\n", run, o.repeat,
+                             events);
     std::cout << fmt::format(
-        "bare SQL      {:.2f} s  (best of {}; the same {} statements per establishment, every "
-        "column read)\n",
-        bare, o.repeat, statements.size());
-    std::cout << fmt::format("ratio         {:.2f}  (target <= 2)\n", run / bare);
+        "bare SQL: the same {} statements per establishment, every column read; floor: each "
+        "once for all establishments\n",
+        statements.size());
+    std::cout << std::flush;
+    bench::PrintRatios(outputs, bare, floor);
     std::cout << fmt::format("peak memory   {} MB during the run: {} MB resident before it, +{} MB{}\n", peakRun / 1024,
                              residentBefore / 1024, (peakRun - residentBefore) / 1024,
                              peakReset ? "" : " (peak not reset: the process's peak)");

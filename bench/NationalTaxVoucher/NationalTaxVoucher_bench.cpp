@@ -15,9 +15,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../Outputs.h"
 #include "host/Database.h"
 #include "host/Generate.h"
 #include "host/PrintFrameLib.h"
@@ -186,18 +188,33 @@ int main(int argc, char** argv) {
       run = std::min(run, Seconds(Clock::now() - start));
       if (outcome.raised) throw std::runtime_error(outcome.exceptionMessage);
     }
+    // The floor: each distinct statement with its values once (the run repeats the company's statements per
+    // establishment and tax group, with the same rows).
+    std::vector<Recorded> distinct;
+    {
+      std::set<std::string> seen;
+      for (const auto& r : statements) {
+        if (seen.insert(r.sql + '\x1f' + r.values.dump()).second) distinct.push_back(r);
+      }
+    }
     double bare = 1e300;
+    double floor = 1e300;
     {
       Bare direct(path.string());
       for (int i = 0; i < repeat; ++i) {
-        const auto start = Clock::now();
+        auto start = Clock::now();
         direct.Run(statements);
         bare = std::min(bare, Seconds(Clock::now() - start));
+        start = Clock::now();
+        direct.Run(distinct);
+        floor = std::min(floor, Seconds(Clock::now() - start));
       }
     }
-    fmt::print("groups {}: {} layout prints, {} vouchers, {} statements\n", groups, layouts, vouchers,
-               statements.size());
-    fmt::print("report run {:.3f} s, bare SQL {:.3f} s, ratio {:.2f}\n", run, bare, run / bare);
+    const auto outputs = bench::TimeOutputs(plugin, request, repeat);
+    fmt::print("groups {}: {} layout prints, {} vouchers, {} statements ({} distinct)\n", groups, layouts, vouchers,
+               statements.size(), distinct.size());
+    fmt::print("run           {:.3f} s  (output discarded)\n", run);
+    bench::PrintRatios(outputs, bare, floor);
   } catch (const std::exception& e) {
     fmt::print(stderr, "error: {}\n", e.what());
     return 1;

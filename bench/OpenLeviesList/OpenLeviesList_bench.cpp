@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "LevyCore/Walk.h"
+#include "../Outputs.h"
 #include "OpenLeviesList/KindStatements.h"
 #include "bench/LevyBench.h"
 #include "host/Database.h"
@@ -220,6 +221,52 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
+// The SQL floor: the fewest statements that return the same rows. Each kind's debits once for all establishments,
+// their payments summed in one grouped statement per credit table, the employees' FGTS once, and the calculator's
+// rules, failures, rates and the quota due dates read whole.
+class FloorRun {
+public:
+  explicit FloorRun(sqlite3* db) : db_(db) {
+    for (const auto& k : kTiposDebito) {
+      statements_.push_back(std::make_unique<Statement>(
+          db, bench::ForEveryEstablishment(KindStatement(k),
+                                           "D.CODIGOEMPRESA = :CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and ")));
+      const support::KindInfo& info = support::Info(k.kind);
+      statements_.push_back(std::make_unique<Statement>(
+          db, fmt::format("select CODIGOEMPRESA, {0}, SUM(VALORCREDITO) from {1} where {2} <= :DataFinal group by "
+                          "CODIGOEMPRESA, {0}",
+                          info.keyColumn, info.creditTable,
+                          support::SocialSecurity(k.kind) ? "DATALCTOCTR" : "DATAPAGAMENTO")));
+    }
+    for (const char* sql :
+         {"select E.CODIGOEMPRESA, E.CODIGOESTAB, E.NOMEESTAB, E.APELIDOESTAB, M.NOMEEMPRESA, H.TIPOINSCR, "
+          "H.INSCRFEDERAL from ESTAB E join EMPRESA M on M.CODIGOEMPRESA = E.CODIGOEMPRESA join ESTAB H on "
+          "H.CODIGOEMPRESA = E.CODIGOEMPRESA and H.CODIGOESTAB = 1 order by E.CODIGOEMPRESA, E.CODIGOESTAB",
+          "select DF.CODIGOEMPRESA, DF.CODIGOESTAB, DF.DATALCTOCTR, DF.VALORDEVIDO, DF.VALORADICDEVIDO, "
+          "F.CodigoFuncContr, F.NOMEFUNC from DEBITOFGTSFUNC DF join FUNCIONARIO F on F.CODIGOEMPRESA = "
+          "DF.CODIGOEMPRESA and F.CodigoFuncContr = DF.CodigoFuncContr where DF.CHAVEDEBITOFGTS is null and "
+          "DF.DATALCTOCTR between :DataInicial and :DataFinal order by DF.CODIGOEMPRESA, DF.CODIGOESTAB, "
+          "DF.DATALCTOCTR, F.CodigoFuncContr",
+          "select CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOINICIAL, VENCIMENTOQUOTA1 from IMPOSTOVENCIMENTO",
+          "select * from NH_FALHA", "select * from NH_MULTAJURO", "select DATA, TAXA from NH_SELIC"}) {
+      statements_.push_back(std::make_unique<Statement>(db, sql));
+    }
+  }
+
+  void Run() {
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    for (auto& statement : statements_) {
+      statement->BindNamed(":DataInicial", kIsoInicial).BindNamed(":DataFinal", kIsoFinal).Run();
+    }
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+
+private:
+  sqlite3* db_;
+  std::vector<std::unique_ptr<Statement>> statements_;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
 
 // Counts the statements a run records, by what they were run for.
 class CountingSink final : public host::RunSink {
@@ -298,12 +345,17 @@ int main(int argc, char** argv) {
     const auto request = Request(fine);
 
     BareRun bare(db.Handle());
+    FloorRun floor(db.Handle());
     Counts bareCounts;
-    double bestBare = 1e300, bestRun = 1e300;
+    double bestBare = 1e300, bestRun = 1e300, bestFloor = 1e300;
     for (int i = 0; i < std::max(1, repeat); ++i) {
       auto start = Clock::now();
       bareCounts = bare.Run(fine);
       bestBare = std::min(bestBare, Seconds(Clock::now() - start));
+
+      start = Clock::now();
+      floor.Run();
+      bestFloor = std::min(bestFloor, Seconds(Clock::now() - start));
 
       host::NullSink sink;
       start = Clock::now();
@@ -311,11 +363,11 @@ int main(int argc, char** argv) {
       bestRun = std::min(bestRun, Seconds(Clock::now() - start));
       if (outcome.raised) throw std::runtime_error("the report raised: " + outcome.exceptionMessage);
     }
+    const auto outputs = bench::TimeOutputs(plugin, request, repeat);
     fmt::print("statements: {} queries, {} lookups, {} calculator\n", bareCounts.queries, bareCounts.lookups,
                bareCounts.service);
-    fmt::print("report run (NullSink): {:.3f} s\n", bestRun);
-    fmt::print("bare SQL:              {:.3f} s\n", bestBare);
-    fmt::print("ratio:                 {:.2f}\n", bestRun / bestBare);
+    fmt::print("run           {:.3f} s  (output discarded)\n", bestRun);
+    bench::PrintRatios(outputs, bestBare, bestFloor);
 
     if (verify) {
       CountingSink counting;

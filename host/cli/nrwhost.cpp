@@ -43,6 +43,7 @@ struct RunOptions {
   std::string paramsFile;
   std::string textOut;
   std::string jsonOut;
+  bool jsonFull = false;
   std::string now;
   bool scratch = false;
   bool rollback = false;
@@ -123,7 +124,7 @@ int Run(const RunOptions& o) {
       if (!jsonFile) throw host::rtl::Exception("Não foi possível gravar o arquivo: " + o.jsonOut);
       out = &jsonFile;
     }
-    json = host::MakeJsonStreamSink(*out);
+    json = host::MakeJsonStreamSink(*out, o.jsonFull ? host::JsonForm::Full : host::JsonForm::Compact);
     sinks.push_back(json.get());
   }
   auto tee = host::MakeTeeSink(sinks);
@@ -272,6 +273,8 @@ int main(int argc, char** argv) {
   runCmd->add_option("--params", run.paramsFile, "Arquivo JSON com os parâmetros do relatório");
   runCmd->add_option("--text", run.textOut, "Grava as páginas em texto no ARQUIVO (- para a saída padrão)");
   runCmd->add_option("--json", run.jsonOut, "Grava o registro JSON no ARQUIVO (- para a saída padrão)");
+  runCmd->add_flag("--json-full", run.jsonFull,
+                   "Grava cada seção do registro JSON com o estado completo (o registro anterior ao formato 2)");
   runCmd->add_flag("--scratch", run.scratch, "Trabalha numa cópia do banco: o arquivo não muda");
   runCmd->add_flag("--rollback", run.rollback, "Desfaz em vez de confirmar as gravações no fim");
   runCmd->add_option("--stop-at-progress", run.stopAtProgress, "Age como se o usuário parasse no progresso N");

@@ -41,6 +41,13 @@ public:
     sqlite3_bind_int64(stmt_, i, v);
     return *this;
   }
+  // A named marker, when the statement has it.
+  Statement& BindNamed(const char* name, const char* v) {
+    if (const int i = sqlite3_bind_parameter_index(stmt_, name); i > 0) {
+      sqlite3_bind_text(stmt_, i, v, -1, SQLITE_TRANSIENT);
+    }
+    return *this;
+  }
   Statement& Bind(int i, const std::string& v) {
     sqlite3_bind_text(stmt_, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     return *this;

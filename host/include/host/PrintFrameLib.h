@@ -374,6 +374,8 @@ private:
   int linesUsed_ = 0;
   int pageIndex_ = 0;
   std::uint64_t lastSectionSeq_ = 0;
+  struct SectionBook;  // what the previous section recorded stated (host-internal)
+  std::unique_ptr<SectionBook> book_;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -19,6 +19,8 @@ struct sqlite3;
 
 namespace host {
 
+class RecordEvent;  // host/Session.h
+
 namespace datacore {
 class TnDMConexao;
 class TnDMSQLDataSet;
@@ -80,6 +82,7 @@ class HOST_API Database {
 public:
   using Json = nlohmann::ordered_json;
   using LogCallback = std::function<void(const Json&)>;
+  using RecordCallback = std::function<void(RecordEvent&)>;
 
   // How the file is opened: created when absent, an existing one for reading and writing, or one only read.
   enum class Access { Create, ReadWrite, ReadOnly };
@@ -115,8 +118,12 @@ public:
   // The accounting schema, then the stand-in's own tables, from the source tree.
   void LoadSchema();
 
+  // What the connection did goes to a callback: as JSON objects (SetLog), or as the run's light records
+  // (SetRecorder, which takes precedence).
   void SetLog(LogCallback log);
+  void SetRecorder(RecordCallback recorder);
   void Log(const Json& event) const;  // hands an event to the callback, if any
+  void Log(RecordEvent& event) const;
   bool Logging() const noexcept;
 
   // Session settings.

@@ -88,6 +88,7 @@ inline constexpr char kProperty[] = "property";
 inline constexpr char kRows[] = "rows";
 inline constexpr char kSection[] = "section";
 inline constexpr char kSql[] = "sql";
+inline constexpr char kSqlOf[] = "sqlOf";
 inline constexpr char kText[] = "text";
 inline constexpr char kValue[] = "value";
 inline constexpr char kVars[] = "vars";

@@ -2,12 +2,18 @@
 // loading and the run of one report from start to end.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "host/PrintFrameLib.h"
@@ -53,18 +59,142 @@ struct HOST_API ReportDefinition {
 HOST_API std::string SourceDir();  // the project's folder (schema, reports)
 
 // ---------------------------------------------------------------------------------------------------------------
-// The record of a run goes to a sink as it happens: a header, one object per event, a trailer.
+// The record of a run goes to a sink as it happens: a header, one event after another, a trailer. The engine hands
+// events over as light records that view what it holds for the length of the call; a sink writes what it needs of
+// them and keeps nothing of the views.
+
+// A callable seen for the length of one call, without owning or allocating.
+template <class Signature>
+class FunctionRef;
+template <class R, class... Args>
+class FunctionRef<R(Args...)> {
+public:
+  template <class F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef>) FunctionRef(F&& f)
+  noexcept  // NOLINT(google-explicit-constructor)
+      : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+        call_([](void* o, Args... args) -> R { return (*static_cast<std::remove_reference_t<F>*>(o))(args...); }) {}
+  R operator()(Args... args) const { return call_(object_, args...); }
+
+private:
+  void* object_;
+  R (*call_)(void*, Args...);
+};
+
+// An event other than a section: its type and its fields in order, each a view of a value held by the caller
+// ("seq" is added when it is recorded). A record may also carry a whole JSON event built elsewhere.
+class HOST_API RecordEvent {
+public:
+  using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string_view, const Json*>;
+  struct Field {
+    const char* name;
+    Value value;
+  };
+  static constexpr std::size_t kCapacity = 16;
+
+  explicit RecordEvent(const char* type) noexcept : type_(type) {}
+  explicit RecordEvent(const Json& whole);  // a complete event object (its "type" among its fields)
+
+  template <class T>
+  RecordEvent& Add(const char* name, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+      return Put(name, Value(value));
+    } else if constexpr (std::is_integral_v<T>) {
+      return Put(name, Value(static_cast<std::int64_t>(value)));
+    } else if constexpr (std::is_floating_point_v<T>) {
+      return Put(name, Value(static_cast<double>(value)));
+    } else if constexpr (std::is_same_v<T, Json>) {
+      return Put(name, Value(&value));
+    } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
+      return Put(name, Value(nullptr));
+    } else {
+      return Put(name, Value(std::string_view(value)));
+    }
+  }
+
+  std::string_view Type() const noexcept { return type_; }
+  const Json* Whole() const noexcept { return whole_; }  // the complete event, when it came as one
+  std::span<const Field> Fields() const noexcept { return {fields_.data(), count_}; }
+  std::uint64_t Seq() const noexcept { return seq_; }
+  void SetSeq(std::uint64_t seq) noexcept { seq_ = seq; }
+  // The event as one JSON object, "seq" last once it is numbered (as the record has always written it).
+  Json ToJson() const;
+
+private:
+  RecordEvent& Put(const char* name, Value value);
+
+  const char* type_ = "";
+  const Json* whole_ = nullptr;
+  std::string wholeType_;
+  std::array<Field, kCapacity> fields_{};
+  std::size_t count_ = 0;
+  std::uint64_t seq_ = 0;
+};
+
+// A label's state as a section printed it.
+struct LabelState {
+  bool visible = true;
+  int left = 0;
+  int width = 0;
+  std::uint8_t alignment = 0;
+  bool operator==(const LabelState&) const = default;
+};
+
+// A printed section: where it printed, and the engine's live state behind it (the report variables, the labels,
+// the captions) as it stands while the section is recorded.
+class HOST_API SectionRecord {
+public:
+  virtual ~SectionRecord();
+  int section = 0;
+  int page = 0;
+  int pageNumber = 0;
+  int line = 0;
+  std::optional<int> mainRecNo;  // the main dataset's row, when it is open
+  std::uint64_t seq = 0;
+  // True when a variable's text, once Var finds it, stays at that address with its current value for the rest of
+  // the run (the engine's store); a sink may then keep the address instead of looking the name up again.
+  bool lasting = false;
+
+  // A variable the run wrote, by name (without regard to case); null when it wrote none.
+  virtual const std::string* Var(std::string_view name) const = 0;
+  // A label the run touched, by name; null when it touched none.
+  virtual const LabelState* Label(std::string_view name) const = 0;
+  // Every written variable in the order the variables were made: `changed` when written since the previous
+  // section the report printed (the page header band the engine prints consumes none), `fresh` when written since
+  // the previous section recorded.
+  virtual void Vars(
+      FunctionRef<void(std::string_view name, std::string_view value, bool changed, bool fresh)> visit) const = 0;
+  // Every touched label in name order; `fresh` when its state differs from the previous section recorded.
+  virtual void Labels(FunctionRef<void(std::string_view name, const LabelState& state, bool fresh)> visit) const = 0;
+  // The object captions, resolved on the main dataset's row; `fresh` when the text differs from the previous one.
+  virtual void Captions(FunctionRef<void(std::string_view object, std::string_view text, bool fresh)> visit) const = 0;
+
+  // The section event as one JSON object with its full state.
+  Json ToJson() const;
+};
+
+// How the JSON form of a record states sections: what changed since the previous section (format 2, the default),
+// or the full state at every section (the form before format 2, for tools that read it).
+enum class JsonForm { Compact, Full };
+inline constexpr int kRecordFormat = 2;
+
 class HOST_API RunSink {
 public:
   virtual ~RunSink();
   virtual void Begin(const Json& header) = 0;
-  virtual void Event(const Json& event) = 0;
+  virtual void Event(const Json& event) = 0;  // an event as one JSON object
   virtual void End(const Json& trailer) = 0;
+  // The engine's light records; by default they become JSON objects for Event (sections in their full form).
+  virtual void Record(const RecordEvent& event);
+  virtual void Section(const SectionRecord& section);
   // False when only the outcome matters (benchmarks): the engine then skips building event details.
   virtual bool Detailed() const { return true; }
+  // True when the sink reads only what prints (pages, sections, headings, layouts): the engine and the data layer
+  // then record nothing else.
+  virtual bool PrintedOnly() const { return false; }
 };
 
-// Keeps the whole record in memory: {header..., "events": [...], trailer...}.
+// Keeps the whole record in memory, sections with their full state: {header..., "events": [...], trailer...}.
 class HOST_API MemorySink final : public RunSink {
 public:
   void Begin(const Json& header) override;
@@ -82,13 +212,23 @@ class HOST_API NullSink final : public RunSink {
 public:
   void Begin(const Json&) override {}
   void Event(const Json&) override { ++events; }
+  void Record(const RecordEvent&) override { ++events; }
+  void Section(const SectionRecord&) override { ++events; }
   void End(const Json&) override {}
   bool Detailed() const override { return false; }
   std::uint64_t events = 0;
 };
 
-// Writes the JSON form as the run goes (memory does not grow with the report).
-HOST_API std::unique_ptr<RunSink> MakeJsonStreamSink(std::ostream& out);
+// A record of either form as the full form: every section event with the state it printed with (its "vars",
+// "changed", "labels", "captions", "page", "pageNumber" and "mainRecNo"), every statement with its text, the header
+// without "format". The variables and labels of a replayed section hold the same names and values as the full
+// form's; their keys follow the order in which the record first names them. The label events, which the compact
+// form leaves to the sections, are not restored.
+HOST_API Json ReplayRecord(const Json& record);
+
+// Writes the JSON form as the run goes (memory does not grow with the report); the header states "format": 2 unless
+// the form is the full one.
+HOST_API std::unique_ptr<RunSink> MakeJsonStreamSink(std::ostream& out, JsonForm form = JsonForm::Compact);
 // Voucher forms: how the text form prints the vouchers of each registered layout, one definition per layout
 // (host/reports/layouts/<Layout>.json, format in host/README.md). A layout without a form lists its captions and
 // fields by name.
@@ -127,11 +267,17 @@ public:
   RunContext& operator=(const RunContext&) = delete;
   ~RunContext();
   void Emit(Json event);  // adds the sequence number
-  bool Detailed() const noexcept { return sink_.Detailed(); }
+  void Emit(RecordEvent& event);
+  void Emit(SectionRecord& section);
+  bool Detailed() const noexcept { return detailed_; }
+  // Whether events that do not print (statements, labels, progress...) are recorded at all.
+  bool Recording() const noexcept { return recording_; }
   int stopAtProgress = 0;  // ShowProgress answers "stop" once i reaches it (0: never)
 
 private:
   RunSink& sink_;
+  bool detailed_;
+  bool recording_;
   std::uint64_t seq_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "data/SqlText.h"
 #include "host/DataCoreLib.h"
 #include "host/Events.h"
+#include "host/Session.h"
 
 namespace host {
 
@@ -221,6 +222,7 @@ struct Database::Impl {
   sqlite3* db = nullptr;
   std::string path;
   LogCallback log;
+  RecordCallback recorder;
   int userCode = 1;
   int connectionKind = 2;
   int busyTimeoutMs = 0;
@@ -419,42 +421,50 @@ struct Database::Impl {
     return sqlite3_stmt_readonly(stmt) != 0 ? 0 : sqlite3_changes(db);
   }
 
+  bool Logging() const noexcept { return recorder || log; }
+  void Record(RecordEvent& event) const {
+    if (recorder) {
+      recorder(event);
+    } else if (log) {
+      log(event.ToJson());
+    }
+  }
+
   void LogTransaction(const char* op, bool done, const std::string* error = nullptr) const {
-    if (!log) return;
-    Json event = {{fields::kType, events::kTransaction}, {fields::kOp, op}, {fields::kDone, done}};
-    if (error != nullptr) event[fields::kError] = *error;
-    log(event);
+    if (!Logging()) return;
+    RecordEvent event(events::kTransaction);
+    event.Add(fields::kOp, op).Add(fields::kDone, done);
+    if (error != nullptr) event.Add(fields::kError, *error);
+    Record(event);
   }
 
   void LogStatement(StatementKind kind, std::string_view sql, std::span<const Variant> values, std::size_t rows,
                     const Json& args, const std::string* error = nullptr) const {
-    if (!log) return;
-    Json event = {{fields::kType, events::kStatement},
-                  {fields::kKind, KindName(kind)},
-                  {fields::kSql, sql},
-                  {fields::kValues, ToJson(values)}};
+    if (!Logging()) return;
+    const Json bound = ToJson(values);
+    RecordEvent event(events::kStatement);
+    event.Add(fields::kKind, KindName(kind)).Add(fields::kSql, sql).Add(fields::kValues, bound);
     if (error != nullptr) {
-      event[fields::kError] = *error;
+      event.Add(fields::kError, *error);
     } else {
-      event[fields::kRows] = rows;
+      event.Add(fields::kRows, rows);
     }
-    if (!args.is_null()) event[fields::kArgs] = args;
-    log(event);
+    if (!args.is_null()) event.Add(fields::kArgs, args);
+    Record(event);
   }
 
   void LogWrite(StatementKind kind, std::string_view sql, std::span<const Variant> values, int changes,
                 const std::string* error = nullptr) const {
-    if (!log) return;
-    Json event = {{fields::kType, events::kWrite},
-                  {fields::kKind, KindName(kind)},
-                  {fields::kSql, sql},
-                  {fields::kValues, ToJson(values)}};
+    if (!Logging()) return;
+    const Json bound = ToJson(values);
+    RecordEvent event(events::kWrite);
+    event.Add(fields::kKind, KindName(kind)).Add(fields::kSql, sql).Add(fields::kValues, bound);
     if (error != nullptr) {
-      event[fields::kError] = *error;
+      event.Add(fields::kError, *error);
     } else {
-      event[fields::kChanges] = changes;
+      event.Add(fields::kChanges, changes);
     }
-    log(event);
+    Record(event);
   }
 };
 
@@ -549,10 +559,17 @@ void Database::LoadSchema() {
 }
 
 void Database::SetLog(LogCallback log) { impl_->log = std::move(log); }
+void Database::SetRecorder(RecordCallback recorder) { impl_->recorder = std::move(recorder); }
 void Database::Log(const Json& event) const {
-  if (impl_->log) impl_->log(event);
+  if (impl_->recorder) {
+    RecordEvent record(event);
+    impl_->recorder(record);
+  } else if (impl_->log) {
+    impl_->log(event);
+  }
 }
-bool Database::Logging() const noexcept { return static_cast<bool>(impl_->log); }
+void Database::Log(RecordEvent& event) const { impl_->Record(event); }
+bool Database::Logging() const noexcept { return impl_->Logging(); }
 
 int Database::UserCode() const noexcept { return impl_->userCode; }
 void Database::SetUserCode(int code) { impl_->userCode = code; }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "host/Events.h"
 #include "host/HostAccess.h"
@@ -21,11 +22,10 @@ void TnpqLabel::Init(bool visible, int left, int width, std::uint8_t alignment) 
 
 void TnpqLabel::Changed(const char* property, int value) {
   touched_ = true;
-  if (HostAccess::Context(report_).Detailed()) {
-    HostAccess::Context(report_).Emit({{fields::kType, events::kLabel},
-                                       {fields::kName, name_},
-                                       {fields::kProperty, property},
-                                       {fields::kValue, value}});
+  auto& context = HostAccess::Context(report_);
+  if (context.Recording()) {
+    RecordEvent event(events::kLabel);
+    context.Emit(event.Add(fields::kName, name_).Add(fields::kProperty, property).Add(fields::kValue, value));
   }
 }
 
@@ -116,6 +116,13 @@ void TnFraListaMensagem::Configure(std::vector<std::string> titles) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// What the previous section recorded stated, so that the next one can tell what changed since.
+struct TnrwReport::SectionBook {
+  std::uint64_t lastEventSeq = 0;  // the variables' write sequence when it was recorded
+  std::unordered_map<const TnpqLabel*, LabelState> labels;
+  std::map<std::string, std::string, rtl::CaseInsensitiveLess> captions;
+};
+
 TnrwReport::TnrwReport(RunContext& context, const ReportDefinition& definition)
     : context_(context), definition_(definition), mensagens_(*this) {
   params_.AttachContext(&context);
@@ -148,8 +155,10 @@ void TnrwReport::OpenPage() {
   pageOpen_ = true;
   pageEndPending_ = false;
   linesUsed_ = 0;
-  if (context_.Detailed())
-    context_.Emit({{fields::kType, events::kPage}, {fields::kPage, pageIndex_}, {fields::kPageNumber, pageNo_}});
+  if (context_.Detailed()) {
+    RecordEvent event(events::kPage);
+    context_.Emit(event.Add(fields::kPage, pageIndex_).Add(fields::kPageNumber, pageNo_));
+  }
   if (definition_.header) {
     // Ends with the band even when its handler raises: a run that goes on after catching that still breaks pages.
     struct Opening {
@@ -169,8 +178,10 @@ void TnrwReport::RepPrintSection(int section) {
   if (!pageOpen_) {
     OpenPage();
   } else if (!openingPage_ && linesUsed_ > 0 && linesUsed_ + height > LinesPerPage()) {
-    if (context_.Detailed())
-      context_.Emit({{fields::kType, events::kPageBreak}, {fields::kCause, "overflow"}, {fields::kSection, section}});
+    if (context_.Recording()) {
+      RecordEvent event(events::kPageBreak);
+      context_.Emit(event.Add(fields::kCause, "overflow").Add(fields::kSection, section));
+    }
     OpenPage();
   }
   Snapshot(section);
@@ -199,7 +210,10 @@ bool TnrwReport::CanPrintSection(std::initializer_list<int> sections) {
 }
 
 void TnrwReport::SetCSLIsPageEnd(bool pending) {
-  if (pending && !pageEndPending_ && context_.Detailed()) context_.Emit({{fields::kType, events::kPageEnd}});
+  if (pending && !pageEndPending_ && context_.Recording()) {
+    RecordEvent event(events::kPageEnd);
+    context_.Emit(event);
+  }
   pageEndPending_ = pending;
 }
 
@@ -208,40 +222,72 @@ void TnrwReport::Snapshot(int section) {
     if (!openingPage_) lastSectionSeq_ = params_.LastWriteSeq();
     return;
   }
-  Json event = {{fields::kType, events::kSection},
-                {fields::kSection, section},
-                {fields::kPage, pageIndex_},
-                {fields::kPageNumber, pageNo_},
-                {fields::kLine, linesUsed_}};
-  {
-    Json vars = Json::object();
-    Json changed = Json::array();
-    for (const auto* item : params_.Items()) {
-      if (!item->Written()) continue;
-      vars[item->Name()] = item->GetAsString();
-      if (item->WriteSeq() > lastSectionSeq_) changed.push_back(item->Name());
+  if (!book_) book_ = std::make_unique<SectionBook>();
+
+  // The section over the report's live state; the sinks read it while it is recorded.
+  class Live final : public SectionRecord {
+  public:
+    explicit Live(TnrwReport& report) : r_(report) { lasting = true; }
+    const std::string* Var(std::string_view name) const override {
+      const auto* item = r_.params_.Find(name);
+      return item != nullptr && item->Written() ? &item->text_ : nullptr;
     }
-    event[fields::kVars] = std::move(vars);
-    event[fields::kChanged] = std::move(changed);
-    Json labels = Json::object();
-    for (const auto& [name, label] : labels_) {
-      if (!label->Touched()) continue;
-      labels[name] = {{fields::kVisible, label->GetVisible()},
-                      {fields::kLeft, label->GetLeft()},
-                      {fields::kWidth, label->GetWidth()},
-                      {fields::kAlignment, label->GetAlignment()}};
+    const LabelState* Label(std::string_view name) const override {
+      const auto it = r_.labels_.find(name);
+      if (it == r_.labels_.end() || !it->second->Touched()) return nullptr;
+      scratch_ = StateOf(*it->second);
+      return &scratch_;
     }
-    if (!labels.empty()) event[fields::kLabels] = std::move(labels);
-    if (!captions_.empty()) {
-      Json captions = Json::object();
-      for (const auto& [object, caption] : captions_) captions[object] = ResolveCaption(caption);
-      event[fields::kCaptions] = std::move(captions);
+    void Vars(FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const override {
+      for (const auto* item : r_.params_.Items()) {
+        if (!item->Written()) continue;
+        visit(item->Name(), item->text_, item->WriteSeq() > r_.lastSectionSeq_,
+              item->WriteSeq() > r_.book_->lastEventSeq);
+      }
     }
-    if (mainDataSet_ && mainDataSet_->Active()) event[fields::kMainRecNo] = mainDataSet_->RecNo();
-  }
+    void Labels(FunctionRef<void(std::string_view, const LabelState&, bool)> visit) const override {
+      for (const auto& [name, label] : r_.labels_) {
+        if (!label->Touched()) continue;
+        const LabelState state = StateOf(*label);
+        const auto before = r_.book_->labels.find(label.get());
+        visit(name, state, before == r_.book_->labels.end() || !(before->second == state));
+      }
+    }
+    void Captions(FunctionRef<void(std::string_view, std::string_view, bool)> visit) const override {
+      for (const auto& [object, caption] : r_.captions_) {
+        const std::string text = r_.ResolveCaption(caption);
+        const auto before = r_.book_->captions.find(object);
+        visit(object, text, before == r_.book_->captions.end() || before->second != text);
+      }
+    }
+    // What this section stated becomes what the next one is compared with.
+    void Book() {
+      auto& book = *r_.book_;
+      book.lastEventSeq = r_.params_.LastWriteSeq();
+      for (const auto& [name, label] : r_.labels_) {
+        if (label->Touched()) book.labels.insert_or_assign(label.get(), StateOf(*label));
+      }
+      for (const auto& [object, caption] : r_.captions_)
+        book.captions.insert_or_assign(object, r_.ResolveCaption(caption));
+    }
+
+  private:
+    static LabelState StateOf(const TnpqLabel& label) {
+      return {label.GetVisible(), label.GetLeft(), label.GetWidth(), label.GetAlignment()};
+    }
+    TnrwReport& r_;
+    mutable LabelState scratch_;
+  } live(*this);
+
+  live.section = section;
+  live.page = pageIndex_;
+  live.pageNumber = pageNo_;
+  live.line = linesUsed_;
+  if (mainDataSet_ && mainDataSet_->Active()) live.mainRecNo = mainDataSet_->RecNo();
+  context_.Emit(live);
+  live.Book();
   // The page header band the engine prints does not consume what the run wrote for its next section.
   if (!openingPage_) lastSectionSeq_ = params_.LastWriteSeq();
-  context_.Emit(std::move(event));
 }
 
 // "[Step_1.Field]" references take the main dataset's current row.
@@ -288,8 +334,10 @@ void TnrwReport::RepObjCaption(std::string_view object, std::string_view caption
 }
 
 void TnrwReport::CSLShowProgress(int i, int count) {
-  if (context_.Detailed())
-    context_.Emit({{fields::kType, events::kProgress}, {fields::kI, i}, {fields::kCount, count}});
+  if (context_.Recording()) {
+    RecordEvent event(events::kProgress);
+    context_.Emit(event.Add(fields::kI, i).Add(fields::kCount, count));
+  }
 }
 
 bool TnrwReport::ShowProgress(int i, int count) {

@@ -120,9 +120,9 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
   auto& db = CurrentDatabase();
   struct LogGuard {
     Database& db;
-    ~LogGuard() { db.SetLog(nullptr); }
+    ~LogGuard() { db.SetRecorder(nullptr); }
   } logGuard{db};
-  if (context.Detailed()) db.SetLog([&context](const Json& e) { context.Emit(e); });
+  if (context.Recording()) db.SetRecorder([&context](RecordEvent& e) { context.Emit(e); });
 
   const auto baseline = rtl::CurrentSerial();
   if (exception.is_null()) {

@@ -1,5 +1,12 @@
+// The sinks of a run's record: in memory for the tests, the JSON form streamed as the run goes, the paged text form,
+// and the engine's light records turned into JSON where a reader wants objects.
 #include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
+#include <unordered_map>
 
 #include "host/Events.h"
 #include "host/Session.h"
@@ -7,7 +14,88 @@
 
 namespace host {
 
+// ---------------------------------------------------------------------------------------------------------------
+// Records.
+
+RecordEvent::RecordEvent(const Json& whole) : whole_(&whole) {
+  if (const auto it = whole.find(fields::kType); it != whole.end() && it->is_string()) {
+    wholeType_ = it->get<std::string>();
+  }
+  type_ = wholeType_.c_str();
+}
+
+RecordEvent& RecordEvent::Put(const char* name, Value value) {
+  if (whole_ != nullptr) throw std::logic_error("a whole event takes no further fields");
+  if (count_ == kCapacity) throw std::length_error(std::string("too many fields in a ") + type_ + " event");
+  fields_[count_++] = {name, value};
+  return *this;
+}
+
+namespace {
+
+Json ValueToJson(const RecordEvent::Value& value) {
+  return std::visit(
+      [](const auto& v) -> Json {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, const Json*>) {
+          return *v;
+        } else if constexpr (std::is_same_v<T, std::string_view>) {
+          return std::string(v);
+        } else {
+          return v;
+        }
+      },
+      value);
+}
+
+}  // namespace
+
+Json RecordEvent::ToJson() const {
+  if (whole_ != nullptr) return *whole_;
+  Json out = {{fields::kType, type_}};
+  for (const auto& field : Fields()) out[field.name] = ValueToJson(field.value);
+  if (seq_ != 0) out[fields::kSeq] = seq_;  // numbered once recorded
+  return out;
+}
+
+SectionRecord::~SectionRecord() = default;
+
+Json SectionRecord::ToJson() const {
+  Json event = {{fields::kType, events::kSection},
+                {fields::kSection, section},
+                {fields::kPage, page},
+                {fields::kPageNumber, pageNumber},
+                {fields::kLine, line}};
+  Json vars = Json::object();
+  Json changed = Json::array();
+  Vars([&](std::string_view name, std::string_view value, bool isChanged, bool) {
+    vars[std::string(name)] = value;
+    if (isChanged) changed.push_back(name);
+  });
+  event[fields::kVars] = std::move(vars);
+  event[fields::kChanged] = std::move(changed);
+  Json labels = Json::object();
+  Labels([&](std::string_view name, const LabelState& state, bool) {
+    labels[std::string(name)] = {{fields::kVisible, state.visible},
+                                 {fields::kLeft, state.left},
+                                 {fields::kWidth, state.width},
+                                 {fields::kAlignment, state.alignment}};
+  });
+  if (!labels.empty()) event[fields::kLabels] = std::move(labels);
+  Json captions = Json::object();
+  Captions([&](std::string_view object, std::string_view text, bool) { captions[std::string(object)] = text; });
+  if (!captions.empty()) event[fields::kCaptions] = std::move(captions);
+  if (mainRecNo) event[fields::kMainRecNo] = *mainRecNo;
+  event[fields::kSeq] = seq;
+  return event;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Sinks and the run's context.
+
 RunSink::~RunSink() = default;
+void RunSink::Record(const RecordEvent& event) { Event(event.ToJson()); }
+void RunSink::Section(const SectionRecord& section) { Event(section.ToJson()); }
 
 void MemorySink::Begin(const Json& header) {
   record_ = header;
@@ -18,12 +106,37 @@ void MemorySink::End(const Json& trailer) {
   for (const auto& [key, value] : trailer.items()) record_[key] = value;
 }
 
-RunContext::RunContext(RunSink& sink) : sink_(sink) {}
+RunContext::RunContext(RunSink& sink)
+    : sink_(sink), detailed_(sink.Detailed()), recording_(sink.Detailed() && !sink.PrintedOnly()) {}
 RunContext::~RunContext() = default;
 
+namespace {
+
+// What the text form prints: a sink that reads only these is handed nothing else.
+bool Prints(std::string_view type) {
+  return type == events::kPage || type == events::kSection || type == events::kHeader || type == events::kLayout;
+}
+
+}  // namespace
+
 void RunContext::Emit(Json event) {
+  if (!recording_ && !Prints(event.value(fields::kType, ""))) return;
   event[fields::kSeq] = ++seq_;
-  sink_.Event(event);
+  RecordEvent record(event);
+  record.SetSeq(seq_);
+  sink_.Record(record);
+}
+
+void RunContext::Emit(RecordEvent& event) {
+  if (!recording_ && !Prints(event.Type())) return;
+  if (const Json* whole = event.Whole()) return Emit(Json(*whole));
+  event.SetSeq(++seq_);
+  sink_.Record(event);
+}
+
+void RunContext::Emit(SectionRecord& section) {
+  section.seq = ++seq_;
+  sink_.Section(section);
 }
 
 namespace {
@@ -33,122 +146,509 @@ std::string Dump(const Json& value, int indent = -1) {
   return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
+// Whether a text is well-formed UTF-8 (no overlong form, no surrogate, nothing above U+10FFFF).
+bool WellFormedUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + n >= s.size()) return false;
+    const auto second = static_cast<unsigned char>(s[i + 1]);
+    if (second < lo || second > hi) return false;
+    for (std::size_t k = 2; k <= n; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
+// Writes JSON into a buffer that goes to the stream in large pieces, as the serializer of the JSON library would
+// write the same values (no blanks, texts unescaped but for quotes, backslashes and control characters).
+class JsonWriter {
+public:
+  explicit JsonWriter(std::ostream& out) : out_(out) { buffer_.reserve(kFlushAt + 4096); }
+  ~JsonWriter() { Flush(); }
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
+  void Raw(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kFlushAt) Flush();
+  }
+  void Char(char c) { buffer_.push_back(c); }
+  void String(std::string_view s) {
+    bool plain = true;
+    bool ascii = true;
+    for (const char ch : s) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c < 0x20 || c == '"' || c == '\\') {
+        plain = false;
+        break;
+      }
+      ascii = ascii && c < 0x80;
+    }
+    if (plain && (ascii || WellFormedUtf8(s))) {
+      buffer_.push_back('"');
+      buffer_.append(s);
+      buffer_.push_back('"');
+    } else {
+      buffer_.append(Dump(Json(std::string(s))));
+    }
+  }
+  void Integer(std::int64_t n) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), n);
+    buffer_.append(digits, end);
+  }
+  void Value(const RecordEvent::Value& value) {
+    std::visit(
+        [this](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::nullptr_t>) {
+            buffer_.append("null");
+          } else if constexpr (std::is_same_v<T, bool>) {
+            buffer_.append(v ? "true" : "false");
+          } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            Integer(v);
+          } else if constexpr (std::is_same_v<T, double>) {
+            buffer_.append(Dump(Json(v)));
+          } else if constexpr (std::is_same_v<T, std::string_view>) {
+            String(v);
+          } else {
+            buffer_.append(Dump(*v));
+          }
+        },
+        value);
+  }
+  void Key(std::string_view name) {
+    String(name);
+    buffer_.push_back(':');
+  }
+  void Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
+private:
+  static constexpr std::size_t kFlushAt = 1 << 16;
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
 // {"deliverable": ..., header fields, "events": [ ...streamed... ], trailer fields}
 class JsonStreamSink final : public RunSink {
 public:
-  explicit JsonStreamSink(std::ostream& out) : out_(out) {}
+  JsonStreamSink(std::ostream& out, JsonForm form) : out_(out), writer_(out), full_(form == JsonForm::Full) {}
+
   void Begin(const Json& header) override {
-    out_ << "{";
+    writer_.Raw("{");
     bool first = true;
-    for (const auto& [key, value] : header.items()) {
-      out_ << (first ? "" : ",") << "\n  " << Dump(key) << ": " << Dump(value);
+    auto field = [&](const std::string& key, const std::string& value) {
+      writer_.Raw(first ? "\n  " : ",\n  ");
+      writer_.Raw(key);
+      writer_.Raw(": ");
+      writer_.Raw(value);
       first = false;
-    }
-    out_ << (first ? "" : ",") << "\n  " << Dump(fields::kEvents) << ": [";
+    };
+    for (const auto& [key, value] : header.items()) field(Dump(key), Dump(value));
+    if (!full_) field(Dump(fields::kFormat), std::to_string(kRecordFormat));
+    writer_.Raw(first ? "\n  " : ",\n  ");
+    writer_.Raw(Dump(fields::kEvents));
+    writer_.Raw(": [");
     firstEvent_ = true;
   }
+
   void Event(const Json& event) override {
-    out_ << (firstEvent_ ? "\n    " : ",\n    ") << Dump(event);
-    firstEvent_ = false;
+    Separate();
+    writer_.Raw(Dump(event));
   }
+
+  void Record(const RecordEvent& event) override {
+    if (const Json* whole = event.Whole()) return Event(*whole);
+    // The compact form states a label's changes in the next section, and a statement's text once.
+    if (!full_ && event.Type() == events::kLabel) return;
+    Separate();
+    writer_.Raw("{\"type\":");
+    writer_.String(event.Type());
+    for (const auto& field : event.Fields()) {
+      writer_.Char(',');
+      if (!full_ && std::string_view(field.name) == fields::kSql) {
+        if (const auto* sql = std::get_if<std::string_view>(&field.value)) {
+          if (const auto stated = statedSql_.find(*sql); stated != statedSql_.end()) {
+            writer_.Key(fields::kSqlOf);
+            writer_.Integer(static_cast<std::int64_t>(stated->second));
+            continue;
+          }
+          if (statedSql_.size() < kStatedSqlLimit) statedSql_.emplace(std::string(*sql), event.Seq());
+        }
+      }
+      writer_.Key(field.name);
+      writer_.Value(field.value);
+    }
+    writer_.Raw(",\"seq\":");
+    writer_.Integer(static_cast<std::int64_t>(event.Seq()));
+    writer_.Char('}');
+  }
+
+  void Section(const SectionRecord& s) override {
+    Separate();
+    writer_.Raw("{\"type\":\"section\",\"section\":");
+    writer_.Integer(s.section);
+    if (full_) {
+      writer_.Raw(",\"page\":");
+      writer_.Integer(s.page);
+      writer_.Raw(",\"pageNumber\":");
+      writer_.Integer(s.pageNumber);
+    }
+    writer_.Raw(",\"line\":");
+    writer_.Integer(s.line);
+    // The variables; the changed names gathered on the way (they follow in the same order).
+    changed_.clear();
+    bool first = true;
+    bool changedIsFresh = true;
+    s.Vars([&](std::string_view name, std::string_view value, bool changed, bool fresh) {
+      if (changed) changed_.push_back(name);
+      changedIsFresh = changedIsFresh && changed == fresh;
+      if (!full_ && !fresh) return;
+      writer_.Raw(first ? ",\"vars\":{" : ",");
+      first = false;
+      writer_.Key(name);
+      writer_.String(value);
+    });
+    if (!first) {
+      writer_.Char('}');
+    } else if (full_) {
+      writer_.Raw(",\"vars\":{}");
+    }
+    if (full_ || !changedIsFresh) {
+      writer_.Raw(",\"changed\":[");
+      for (std::size_t i = 0; i < changed_.size(); ++i) {
+        if (i > 0) writer_.Char(',');
+        writer_.String(changed_[i]);
+      }
+      writer_.Char(']');
+    }
+    first = true;
+    s.Labels([&](std::string_view name, const LabelState& state, bool fresh) {
+      if (!full_ && !fresh) return;
+      writer_.Raw(first ? ",\"labels\":{" : ",");
+      first = false;
+      writer_.Key(name);
+      writer_.Raw(state.visible ? "{\"visible\":true,\"left\":" : "{\"visible\":false,\"left\":");
+      writer_.Integer(state.left);
+      writer_.Raw(",\"width\":");
+      writer_.Integer(state.width);
+      writer_.Raw(",\"alignment\":");
+      writer_.Integer(state.alignment);
+      writer_.Char('}');
+    });
+    if (!first) writer_.Char('}');
+    first = true;
+    s.Captions([&](std::string_view object, std::string_view text, bool fresh) {
+      if (!full_ && !fresh) return;
+      writer_.Raw(first ? ",\"captions\":{" : ",");
+      first = false;
+      writer_.Key(object);
+      writer_.String(text);
+    });
+    if (!first) writer_.Char('}');
+    if (full_ || s.mainRecNo != lastRecNo_) {
+      if (s.mainRecNo) {
+        writer_.Raw(",\"mainRecNo\":");
+        writer_.Integer(*s.mainRecNo);
+      } else if (!full_) {
+        writer_.Raw(",\"mainRecNo\":null");
+      }
+      lastRecNo_ = s.mainRecNo;
+    }
+    writer_.Raw(",\"seq\":");
+    writer_.Integer(static_cast<std::int64_t>(s.seq));
+    writer_.Char('}');
+  }
+
   void End(const Json& trailer) override {
-    out_ << "\n  ]";
-    for (const auto& [key, value] : trailer.items()) out_ << ",\n  " << Dump(key) << ": " << Dump(value, 2);
-    out_ << "\n}\n";
+    writer_.Raw("\n  ]");
+    for (const auto& [key, value] : trailer.items()) {
+      writer_.Raw(",\n  ");
+      writer_.Raw(Dump(key));
+      writer_.Raw(": ");
+      writer_.Raw(Dump(value, 2));
+    }
+    writer_.Raw("\n}\n");
+    writer_.Flush();
     out_.flush();
   }
 
 private:
+  void Separate() {
+    writer_.Raw(firstEvent_ ? "\n    " : ",\n    ");
+    firstEvent_ = false;
+  }
+
   std::ostream& out_;
+  JsonWriter writer_;
+  const bool full_;
   bool firstEvent_ = true;
+  std::vector<std::string_view> changed_;  // reused from section to section
+  // The compact form: the statement texts stated so far (a run that builds texts without end stops adding them),
+  // and the main dataset's row as the previous section stated it.
+  static constexpr std::size_t kStatedSqlLimit = 4096;
+  std::unordered_map<std::string, std::uint64_t, TextHash, std::equal_to<>> statedSql_;
+  std::optional<int> lastRecNo_;
 };
 
-// "{Name}", "{Name:N}" (left-aligned in N columns), "{Name:>N}" (right-aligned), or "{Name:N@label}" and
-// "{Name@label}" (aligned as the label's alignment byte was when the section printed: 0 text, left; 1 amount,
-// right). "{?label}" is a check mark: "X" when the label was visible as the section printed (a label the run never
-// touched as the definition has it), else a blank; "{Name?label}" (width forms too) prints the value only then.
-std::string Fill(const std::string& text, const Json& vars, const Json& labels,
-                 const std::map<std::string, LabelDef, rtl::CaseInsensitiveLess>& definitionLabels) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const auto open = text.find('{', pos);
-    const auto close = open == std::string::npos ? std::string::npos : text.find('}', open);
-    if (close == std::string::npos) {
-      out += text.substr(pos);
-      break;
+// ---------------------------------------------------------------------------------------------------------------
+// The text form.
+
+// A section event given as a JSON object (a record read back, or a test's), seen as the engine's records are.
+class JsonSection final : public SectionRecord {
+public:
+  explicit JsonSection(const Json& e)
+      : vars_(Member(e, fields::kVars)), labels_(Member(e, fields::kLabels)), changed_(Member(e, fields::kChanged)) {
+    section = e.value(fields::kSection, 0);
+    for (const auto& [name, state] : labels_.items()) {
+      states_.emplace_back(name, LabelState{state.value(fields::kVisible, true), state.value(fields::kLeft, 0),
+                                            state.value(fields::kWidth, 0),
+                                            static_cast<std::uint8_t>(state.value(fields::kAlignment, 0))});
     }
-    out += text.substr(pos, open - pos);
-    std::string field = text.substr(open + 1, close - open - 1);
-    const auto visibleLabel = [&](const std::string& label) {
-      const auto defined = definitionLabels.find(label);
-      bool visible = defined != definitionLabels.end() && defined->second.visible;
-      for (const auto& [key, state] : labels.items()) {
-        if (rtl::SameText(key, label)) visible = state.value("visible", visible);
-      }
-      return visible;
-    };
-    if (field.starts_with('?')) {
-      out += visibleLabel(field.substr(1)) ? "X" : " ";
-      pos = close + 1;
-      continue;
-    }
-    bool shown = true;  // "{Name?label}": the value only while the label is visible
-    if (const auto mark = field.find('?'); mark != std::string::npos) {
-      shown = visibleLabel(field.substr(mark + 1));
-      field.erase(mark);
-    }
-    bool right = false;
-    if (const auto at = field.find('@'); at != std::string::npos) {
-      const std::string label = field.substr(at + 1);
-      field.erase(at);
-      for (const auto& [key, state] : labels.items()) {
-        if (rtl::SameText(key, label)) right = state.value(fields::kAlignment, 0) == 1;
-      }
-    }
-    std::string name = field;
-    std::size_t width = 0;
-    if (const auto colon = field.find(':'); colon != std::string::npos) {
-      name = field.substr(0, colon);
-      std::string w = field.substr(colon + 1);
-      if (!w.empty() && (w[0] == '>' || w[0] == '-' || w[0] == '<')) {
-        right = w[0] == '>';
-        w.erase(0, 1);
-      }
-      width = static_cast<std::size_t>(std::clamp(rtl::StrToIntDef(w, 0), 0, 500));
-    }
-    std::string value;
-    for (const auto& [key, v] : vars.items()) {
-      if (shown && rtl::SameText(key, name)) value = v.get<std::string>();
-    }
-    const std::size_t len = CodePoints(value);
-    const std::string pad = len < width ? std::string(width - len, ' ') : std::string();
-    out += right ? pad + value : value + pad;
-    pos = close + 1;
   }
-  return out;
-}
+  const std::string* Var(std::string_view name) const override {
+    const std::string* found = nullptr;
+    for (const auto& [key, value] : vars_.items()) {
+      if (rtl::SameText(key, name) && value.is_string()) found = value.get_ptr<const std::string*>();
+    }
+    return found;
+  }
+  const LabelState* Label(std::string_view name) const override {
+    const LabelState* found = nullptr;
+    for (const auto& [key, state] : states_) {
+      if (rtl::SameText(key, name)) found = &state;
+    }
+    return found;
+  }
+  void Vars(FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const override {
+    for (const auto& [name, value] : vars_.items()) {
+      const bool changed = std::find(changed_.begin(), changed_.end(), name) != changed_.end();
+      visit(name, value.is_string() ? value.get<std::string_view>() : std::string_view(), changed, changed);
+    }
+  }
+  void Labels(FunctionRef<void(std::string_view, const LabelState&, bool)> visit) const override {
+    for (const auto& [name, state] : states_) visit(name, state, true);
+  }
+  void Captions(FunctionRef<void(std::string_view, std::string_view, bool)>) const override {}
+
+private:
+  static const Json& Member(const Json& e, const char* name) {
+    static const Json none = nullptr;
+    const auto it = e.find(name);
+    return it == e.end() ? none : *it;
+  }
+  const Json& vars_;
+  const Json& labels_;
+  const Json& changed_;
+  std::vector<std::pair<std::string, LabelState>> states_;
+};
+
+// A section's text, read once from its template: "{Name}", "{Name:N}" (left-aligned in N columns), "{Name:>N}"
+// (right-aligned), or "{Name:N@label}" and "{Name@label}" (aligned as the label's alignment byte was when the
+// section printed: 0 text, left; 1 amount, right). "{?label}" is a check mark: "X" when the label was visible as the
+// section printed (a label the run never touched as the definition has it), else a blank; "{Name?label}" (width
+// forms too) prints the value only then.
+class SectionTemplate {
+public:
+  SectionTemplate(const std::string& text, const std::map<std::string, LabelDef, rtl::CaseInsensitiveLess>& labels) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      const auto open = text.find('{', pos);
+      const auto close = open == std::string::npos ? std::string::npos : text.find('}', open);
+      if (close == std::string::npos) {
+        Literal(text.substr(pos));
+        break;
+      }
+      Literal(text.substr(pos, open - pos));
+      std::string field = text.substr(open + 1, close - open - 1);
+      pos = close + 1;
+      Part part;
+      if (field.starts_with('?')) {
+        part.kind = Part::Check;
+        part.name = field.substr(1);
+        const auto defined = labels.find(part.name);
+        part.definedVisible = defined != labels.end() && defined->second.visible;
+        parts_.push_back(std::move(part));
+        continue;
+      }
+      part.kind = Part::Var;
+      if (const auto mark = field.find('?'); mark != std::string::npos) {
+        part.showLabel = field.substr(mark + 1);
+        field.erase(mark);
+        const auto defined = labels.find(part.showLabel);
+        part.definedVisible = defined != labels.end() && defined->second.visible;
+      }
+      if (const auto at = field.find('@'); at != std::string::npos) {
+        part.alignLabel = field.substr(at + 1);
+        field.erase(at);
+      }
+      part.name = field;
+      if (const auto colon = field.find(':'); colon != std::string::npos) {
+        part.name = field.substr(0, colon);
+        std::string w = field.substr(colon + 1);
+        if (!w.empty() && (w[0] == '>' || w[0] == '-' || w[0] == '<')) {
+          part.forced = w[0] == '>' ? Part::Right : Part::Left;
+          w.erase(0, 1);
+        }
+        part.width = static_cast<std::size_t>(std::clamp(rtl::StrToIntDef(w, 0), 0, 500));
+      }
+      parts_.push_back(std::move(part));
+    }
+  }
+
+  // Forgets the addresses found in the previous run's store.
+  void Forget() const {
+    for (const auto& part : parts_) part.found = nullptr;
+  }
+
+  void Render(const SectionRecord& s, std::string& out) const {
+    for (const auto& part : parts_) {
+      switch (part.kind) {
+        case Part::Text:
+          out += part.name;
+          break;
+        case Part::Check: {
+          const LabelState* label = s.Label(part.name);
+          out += (label ? label->visible : part.definedVisible) ? 'X' : ' ';
+          break;
+        }
+        case Part::Var: {
+          bool right = false;
+          if (!part.alignLabel.empty()) {
+            const LabelState* label = s.Label(part.alignLabel);
+            right = label != nullptr && label->alignment == 1;
+          }
+          if (part.forced != Part::Unforced) right = part.forced == Part::Right;
+          const std::string* found = part.found;
+          if (found == nullptr) {
+            found = s.Var(part.name);
+            if (s.lasting) part.found = found;
+          }
+          bool shown = true;
+          if (!part.showLabel.empty()) {
+            const LabelState* label = s.Label(part.showLabel);
+            shown = label ? label->visible : part.definedVisible;
+          }
+          const std::string_view value = found && shown ? std::string_view(*found) : std::string_view();
+          const std::size_t len = part.width > 0 ? CodePoints(value) : 0;
+          const std::size_t pad = len < part.width ? part.width - len : 0;
+          if (right) out.append(pad, ' ');
+          out += value;
+          if (!right) out.append(pad, ' ');
+          break;
+        }
+      }
+    }
+  }
+
+private:
+  struct Part {
+    enum Kind { Text, Var, Check } kind = Text;
+    enum Align { Unforced, Left, Right } forced = Unforced;
+    std::string name;  // the literal text, the variable or the label
+    std::string alignLabel;
+    std::string showLabel;  // "{Name?label}": the label whose visibility shows the value
+    std::size_t width = 0;
+    bool definedVisible = false;
+    mutable const std::string* found = nullptr;  // the variable's text in a lasting store, once found
+  };
+  void Literal(std::string text) {
+    if (text.empty()) return;
+    Part part;
+    part.name = std::move(text);
+    parts_.push_back(std::move(part));
+  }
+  std::vector<Part> parts_;
+};
 
 class TextSink final : public RunSink {
 public:
   TextSink(std::ostream& out, const ReportDefinition& definition, FormCatalog forms)
-      : out_(out), definition_(definition), forms_(std::move(forms)) {}
+      : out_(out), forms_(std::move(forms)) {
+    for (const auto& [number, section] : definition.sections) {
+      if (!section.text.empty()) templates_.emplace(number, SectionTemplate(section.text, definition.labels));
+    }
+    line_.reserve(512);
+  }
+
+  bool PrintedOnly() const override { return true; }
 
   void Begin(const Json& header) override {
+    for (const auto& [number, section] : templates_) section.Forget();
     out_ << header.value(fields::kDeliverable, "") << "  " << header.value(fields::kVersion, "") << "\n";
   }
 
   void Event(const Json& e) override {
     const std::string type = e.value(fields::kType, "");
     if (type == events::kPage) {
-      out_ << "\n--- página " << e.value(fields::kPageNumber, 0) << " ---\n";
+      Page(e.value(fields::kPageNumber, 0));
     } else if (type == events::kSection) {
-      Section(e);
+      Section(JsonSection(e));
     } else if (type == events::kHeader) {
       out_ << e.value(fields::kText, "") << "\n";
     } else if (type == events::kLayout) {
       forms_.Print(out_, e);
     }
+  }
+
+  void Record(const RecordEvent& e) override {
+    if (const Json* whole = e.Whole()) return Event(*whole);
+    if (e.Type() == events::kPage) {
+      for (const auto& field : e.Fields()) {
+        if (std::string_view(field.name) == fields::kPageNumber) Page(std::get<std::int64_t>(field.value));
+      }
+    } else if (Prints(e.Type())) {
+      Event(e.ToJson());
+    }
+  }
+
+  void Section(const SectionRecord& s) override {
+    line_.clear();
+    if (const auto it = templates_.find(s.section); it != templates_.end()) {
+      it->second.Render(s, line_);
+    } else {
+      if (s.section == 1) return;  // the page header band without a template prints nothing here
+      line_ += "§";
+      line_ += std::to_string(s.section);
+      const char* sep = " ";
+      s.Vars([&](std::string_view name, std::string_view value, bool changed, bool) {
+        if (!changed) return;
+        line_.append(sep).append(name).append("=").append(value);
+        sep = " | ";
+      });
+    }
+    line_ += '\n';
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
   }
 
   void End(const Json& trailer) override {
@@ -163,30 +663,12 @@ public:
   }
 
 private:
-  void Section(const Json& e) {
-    const int number = e.value(fields::kSection, 0);
-    const auto def = definition_.sections.find(number);
-    const Json vars = e.contains(fields::kVars) ? e[fields::kVars] : Json::object();
-    if (def != definition_.sections.end() && !def->second.text.empty()) {
-      out_ << Fill(def->second.text, vars, e.contains(fields::kLabels) ? e[fields::kLabels] : Json::object(),
-                   definition_.labels)
-           << "\n";
-      return;
-    }
-    if (number == 1) return;  // the page header band without a template prints nothing here
-    out_ << "§" << number;
-    const char* sep = " ";
-    for (const auto& name : e.value(fields::kChanged, Json::array())) {
-      const std::string n = name.get<std::string>();
-      out_ << sep << n << "=" << vars.value(n, "");
-      sep = " | ";
-    }
-    out_ << "\n";
-  }
+  void Page(std::int64_t number) { out_ << "\n--- página " << number << " ---\n"; }
 
   std::ostream& out_;
-  const ReportDefinition& definition_;
   const FormCatalog forms_;
+  std::map<int, SectionTemplate> templates_;
+  std::string line_;  // reused from section to section
 };
 
 class TeeSink final : public RunSink {
@@ -198,14 +680,25 @@ public:
   void Event(const Json& e) override {
     for (auto* s : sinks_) s->Event(e);
   }
+  // A sink that reads only what prints is not handed the rest.
+  void Record(const RecordEvent& e) override {
+    const bool printed = Prints(e.Type());
+    for (auto* s : sinks_) {
+      if (s->Detailed() && (printed || !s->PrintedOnly())) s->Record(e);
+    }
+  }
+  void Section(const SectionRecord& section) override {
+    for (auto* s : sinks_) s->Section(section);
+  }
   void End(const Json& t) override {
     for (auto* s : sinks_) s->End(t);
   }
   bool Detailed() const override {
-    for (auto* s : sinks_) {
-      if (s->Detailed()) return true;
-    }
-    return false;
+    return std::any_of(sinks_.begin(), sinks_.end(), [](const RunSink* s) { return s->Detailed(); });
+  }
+  bool PrintedOnly() const override {
+    return std::all_of(sinks_.begin(), sinks_.end(),
+                       [](const RunSink* s) { return !s->Detailed() || s->PrintedOnly(); });
   }
 
 private:
@@ -214,7 +707,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RunSink> MakeJsonStreamSink(std::ostream& out) { return std::make_unique<JsonStreamSink>(out); }
+std::unique_ptr<RunSink> MakeJsonStreamSink(std::ostream& out, JsonForm form) {
+  return std::make_unique<JsonStreamSink>(out, form);
+}
 std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition) {
   return MakeTextSink(out, definition, FormCatalog::Standard());
 }
@@ -223,6 +718,86 @@ std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition&
 }
 std::unique_ptr<RunSink> MakeTeeSink(std::vector<RunSink*> sinks) {
   return std::make_unique<TeeSink>(std::move(sinks));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Replaying a compact record.
+
+Json ReplayRecord(const Json& record) {
+  if (!record.contains(fields::kFormat)) return record;
+  Json out = Json::object();
+  for (const auto& [key, value] : record.items()) {
+    if (key == fields::kFormat) continue;
+    if (key != fields::kEvents) {
+      out[key] = value;
+      continue;
+    }
+    Json replayed = Json::array();
+    Json vars = Json::object();
+    Json labels = Json::object();
+    Json captions = Json::object();
+    Json page = 0;
+    Json pageNumber = 0;
+    Json recNo = nullptr;
+    std::map<std::uint64_t, std::string> sqlBySeq;
+    for (const auto& e : value) {
+      const std::string type = e.value(fields::kType, "");
+      if (type == events::kPage) {
+        page = e.value(fields::kPage, Json(0));
+        pageNumber = e.value(fields::kPageNumber, Json(0));
+      }
+      if (type != events::kSection) {
+        if (const auto sql = e.find(fields::kSql); sql != e.end() && sql->is_string()) {
+          sqlBySeq.emplace(e.value(fields::kSeq, std::uint64_t{0}), sql->get<std::string>());
+        }
+        const auto of = e.find(fields::kSqlOf);
+        if (of == e.end()) {
+          replayed.push_back(e);
+          continue;
+        }
+        Json restored = Json::object();
+        for (const auto& [name, field] : e.items()) {
+          if (name == fields::kSqlOf) {
+            const auto stated = sqlBySeq.find(field.get<std::uint64_t>());
+            restored[fields::kSql] = stated == sqlBySeq.end() ? std::string() : stated->second;
+          } else {
+            restored[name] = field;
+          }
+        }
+        replayed.push_back(std::move(restored));
+        continue;
+      }
+      Json changed = Json::array();
+      if (const auto delta = e.find(fields::kVars); delta != e.end()) {
+        for (const auto& [name, text] : delta->items()) {
+          vars[name] = text;
+          changed.push_back(name);
+        }
+      }
+      if (const auto named = e.find(fields::kChanged); named != e.end()) changed = *named;
+      if (const auto delta = e.find(fields::kLabels); delta != e.end()) {
+        for (const auto& [name, state] : delta->items()) labels[name] = state;
+      }
+      if (const auto delta = e.find(fields::kCaptions); delta != e.end()) {
+        for (const auto& [object, text] : delta->items()) captions[object] = text;
+      }
+      Json full = {{fields::kType, events::kSection},
+                   {fields::kSection, e.value(fields::kSection, Json(0))},
+                   {fields::kPage, page},
+                   {fields::kPageNumber, pageNumber},
+                   {fields::kLine, e.value(fields::kLine, Json(0))},
+                   {fields::kVars, vars},
+                   {fields::kChanged, std::move(changed)}};
+      if (!labels.empty()) full[fields::kLabels] = labels;
+      if (!captions.empty()) full[fields::kCaptions] = captions;
+      if (const auto row = e.find(fields::kMainRecNo); row != e.end()) recNo = *row;
+      if (!recNo.is_null()) full[fields::kMainRecNo] = recNo;
+      full[fields::kSeq] = e.value(fields::kSeq, Json(0));
+      replayed.push_back(std::move(full));
+    }
+    out[key] = std::move(replayed);
+  }
+  return out;
 }
 
 }  // namespace host
