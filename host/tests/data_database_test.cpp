@@ -1,5 +1,9 @@
 // The host's SQLite connection: binding, typed rows, exact sums, statement cache, transactions and its log.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
@@ -293,6 +297,62 @@ TEST_F(DataDatabase, LogsStatementsAndWrites) {
   EXPECT_EQ(events[1].dump(), select);
   EXPECT_EQ(events[2]["type"], "statement");
   EXPECT_TRUE(events[2].contains("error"));
+}
+
+// What a host service keeps of a table stays valid exactly while the mark of that table stays.
+TEST_F(DataDatabase, TablesMarkMovesWithEveryChangeThatReachesTheTable) {
+  db.Exec("create table R (A INTEGER); create table OUTRA (A INTEGER); insert into R values (1), (2)");
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"a read", [&] { db.Select("select * from R", Null); }, false},
+      {"a write to another table", [&] { db.Execute("insert into OUTRA values (1)"); }, false},
+      {"a service write to another table", [&] { db.ServiceWrite("update OUTRA set A = 2", Null); }, false},
+      {"an insert", [&] { db.Execute("insert into R values (3)"); }, true},
+      {"an update", [&] { db.Execute("update R set A = A + 1 where A = 3"); }, true},
+      {"a service write", [&] { db.ServiceWrite("delete from R where A = 4", Null); }, true},
+      {"a delete without where", [&] { db.Execute("delete from R"); }, true},
+      {"a write rolled back",
+       [&] {
+         db.StartTransaction();
+         db.Execute("insert into R values (5)");
+         db.RollBack();
+       },
+       true},
+      {"a script", [&] { db.Exec("select 1"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = db.TablesMark({"R"});
+    c.change();
+    EXPECT_EQ(db.TablesMark({"r"}) != before, c.moves);
+  }
+}
+
+TEST(DataTablesMark, SeesAnotherConnectionsCommitOnceItsTransactionsAllowIt) {
+  const auto path = std::filesystem::temp_directory_path() / ("tables_mark_" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(path);
+  {
+    Database reader(path.string());
+    reader.Exec("create table R (A INTEGER)");
+    Database writer(path.string());
+    const auto mark = reader.TablesMark({"R"});
+    writer.Execute("insert into R values (1)");
+    EXPECT_NE(reader.TablesMark({"R"}), mark) << "outside a transaction";
+
+    reader.StartTransactionRO();
+    const auto inside = reader.TablesMark({"R"});
+    EXPECT_EQ(reader.TablesMark({"R"}), inside);
+    reader.Commit();
+    writer.Execute("insert into R values (2)");
+    reader.StartTransactionRO();
+    EXPECT_NE(reader.TablesMark({"R"}), inside) << "in the next transaction";
+    reader.Commit();
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(DataCurrentDatabase, ScopedAndRequired) {

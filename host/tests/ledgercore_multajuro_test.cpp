@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -246,6 +247,52 @@ TEST_F(LedgerMultaJuro, EachResultCallHasItsOwnInjectedFailure) {
     for (const auto& [name, call] : calls) {
       EXPECT_EQ(Raised(call), name == std::string_view(failing) ? "Falha simulada." : "(nothing raised)")
           << failing << " / " << name;
+    }
+  }
+}
+
+// The rule, failure and rate rows are read once, not per call, and read again as soon as one of their tables is
+// written (here by the connection's own statements, as a plug-in or another service would write).
+TEST_F(LedgerMultaJuro, RulesAndRatesAreReadOnceAndAgainAfterTheirTablesChange) {
+  db.Exec(
+      "insert into NH_SELIC (DATA, TAXA) values ('2024-02-01', 0.80), ('2024-03-01', 0.83);"
+      "insert into DEBITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO) "
+      "values (1, 100, 1, 1, 0)");
+  const auto ruleReads = [&] {
+    return std::count_if(events.begin(), events.end(), [](const Json& e) {
+      return e["type"] == "statement" && e["sql"].get<std::string>().find(" NH_") != std::string::npos;
+    });
+  };
+  auto& calc = Feed("FEDERAL", D(10, 1, 2024), D(11, 4, 2024), 1000);
+  db.StartTransactionRO();
+  events.clear();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(calc.ValorMulta(), 200.0);
+    EXPECT_DOUBLE_EQ(calc.ValorJuro(), 26.3);  // 0,80 + 0,83 + 1
+    calc.GravarPrevisao("DEBITOFEDERAL", "CHAVEDEBITOFED", 1, 1, 100, D(11, 4, 2024), 26.3, 200, 0);
+  }
+  EXPECT_EQ(ruleReads(), 3) << "failures, rules and Selic rates, once each";
+  db.Commit();
+
+  const struct {
+    const char* write;
+    const char* raised;  // what ValorJuro raises afterwards, or nothing
+    double juro;
+  } cases[] = {
+      {"insert into NH_SELIC (DATA, TAXA) values ('2024-01-01', 5)", nullptr, 26.3},  // the due month adds nothing
+      {"update NH_SELIC set TAXA = 1.2 where DATA = '2024-03-01'", nullptr, 30.0},
+      {"insert into NH_MULTAJURO (CODIGOIMPOSTO, PERCJUROMES) values (1, 2)", nullptr, 80.0},  // 2 % x 4 months
+      {"insert into NH_FALHA (SERVICO, MENSAGEM) values ('ValorJuro', 'Sem taxa.')", "Sem taxa.", 0},
+      {"delete from NH_FALHA", nullptr, 80.0},
+      {"delete from NH_MULTAJURO", nullptr, 30.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.write);
+    db.Execute(c.write);
+    if (c.raised != nullptr) {
+      EXPECT_EQ(Raised([&] { calc.ValorJuro(); }), c.raised);
+    } else {
+      EXPECT_DOUBLE_EQ(calc.ValorJuro(), c.juro);
     }
   }
 }

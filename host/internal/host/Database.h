@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "host/Rtl.h"
@@ -169,7 +172,22 @@ public:
   // Statements kept prepared (for tests and diagnostics).
   std::size_t CachedStatements() const noexcept;
 
+  // A mark of what this connection reads from `tables`: it changes when a row of one of them is written on this
+  // connection, when a script runs (Exec) and when a commit of another connection becomes visible (looked for
+  // outside a transaction and once after each transaction step). While the mark stays, the tables read as they did
+  // when it was taken, so a host service may answer from rows it read then.
+  std::uint64_t TablesMark(std::initializer_list<std::string_view> tables);
+
+  // Memory a host service keeps with this connection: made on first use, dropped with the connection.
+  template <class T>
+  T& Kept() {
+    std::shared_ptr<void>& slot = KeptSlot(typeid(T));
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
 private:
+  std::shared_ptr<void>& KeptSlot(const std::type_info& type);
   void EndTransaction(const char* op, const char* statement);
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -11,6 +11,7 @@
 #include <list>
 #include <span>
 #include <sstream>
+#include <typeindex>
 #include <unordered_map>
 
 #include "data/ExactSum.h"
@@ -231,6 +232,71 @@ struct Database::Impl {
   std::unordered_map<std::string_view, std::list<Cached>::iterator> index;
   std::unique_ptr<datacore::TnDMConexao> conexao;
   std::unique_ptr<datacore::TnDMSQLDataSet> sqlDataSet;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> kept;
+
+  // What TablesMark watches. Every event that may change what is read takes the next number of `events`: a
+  // watched table keeps the number of its last written row, `lastChange` that of the last script run or commit
+  // of another connection seen; a mark is the largest number that concerns its tables.
+  struct Watched {
+    std::string table;
+    std::uint64_t lastWrite = 0;
+  };
+  std::vector<Watched> watched;
+  std::uint64_t events = 0;
+  std::uint64_t lastChange = 0;
+  // Rows changed as the update hook saw them and as SQLite counts them: a DELETE without WHERE empties a table
+  // without calling the hook, so rows counted and not seen make every mark change.
+  std::int64_t hookedRows = 0;
+  std::int64_t hookedSeen = 0;
+  std::int64_t changesSeen = 0;
+  // PRAGMA data_version: it moves when another connection commits. Inside a transaction nothing of theirs becomes
+  // visible, so it is read there only once after each transaction step.
+  StatementPtr dataVersionStmt;
+  std::int64_t dataVersion = -1;
+  bool transactionStepped = true;
+
+  static void OnRowChange(void* self, int, const char*, const char* table, sqlite3_int64) {
+    auto& impl = *static_cast<Impl*>(self);
+    ++impl.hookedRows;
+    for (auto& w : impl.watched) {
+      if (sqlite3_stricmp(w.table.c_str(), table) == 0) w.lastWrite = ++impl.events;
+    }
+  }
+
+  std::int64_t DataVersion() {
+    if (!dataVersionStmt) {
+      sqlite3_stmt* raw = nullptr;
+      if (sqlite3_prepare_v3(db, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK)
+        Fail("PRAGMA data_version");
+      dataVersionStmt.reset(raw);
+    }
+    sqlite3_stmt* stmt = dataVersionStmt.get();
+    ResetOnExit reset{stmt};
+    if (sqlite3_step(stmt) != SQLITE_ROW) FailStep("PRAGMA data_version");
+    return sqlite3_column_int64(stmt, 0);
+  }
+
+  std::uint64_t TablesMark(std::initializer_list<std::string_view> tables) {
+    const std::int64_t changes = sqlite3_total_changes64(db);
+    if (changes - changesSeen > hookedRows - hookedSeen) lastChange = ++events;
+    changesSeen = changes;
+    hookedSeen = hookedRows;
+    if (transactionStepped || sqlite3_get_autocommit(db) != 0) {
+      const std::int64_t version = DataVersion();
+      if (version != dataVersion) lastChange = ++events;
+      dataVersion = version;
+      transactionStepped = false;
+    }
+    std::uint64_t mark = lastChange;
+    for (const std::string_view table : tables) {
+      auto it =
+          std::find_if(watched.begin(), watched.end(), [&](const Watched& w) { return rtl::SameText(w.table, table); });
+      // A table watched from now on: what was read of it before is not known to be current.
+      if (it == watched.end()) it = watched.insert(watched.end(), Watched{std::string(table), ++events});
+      mark = std::max(mark, it->lastWrite);
+    }
+    return mark;
+  }
 
   [[noreturn]] void Fail(std::string_view sql) const {
     throw EDatabaseError(fmt::format("{}\nInstrução: {}", sqlite3_errmsg(db), sql));
@@ -488,6 +554,7 @@ Database::Database(const std::string& path, Access access) : impl_(std::make_uni
     sqlite3_close_v2(impl_->db);
     throw EDatabaseError("Não foi possível registrar a soma exata: " + message);
   }
+  sqlite3_update_hook(impl_->db, &Impl::OnRowChange, impl_.get());
   impl_->conexao = std::make_unique<datacore::TnDMConexao>(*this);
   impl_->sqlDataSet = std::make_unique<datacore::TnDMSQLDataSet>(*this);
 }
@@ -497,6 +564,8 @@ Database::~Database() {
   impl_->conexao.reset();
   impl_->index.clear();
   impl_->cache.clear();  // statements are finalized before the connection closes
+  impl_->dataVersionStmt.reset();
+  impl_->kept.clear();
   sqlite3_close_v2(impl_->db);
 }
 
@@ -531,6 +600,9 @@ void Database::CopyTo(const std::string& path) const {
 }
 
 void Database::Exec(std::string_view script) {
+  // A script may create, drop or refill any table, and begin or end transactions.
+  impl_->lastChange = ++impl_->events;
+  impl_->transactionStepped = true;
   const std::string text(script);
   char* error = nullptr;
   if (sqlite3_exec(impl_->db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -658,6 +730,7 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
 }
 
 int Database::Execute(std::string_view sql, const Variant& values, StatementKind kind) {
+  impl_->transactionStepped = true;  // the statement may begin or end a transaction
   const auto list = ValuesOf(values);
   bool readOnly = false;
   try {
@@ -706,6 +779,7 @@ int Database::ServiceWrite(std::string_view sql, const Variant& values) {
 }
 
 void Database::StartTransactionRO() {
+  impl_->transactionStepped = true;
   try {
     if (InTransaction()) throw EDatabaseError("Já existe uma transação aberta.");
     impl_->Run("BEGIN");
@@ -719,6 +793,7 @@ void Database::StartTransactionRO() {
 }
 
 void Database::StartTransaction() {
+  impl_->transactionStepped = true;
   try {
     if (InTransaction()) throw EDatabaseError("Já existe uma transação aberta.");
     impl_->Run("PRAGMA query_only=0");
@@ -736,6 +811,7 @@ void Database::CommitAll() { EndTransaction("CommitAll", "COMMIT"); }
 void Database::RollBack() { EndTransaction("RollBack", "ROLLBACK"); }
 
 void Database::EndTransaction(const char* op, const char* statement) {
+  impl_->transactionStepped = true;
   const bool open = InTransaction();
   if (open) {
     char* error = nullptr;
@@ -757,6 +833,8 @@ bool Database::InReadOnlyTransaction() const noexcept { return impl_->readOnlyTr
 datacore::TnDMConexao& Database::Conexao() { return *impl_->conexao; }
 datacore::TnDMSQLDataSet& Database::SQLDataSet() { return *impl_->sqlDataSet; }
 std::size_t Database::CachedStatements() const noexcept { return impl_->cache.size(); }
+std::uint64_t Database::TablesMark(std::initializer_list<std::string_view> tables) { return impl_->TablesMark(tables); }
+std::shared_ptr<void>& Database::KeptSlot(const std::type_info& type) { return impl_->kept[std::type_index(type)]; }
 
 // ---------------------------------------------------------------------------------------------------------------
 

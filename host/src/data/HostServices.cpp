@@ -1,6 +1,15 @@
-// Services the host answers from its database: tax-group conditions and names, the IRRF minimum and currency values.
+// Services the host answers from its database: tax-group conditions and names, the IRRF minimum and currency values
+// (these two from rows read once per connection and again after a change to their table).
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/KeptRows.h"
 #include "host/Database.h"
 #include "host/LedgerCoreLib.h"
 #include "host/ServiceCoreLib.h"
@@ -53,11 +62,21 @@ std::string TnGrupoImposto::GetNomeByCodigo(std::string_view group) {
 }
 
 double PegarValorMinimoRecolhimentoTabelaIRRF(rtl::TDateTime date) {
-  const auto result = CurrentDatabase().Select(
-      "select VALOR from NH_IRRFMINIMO where DATAINICIO <= :pData and VALOR is not null order by DATAINICIO desc",
-      rtl::Variant(date), StatementKind::Service, 1);
-  if (result.Rows.empty()) return 10.0;
-  return result.Rows.front().front().AsFloat();
+  // Starting dates as stored ('YYYY-MM-DD'), latest first, compared with the date's ISO text as the database does.
+  using Minimos = std::vector<std::pair<std::string, double>>;
+  const Minimos& minimos = KeptRows<Minimos>(CurrentDatabase(), {"NH_IRRFMINIMO"}, [](Database& db) {
+    Minimos rows;
+    for (auto& row : db.Select("select cast(DATAINICIO as text), VALOR from NH_IRRFMINIMO where VALOR is not null "
+                               "order by DATAINICIO desc",
+                               rtl::Null, StatementKind::Service)
+                         .Rows) {
+      rows.emplace_back(row[0].AsString(), row[1].AsFloat());
+    }
+    return rows;
+  });
+  const std::string data = rtl::DateToIso(date);
+  const auto it = std::find_if(minimos.begin(), minimos.end(), [&](const auto& m) { return m.first <= data; });
+  return it == minimos.end() ? 10.0 : it->second;
 }
 
 }  // namespace ledgercore
@@ -66,14 +85,24 @@ namespace servicecore {
 
 double PegarValorMoeda(int currency, TDateTime monthStart) {
   const TDateTime month = rtl::StartOfTheMonth(monthStart);
-  const auto result = CurrentDatabase().Select(
-      "select VALOR from NH_VALORMOEDA where CODIGOMOEDA = :pCodigoMoeda and DATA = :pData and VALOR is not null",
-      rtl::VarArrayOf({currency, month}), StatementKind::Service, 1);
-  if (result.Rows.empty()) {
+  // Values by currency code and month as stored ('YYYY-MM-01').
+  using Valores = std::map<std::pair<std::int64_t, std::string>, double, std::less<>>;
+  const Valores& valores = KeptRows<Valores>(CurrentDatabase(), {"NH_VALORMOEDA"}, [](Database& db) {
+    Valores rows;
+    for (auto& row : db.Select("select CODIGOMOEDA, cast(DATA as text), VALOR from NH_VALORMOEDA "
+                               "where VALOR is not null and typeof(CODIGOMOEDA) = 'integer'",
+                               rtl::Null, StatementKind::Service)
+                         .Rows) {
+      rows.emplace(std::pair{row[0].AsInt64(), row[1].AsString()}, row[2].AsFloat());
+    }
+    return rows;
+  });
+  const auto it = valores.find(std::pair{std::int64_t{currency}, rtl::DateToIso(month)});
+  if (it == valores.end()) {
     throw rtl::Exception(
         fmt::format("Valor da moeda {} não encontrado para {}.", currency, rtl::FormatDateTime("mm/yyyy", month)));
   }
-  return result.Rows.front().front().AsFloat();
+  return it->second;
 }
 
 }  // namespace servicecore

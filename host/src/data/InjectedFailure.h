@@ -1,7 +1,8 @@
 // Failure injection for tests and trials: while a row of NH_FALHA names a host service, that service raises the
 // row's message instead of working. The services that look: the calculator's result calls ("ValorMulta",
 // "ValorJuro", "ValorCorrecao", "ValorJuroAnual") and its "GravarPrevisao", the posting process ("PostingProcess")
-// and the social-security origin ("TnOrigemGPSCtr.Gerar").
+// and the social-security origin ("TnOrigemGPSCtr.Gerar"). The rows are read once per connection, and again after
+// any change to the table.
 #pragma once
 
 #include <string_view>

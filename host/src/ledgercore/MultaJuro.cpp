@@ -27,6 +27,10 @@
 //   PERCJUROANUAL: annual interest % = PERCJUROANUAL x d / 365.
 // The company and establishment set take no part in the rule.
 //
+// The rule rows, the failure rows and the monthly series are read once per connection and answered from memory;
+// any change to one of their tables (a write on this connection, a script, another connection's commit) has them
+// read again before the next result.
+//
 // Failures, checked in this order by each result call (ValorMulta, ValorJuro, ValorCorrecao, ValorJuroAnual):
 // 1. an NH_FALHA row whose SERVICO is the call's name ("ValorMulta", "ValorJuro", "ValorCorrecao",
 //    "ValorJuroAnual") raises Exception(MENSAGEM): one result can fail while the others are computed;
@@ -62,9 +66,14 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "data/ExactSum.h"
 #include "data/InjectedFailure.h"
+#include "data/KeptRows.h"
 #include "host/Database.h"
 #include "host/Events.h"
 #include "host/LedgerCoreLib.h"
@@ -85,15 +94,15 @@ constexpr double kMultaSindical = 10.0;
 constexpr double kMultaSindicalMes = 2.0;
 constexpr double kJuroSindicalMes = 1.0;
 
-constexpr const char* kSqlRegra =
-    "select PERCMULTADIA, PERCMULTAMAX, PERCJUROMES, PERCCORRECAOMES, PERCJUROANUAL, ERRO from NH_MULTAJURO "
-    "where (CODIGOIMPOSTO is null or CODIGOIMPOSTO = :pCodigoImposto) "
-    "and (VARIACAOIMPOSTO is null or VARIACAOIMPOSTO = :pVariacaoImposto) "
-    "and (TIPOCALCULO is null or upper(trim(TIPOCALCULO)) = :pTipoCalculo) "
-    "order by (CODIGOIMPOSTO is not null) * 4 + (VARIACAOIMPOSTO is not null) * 2 + (TIPOCALCULO is not null) desc";
-constexpr const char* kSqlSelic = "select total(TAXA) from NH_SELIC where DATA between :pInicio and :pFim";
-constexpr const char* kSqlIndiceCorrecao =
-    "select total(PERCENTUAL) from NH_INDICECORRECAO where DATA between :pInicio and :pFim";
+// The rule rows, the most specific first (tax code, variation, kind: weights 4, 2, 1), in key order among equals.
+constexpr const char* kSqlRegras =
+    "select CODIGOIMPOSTO, VARIACAOIMPOSTO, upper(trim(TIPOCALCULO)), PERCMULTADIA, PERCMULTAMAX, PERCJUROMES, "
+    "PERCCORRECAOMES, PERCJUROANUAL, ERRO from NH_MULTAJURO "
+    "order by (CODIGOIMPOSTO is not null) * 4 + (VARIACAOIMPOSTO is not null) * 2 + (TIPOCALCULO is not null) desc, "
+    "CHAVEREGRA";
+// Monthly series, their months as the ISO text they are stored as ('YYYY-MM-01'), in month order.
+constexpr const char* kSqlSelic = "select cast(DATA as text), TAXA from NH_SELIC order by DATA";
+constexpr const char* kSqlIndiceCorrecao = "select cast(DATA as text), PERCENTUAL from NH_INDICECORRECAO order by DATA";
 
 constexpr const char* kMsgVencimento = "Data de vencimento não informada.";
 constexpr const char* kMsgDebitoNaoEncontrado = "Débito não encontrado para gravar a previsão.";
@@ -123,6 +132,61 @@ std::optional<double> PercentualOpcional(const Variant& v) {
   return v.AsFloat();
 }
 
+// A key column of a rule row against the value asked for: NULL matches any value, a number only its own value.
+bool ChaveCombina(const Variant& chave, int valor) {
+  switch (chave.kind()) {
+    case Variant::Kind::Null:
+      return true;
+    case Variant::Kind::Integer:
+      return chave.AsInt64() == valor;
+    case Variant::Kind::Float:
+      return chave.AsFloat() == valor;
+    default:
+      return false;
+  }
+}
+
+struct LinhaRegra {
+  Variant codigoImposto;
+  Variant variacaoImposto;
+  std::optional<std::string> tipoCalculo;  // upper case, trimmed; none: any kind
+  Regra regra;
+};
+using Regras = std::vector<LinhaRegra>;
+
+Regras CarregarRegras(Database& db) {
+  Regras regras;
+  for (auto& row : db.Select(kSqlRegras, rtl::Null, StatementKind::Service).Rows) {
+    LinhaRegra& linha = regras.emplace_back();
+    linha.codigoImposto = std::move(row[0]);
+    linha.variacaoImposto = std::move(row[1]);
+    if (!row[2].IsNull()) linha.tipoCalculo = row[2].AsString();
+    linha.regra.multaDia = PercentualOpcional(row[3]);
+    linha.regra.multaMaxima = PercentualOpcional(row[4]);
+    linha.regra.juroMes = PercentualOpcional(row[5]);
+    linha.regra.correcaoMes = PercentualOpcional(row[6]);
+    linha.regra.juroAnual = PercentualOpcional(row[7]);
+    if (!row[8].IsNull() && !rtl::Trim(row[8].AsString()).empty()) linha.regra.erro = row[8].AsString();
+  }
+  return regras;
+}
+
+// A monthly series: (month as 'YYYY-MM-01', value) in month order.
+struct SerieMensal {
+  std::vector<std::pair<std::string, double>> meses;
+};
+struct Selic : SerieMensal {};
+struct IndiceCorrecao : SerieMensal {};
+
+template <class Serie>
+Serie CarregarSerie(Database& db, const char* sql) {
+  Serie serie;
+  for (auto& row : db.Select(sql, rtl::Null, StatementKind::Service).Rows) {
+    serie.meses.emplace_back(row[0].AsString(), row[1].IsNull() ? 0.0 : row[1].AsFloat());
+  }
+  return serie;
+}
+
 // Months counted from year 0: consecutive months differ by 1.
 int IndiceMes(TDateTime d) {
   int year = 0, month = 0, day = 0;
@@ -134,13 +198,19 @@ TDateTime InicioMes(int indice) { return rtl::EncodeDate(indice / 12, indice % 1
 
 int DivisaoParaCima(int a, int b) { return (a + b - 1) / b; }
 
-// The sum of a monthly series over the months first..last (indices), 0 when the range is empty.
-double SomaMensal(Database& db, const char* sql, int primeiro, int ultimo) {
+// The sum of a monthly series over the months first..last (indices), 0 when the range is empty; added in month
+// order as the database's exact total adds.
+double SomaMensal(const SerieMensal& serie, int primeiro, int ultimo) {
   if (primeiro > ultimo) return 0.0;
-  const auto result =
-      db.Select(sql, rtl::VarArrayOf({InicioMes(primeiro), InicioMes(ultimo)}), StatementKind::Service, 1);
-  if (result.Rows.empty() || result.Rows.front().front().IsNull()) return 0.0;
-  return result.Rows.front().front().AsFloat();
+  const std::string inicio = rtl::DateToIso(InicioMes(primeiro));
+  const std::string fim = rtl::DateToIso(InicioMes(ultimo));
+  const auto antes = [](const auto& mes, const std::string& data) { return mes.first < data; };
+  const auto depois = [](const std::string& data, const auto& mes) { return data < mes.first; };
+  exactsum::Total total;
+  const auto primeiroMes = std::lower_bound(serie.meses.begin(), serie.meses.end(), inicio, antes);
+  const auto alemDoUltimo = std::upper_bound(primeiroMes, serie.meses.end(), fim, depois);
+  for (auto it = primeiroMes; it != alemDoUltimo; ++it) total.Add(it->second);
+  return total.Value();
 }
 
 Json Data(TDateTime d) { return rtl::DateToIso(d); }
@@ -180,19 +250,16 @@ struct TnCtrDMControleMultaJuro::State {
   }
   bool Sindical() const { return tipoCalculo == "GRCS"; }
 
-  Regra CarregarRegra(Database& db) const {
-    Regra regra;
-    const auto result =
-        db.Select(kSqlRegra, rtl::VarArrayOf({codigoImposto, variacaoImposto, tipoCalculo}), StatementKind::Service, 1);
-    if (result.Rows.empty()) return regra;
-    const auto& row = result.Rows.front();
-    regra.multaDia = PercentualOpcional(row[0]);
-    regra.multaMaxima = PercentualOpcional(row[1]);
-    regra.juroMes = PercentualOpcional(row[2]);
-    regra.correcaoMes = PercentualOpcional(row[3]);
-    regra.juroAnual = PercentualOpcional(row[4]);
-    if (!row[5].IsNull() && !rtl::Trim(row[5].AsString()).empty()) regra.erro = row[5].AsString();
-    return regra;
+  // The matching rule row: the first in the kept order (most specific first); none gives the built-in rules.
+  Regra RegraAplicavel(Database& db) const {
+    const Regras& regras = KeptRows<Regras>(db, {"NH_MULTAJURO"}, CarregarRegras);
+    for (const auto& linha : regras) {
+      if (ChaveCombina(linha.codigoImposto, codigoImposto) && ChaveCombina(linha.variacaoImposto, variacaoImposto) &&
+          (!linha.tipoCalculo || *linha.tipoCalculo == tipoCalculo)) {
+        return linha.regra;
+      }
+    }
+    return {};
   }
 
   // The percentage of one result; due and limit are dates without time, the due date not zero.
@@ -215,10 +282,18 @@ struct TnCtrDMControleMultaJuro::State {
       case Resultado::Juro:
         if (regra.juroMes) return *regra.juroMes * meses;
         if (Sindical()) return kJuroSindicalMes * meses;
-        return SomaMensal(db, kSqlSelic, mesVencimento + 1, mesLimite - 1) + (mesLimite > mesVencimento ? 1.0 : 0.0);
+        return SomaMensal(
+                   KeptRows<Selic>(db, {"NH_SELIC"}, [](Database& d) { return CarregarSerie<Selic>(d, kSqlSelic); }),
+                   mesVencimento + 1, mesLimite - 1) +
+               (mesLimite > mesVencimento ? 1.0 : 0.0);
       case Resultado::Correcao:
         if (regra.correcaoMes) return *regra.correcaoMes * meses;
-        if (Sindical()) return SomaMensal(db, kSqlIndiceCorrecao, mesVencimento + 1, mesLimite);
+        if (Sindical()) {
+          const auto& indice = KeptRows<IndiceCorrecao>(db, {"NH_INDICECORRECAO"}, [](Database& d) {
+            return CarregarSerie<IndiceCorrecao>(d, kSqlIndiceCorrecao);
+          });
+          return SomaMensal(indice, mesVencimento + 1, mesLimite);
+        }
         return 0.0;
       case Resultado::JuroAnual:
         return regra.juroAnual.value_or(kJuroAnual) * dias / 365.0;
@@ -236,7 +311,7 @@ struct TnCtrDMControleMultaJuro::State {
     Database& db = CurrentDatabase();
     try {
       RaiseInjectedFailure(db, op);
-      const Regra regra = CarregarRegra(db);
+      const Regra regra = RegraAplicavel(db);
       if (!regra.erro.empty()) throw rtl::Exception(regra.erro);
       const TDateTime vencimento = rtl::DateOf(dataVencimento);
       if (vencimento.IsZero()) throw rtl::Exception(kMsgVencimento);
