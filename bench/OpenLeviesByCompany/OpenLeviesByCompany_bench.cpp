@@ -5,19 +5,18 @@
 // employees of each establishment with FGTS debits.
 //
 //   OpenLeviesByCompany_bench [--establishments 1000] [--debits-per-kind 150000] [--db FILE] [--repeat 3]
+#include <fmt/format.h>
+
 #include <cmath>
 #include <memory>
 #include <set>
 
 #include "OpenLeviesByCompany/KindStatements.h"
-#include "bench/LevyBench.h"
+#include "bench/Harness.h"
 
 namespace {
 
 using namespace plugins::OpenLeviesByCompany;
-
-constexpr const char* kIsoInicial = "2023-01-01";
-constexpr const char* kIsoFinal = "2025-12-31";
 
 // The report's statements, prepared once.
 class BareRun {
@@ -50,7 +49,7 @@ private:
 };
 
 std::uint64_t BareRun::Run() {
-  sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  const bench::ReadTransaction transaction(db_);
   main_.Run();
   std::vector<std::string> groups;
   groups_.Rows(
@@ -64,50 +63,45 @@ std::uint64_t BareRun::Run() {
         double valor;
       };
       std::vector<Row> rows;
-      kinds_[i]
-          ->Bind(1, group)
-          .Bind(2, std::string(kIsoInicial))
-          .Bind(3, std::string(kIsoFinal))
-          .Rows([&](sqlite3_stmt* st) {
-            rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2),
-                            sqlite3_column_double(st, 8)});
-          });
+      kinds_[i]->Bind(1, group).Bind(2, bench::kIsoInicial).Bind(3, bench::kIsoFinal).Rows([&](sqlite3_stmt* st) {
+        rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2),
+                        sqlite3_column_double(st, 8)});
+      });
       for (const auto& r : rows) {
         bool nothingPaid = true;
         double paid = 0;
-        paid_[i]->Bind(1, r.empresa).Bind(2, r.key).Bind(3, std::string(kIsoFinal)).Rows([&](sqlite3_stmt* st) {
+        paid_[i]->Bind(1, r.empresa).Bind(2, r.key).Bind(3, bench::kIsoFinal).Rows([&](sqlite3_stmt* st) {
           nothingPaid = sqlite3_column_type(st, 0) == SQLITE_NULL;
           paid = sqlite3_column_double(st, 0);
         });
         if (!nothingPaid && std::round((r.valor - paid) * 100) == 0) continue;
         ++listed;
         if (kTiposDebito[i].kind == support::Kind::FGTS && employees.emplace(r.empresa, r.estab).second) {
-          employees_.Bind(1, r.empresa)
-              .Bind(2, r.estab)
-              .Bind(3, std::string(kIsoInicial))
-              .Bind(4, std::string(kIsoFinal))
-              .Run();
+          employees_.Bind(1, r.empresa).Bind(2, r.estab).Bind(3, bench::kIsoInicial).Bind(4, bench::kIsoFinal).Run();
         }
       }
     }
   }
-  sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   return listed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::unique_ptr<BareRun> bare;
-  return bench::Measure(argc, argv, "OpenLeviesByCompany",
-                        {{"pDataInicial", "01/01/2023"},
-                         {"pDataFinal", "31/12/2025"},
-                         {"pTipoData", "1"},
-                         {"pTotalEstab", "1"},
-                         {"pFuncionariosDeclarados", "1"},
-                         {"pTipoFGTSFunc", "0"}},
-                        [&bare](sqlite3* db) {
-                          if (!bare) bare = std::make_unique<BareRun>(db);
-                          return bare->Run();
-                        });
+  bench::CommandLine cli("The taxes payable by company against their bare SQL");
+  CLI11_PARSE(cli.app, argc, argv);
+  return bench::Main("OpenLeviesByCompany", [&] {
+    const bench::Bench b(cli.options, "OpenLeviesByCompany",
+                         {{"pDataInicial", bench::kDataInicial},
+                          {"pDataFinal", bench::kDataFinal},
+                          {"pTipoData", "1"},
+                          {"pTotalEstab", "1"},
+                          {"pFuncionariosDeclarados", "1"},
+                          {"pTipoFGTSFunc", "0"}});
+    BareRun bare(b.Handle());
+    std::uint64_t listed = 0;
+    b.Measure([&] { listed = bare.Run(); });
+    fmt::print("debits        {} listed\n", listed);
+    return 0;
+  });
 }

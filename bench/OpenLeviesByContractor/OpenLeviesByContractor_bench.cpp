@@ -3,17 +3,14 @@
 // amount per debit. No fine and interest: the calculator's own statements are the OpenLeviesList benchmark's subject.
 //
 //   OpenLeviesByContractor_bench [--establishments 1000] [--debits-per-kind 150000] [--db FILE] [--repeat 3]
-#include <memory>
+#include <fmt/format.h>
 
 #include "OpenLeviesByContractor/Statements.h"
-#include "bench/LevyBench.h"
+#include "bench/Harness.h"
 
 namespace {
 
 using namespace plugins::OpenLeviesByContractor;
-
-constexpr const char* kIsoInicial = "2023-01-01";
-constexpr const char* kIsoFinal = "2025-12-31";
 
 // The report's statements, prepared once.
 class BareRun {
@@ -25,20 +22,18 @@ public:
         paid_(db, "select SUM(VALORCREDITO) from CREDITOGPS where CODIGOEMPRESA = ?1 and CHAVEDEBITOGPS = ?2") {}
 
   std::uint64_t Run() {
-    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    const bench::ReadTransaction transaction(db_);
     std::vector<std::int64_t> parties;
     main_.Rows([&](sqlite3_stmt* s) { parties.push_back(sqlite3_column_int64(s, 0)); });
     std::uint64_t listed = 0;
     for (const std::int64_t party : parties) {
       std::vector<std::pair<std::int64_t, std::int64_t>> rows;  // company, key
-      debits_.Bind(1, party)
-          .Bind(2, std::string(kIsoInicial))
-          .Bind(3, std::string(kIsoFinal))
-          .Rows([&](sqlite3_stmt* s) { rows.emplace_back(sqlite3_column_int64(s, 9), sqlite3_column_int64(s, 0)); });
+      debits_.Bind(1, party).Bind(2, bench::kIsoInicial).Bind(3, bench::kIsoFinal).Rows([&](sqlite3_stmt* s) {
+        rows.emplace_back(sqlite3_column_int64(s, 9), sqlite3_column_int64(s, 0));
+      });
       for (const auto& [company, key] : rows) paid_.Bind(1, company).Bind(2, key).Run();
       listed += rows.size();
     }
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     return listed;
   }
 
@@ -50,11 +45,16 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::unique_ptr<BareRun> bare;
-  return bench::Measure(argc, argv, "OpenLeviesByContractor",
-                        {{"pDataInicial", "01/01/2023"}, {"pDataFinal", "31/12/2025"}, {"pTipoData", "1"}},
-                        [&bare](sqlite3* db) {
-                          if (!bare) bare = std::make_unique<BareRun>(db);
-                          return bare->Run();
-                        });
+  bench::CommandLine cli("The open debits of third parties against their bare SQL");
+  CLI11_PARSE(cli.app, argc, argv);
+  return bench::Main("OpenLeviesByContractor", [&] {
+    const bench::Bench b(
+        cli.options, "OpenLeviesByContractor",
+        {{"pDataInicial", bench::kDataInicial}, {"pDataFinal", bench::kDataFinal}, {"pTipoData", "1"}});
+    BareRun bare(b.Handle());
+    std::uint64_t listed = 0;
+    b.Measure([&] { listed = bare.Run(); });
+    fmt::print("debits        {} listed\n", listed);
+    return 0;
+  });
 }

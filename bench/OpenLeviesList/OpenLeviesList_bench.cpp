@@ -9,38 +9,26 @@
 // is used as it stands, or generated into when it does not exist. --verify also runs the report once with a
 // recording sink and checks that the bare run issues the same number of statements of each kind.
 #include <fmt/format.h>
-#include <sqlite3.h>
 
-#include <CLI/CLI.hpp>
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <map>
-#include <set>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "../Outputs.h"
 #include "LevyCore/Walk.h"
 #include "OpenLeviesList/KindStatements.h"
-#include "bench/LevyBench.h"
-#include "host/Database.h"
-#include "host/Generate.h"
+#include "bench/Harness.h"
 #include "host/PrintFrameLib.h"
-#include "host/Session.h"
 #include "support/LedgerKind.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::kIsoFinal;
+using bench::kIsoInicial;
 
-constexpr const char* kDataInicial = "01/01/2023";
-constexpr const char* kDataFinal = "31/12/2025";
 constexpr const char* kDataBase = "31/03/2026";
-constexpr const char* kIsoInicial = "2023-01-01";
-constexpr const char* kIsoFinal = "2025-12-31";
 
 // ---------------------------------------------------------------------------------------------------------------
 // Dates of the database's ISO texts, through the host runtime.
@@ -69,11 +57,7 @@ std::string KindStatement(const support::KindStatement& k) {
   return std::string(k.sql) + std::string(kSqlPorDataFinal) + std::string(kSqlOrdem) + std::string(k.order);
 }
 
-struct Counts {
-  std::uint64_t queries = 0;  // opened or re-run datasets
-  std::uint64_t lookups = 0;  // single values of the report
-  std::uint64_t service = 0;  // the calculator's statements
-};
+using Counts = bench::StatementCounter::Counts;
 
 class BareRun {
 public:
@@ -109,7 +93,7 @@ public:
     quotas_.clear();
     rulesRead_ = false;
     Counts counts;
-    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    const bench::ReadTransaction transaction(db_);
     struct Estab {
       std::int64_t empresa, estab;
     };
@@ -133,8 +117,8 @@ public:
         kinds_[i]
             ->Bind(1, e.empresa)
             .Bind(2, e.estab)
-            .Bind(3, std::string(kIsoInicial))
-            .Bind(4, std::string(kIsoFinal))
+            .Bind(3, kIsoInicial)
+            .Bind(4, kIsoFinal)
             .Rows([&](sqlite3_stmt* s) {
               const auto* lcto = sqlite3_column_text(s, 4);
               rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
@@ -146,7 +130,7 @@ public:
         for (const auto& r : rows) {
           bool nothingPaid = true;
           double paid = 0;
-          paid_[i]->Bind(1, e.empresa).Bind(2, r.key).Bind(3, std::string(kIsoFinal)).Rows([&](sqlite3_stmt* s) {
+          paid_[i]->Bind(1, e.empresa).Bind(2, r.key).Bind(3, kIsoFinal).Rows([&](sqlite3_stmt* s) {
             nothingPaid = sqlite3_column_type(s, 0) == SQLITE_NULL;
             paid = sqlite3_column_double(s, 0);
           });
@@ -168,16 +152,11 @@ public:
           Calculator(counts);
         }
         if (kTiposDebito[i].kind == support::Kind::FGTS && !rows.empty()) {
-          funcionarios_.Bind(1, e.empresa)
-              .Bind(2, e.estab)
-              .Bind(3, std::string(kIsoInicial))
-              .Bind(4, std::string(kIsoFinal))
-              .Run();
+          funcionarios_.Bind(1, e.empresa).Bind(2, e.estab).Bind(3, kIsoInicial).Bind(4, kIsoFinal).Run();
           ++counts.queries;
         }
       }
     }
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     return counts;
   }
 
@@ -233,11 +212,10 @@ public:
   }
 
   void Run() {
-    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    const bench::ReadTransaction transaction(db_);
     for (auto& statement : statements_) {
       statement->BindNamed(":DataInicial", kIsoInicial).BindNamed(":DataFinal", kIsoFinal).Run();
     }
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   }
 
 private:
@@ -247,122 +225,40 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------------
 
-// Counts the statements a run records, by what they were run for.
-class CountingSink final : public host::RunSink {
-public:
-  void Begin(const host::Json&) override {}
-  void Event(const host::Json& e) override {
-    if (e.value("type", "") != "statement") return;
-    const std::string kind = e.value("kind", "");
-    if (kind == "open" || kind == "refresh") ++counts.queries;
-    if (kind == "lookup") ++counts.lookups;
-    if (kind == "service") ++counts.service;
-  }
-  void End(const host::Json&) override {}
-  Counts counts;
-};
-
-host::RunRequest Request(bool fineAndInterest) {
-  host::RunRequest request;
-  request.deliverable = "OpenLeviesList";
-  request.definition = host::ReportDefinition::ForDeliverable("OpenLeviesList");
-  request.parameters = {{"pDataInicial", kDataInicial},
-                        {"pDataFinal", kDataFinal},
-                        {"pTipoData", "1"},
-                        {"pTipoFGTSFunc", "1"},
-                        {"pCalcularJurosMulta", fineAndInterest ? "1" : "0"},
-                        {"pDataBase", kDataBase}};
-  return request;
+bench::Parameters Parameters(bool fineAndInterest) {
+  return {{"pDataInicial", bench::kDataInicial},
+          {"pDataFinal", bench::kDataFinal},
+          {"pTipoData", "1"},
+          {"pTipoFGTSFunc", "1"},
+          {"pCalcularJurosMulta", fineAndInterest ? "1" : "0"},
+          {"pDataBase", kDataBase}};
 }
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-struct TempFile {
-  std::string path;
-  ~TempFile() {
-    if (!path.empty()) std::filesystem::remove(path);
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app("Benchmark of OpenLeviesList against its bare SQL");
-  int establishments = 1000;
-  int debitsPerKind = 150000;
-  int repeat = 3;
-  std::string dbPath;
+  bench::CommandLine cli("The taxes payable by establishment against their bare SQL");
   bool verify = false;
   bool withoutFine = false;
-  app.add_option("--establishments", establishments, "establishments of the generated data");
-  app.add_option("--debits-per-kind", debitsPerKind, "debits of each debit table");
-  app.add_option("--db", dbPath, "database file to use (generated when it does not exist)");
-  app.add_option("--repeat", repeat, "timed runs of each side (the best one counts)");
-  app.add_flag("--verify", verify, "check that the bare run issues the report's statements");
-  app.add_flag("--without-fine", withoutFine, "run without fine and interest");
-  CLI11_PARSE(app, argc, argv);
+  cli.app.add_flag("--verify", verify, "check that the bare run issues the report's statements");
+  cli.app.add_flag("--without-fine", withoutFine, "run without fine and interest");
+  CLI11_PARSE(cli.app, argc, argv);
   const bool fine = !withoutFine;
-
-  try {
-    TempFile temporary;
-    if (dbPath.empty()) {
-      temporary.path =
-          (std::filesystem::temp_directory_path() / fmt::format("openlevies-{}.sqlite", getpid())).string();
-      dbPath = temporary.path;
-    }
-    const bool generate = !std::filesystem::exists(dbPath);
-    host::Database db(dbPath);
-    const host::ScopedCurrentDatabase current(db);
-    if (generate) {
-      const auto start = Clock::now();
-      db.LoadSchema();
-      host::GenerateScaleData(db, {.establishments = establishments, .debitsPerKind = debitsPerKind, .seed = 1});
-      fmt::print("generated {} establishments, {} debits per table in {:.1f} s\n", establishments, debitsPerKind,
-                 Seconds(Clock::now() - start));
-    }
-    const host::Plugin plugin(host::Plugin::Resolve("OpenLeviesList"));
-    const auto request = Request(fine);
-
-    BareRun bare(db.Handle());
-    FloorRun floor(db.Handle());
-    Counts bareCounts;
-    double bestBare = 1e300, bestRun = 1e300, bestFloor = 1e300;
-    for (int i = 0; i < std::max(1, repeat); ++i) {
-      auto start = Clock::now();
-      bareCounts = bare.Run(fine);
-      bestBare = std::min(bestBare, Seconds(Clock::now() - start));
-
-      start = Clock::now();
-      floor.Run();
-      bestFloor = std::min(bestFloor, Seconds(Clock::now() - start));
-
-      host::NullSink sink;
-      start = Clock::now();
-      const auto outcome = host::RunReport(plugin, request, sink);
-      bestRun = std::min(bestRun, Seconds(Clock::now() - start));
-      if (outcome.raised) throw std::runtime_error("the report raised: " + outcome.exceptionMessage);
-    }
-    const auto outputs = bench::TimeOutputs(plugin, request, repeat);
-    fmt::print("statements: {} queries, {} lookups, {} calculator\n", bareCounts.queries, bareCounts.lookups,
-               bareCounts.service);
-    fmt::print("run           {:.3f} s  (output discarded)\n", bestRun);
-    bench::PrintRatios(outputs, bestBare, bestFloor);
-
-    if (verify) {
-      CountingSink counting;
-      const auto outcome = host::RunReport(plugin, request, counting);
-      if (outcome.raised) throw std::runtime_error("the report raised: " + outcome.exceptionMessage);
-      const auto& c = counting.counts;
-      // The calculator's tables were read by an earlier run on this connection: the report reads them at most once.
-      const bool same =
-          c.queries == bareCounts.queries && c.lookups == bareCounts.lookups && c.service <= bareCounts.service;
-      fmt::print("report statements: {} queries, {} lookups, {} calculator: {}\n", c.queries, c.lookups, c.service,
-                 same ? "the same" : "DIFFERENT");
-      if (!same) return 1;
-    }
-  } catch (const std::exception& e) {
-    fmt::print(stderr, "{}\n", e.what());
-    return 1;
-  }
-  return 0;
+  return bench::Main("OpenLeviesList", [&] {
+    const bench::Bench b(cli.options, "OpenLeviesList", Parameters(fine));
+    BareRun bare(b.Handle());
+    FloorRun floor(b.Handle());
+    Counts counts;
+    b.Measure([&] { counts = bare.Run(fine); }, [&] { floor.Run(); });
+    fmt::print("statements    {} queries, {} lookups, {} calculator\n", counts.queries, counts.lookups, counts.service);
+    if (!verify) return 0;
+    bench::StatementCounter counter;
+    bench::Check(host::RunReport(b.Plugin(), b.request, counter));
+    const auto& c = counter.counts;
+    // The calculator's tables were read by an earlier run on this connection: the report reads them at most once.
+    const bool same = c.queries == counts.queries && c.lookups == counts.lookups && c.service <= counts.service;
+    fmt::print("report        {} queries, {} lookups, {} calculator: {}\n", c.queries, c.lookups, c.service,
+               same ? "the same" : "DIFFERENT");
+    return same ? 0 : 1;
+  });
 }

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
+#include "host/HostAccess.h"
 #include "host/LedgerCoreLib.h"
+#include "host/PrintFrameLib.h"
 #include "host/Session.h"
 
 namespace {
@@ -72,6 +75,111 @@ TEST(SessionSinks, TheTextFormPrintsAValueOnlyWhileItsLabelIsVisible) {
                {"labels", {{"etiFone", {{"visible", true}}}}}});
   sink->End(Json::object());
   EXPECT_NE(out.str().find("[11 3030][    ][      ][]"), std::string::npos) << out.str();
+}
+
+// A section as the engine hands it, with the main dataset's row and the object captions.
+class RowSection final : public host::SectionRecord {
+public:
+  std::map<std::string, std::string> vars;
+  std::map<std::string, std::string> captions;
+  std::map<std::string, host::rtl::Variant> row;
+
+  const std::string* Var(std::string_view name) const override {
+    const auto it = vars.find(std::string(name));
+    return it == vars.end() ? nullptr : &it->second;
+  }
+  const host::LabelState* Label(std::string_view) const override { return nullptr; }
+  void Vars(host::FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const override {
+    for (const auto& [name, value] : vars) visit(name, value, true, true);
+  }
+  void Labels(host::FunctionRef<void(std::string_view, const host::LabelState&, bool)>) const override {}
+  void Captions(host::FunctionRef<void(std::string_view, std::string_view, bool)> visit) const override {
+    for (const auto& [object, text] : captions) visit(object, text, true);
+  }
+  const host::rtl::Variant* MainField(std::string_view name) const override {
+    const auto it = row.find(std::string(name));
+    return it == row.end() ? nullptr : &it->second;
+  }
+};
+
+// Fields of the main dataset's row and object captions take the width, alignment and label forms of variables; a
+// number or a date goes through its display mask.
+TEST(SessionSinks, TheTextFormShowsFieldsOfTheMainRowAndObjectCaptions) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"[{Step_1.NOMEESTAB}]", "[Padaria Água]"},
+      {"[{Step_1.NOMEESTAB:14}][{step_1.NOMEESTAB:>13}]", "[Padaria Água  ][ Padaria Água]"},
+      {"[{Step_1.VALORDEBITO:>10|#,##0.00}][{Step_1.VALORDEBITO}]", "[  1.234,50][1234,5]"},
+      {"[{Step_1.CODIGO|000}][{Step_1.CODIGO:3}]", "[007][7  ]"},
+      {"[{Step_1.DATAFINAL|mm/yyyy}][{Step_1.DATAFINAL}]", "[03/2024][31/03/2024]"},
+      {"[{Step_1.NOMEESTAB|#,##0.00}]", "[Padaria Água]"},  // a text has no mask
+      {"[{Step_1.NULO:2|#,##0.00}][{Step_1.AUSENTE:3}][{NOMEESTAB}]", "[  ][   ][]"},
+      {"[{Step_1.NOMEESTAB:4?etiOculta}][{caption:Step_1.NomeSind:3?etiOculta}]", "[    ][   ]"},
+      {"[{caption:Step_1.NomeSind}][{CAPTION:step_1.nomesind:>8}]", "[FETAG ][  FETAG ]"},
+      {"[{caption:Step_1.Vazio:2}][{caption:Ausente}]", "[  ][]"},
+      {"[{caption:Step_1.NomeSind@etiValor}{RTexto}]", "[FETAG x]"},
+  };
+  RowSection section;
+  section.section = 8;
+  section.vars = {{"RTexto", "x"}};
+  section.captions = {{"Step_1.NomeSind", "FETAG "}, {"Step_1.Vazio", ""}};
+  section.row = {{"NOMEESTAB", host::rtl::Variant("Padaria Água")},
+                 {"VALORDEBITO", host::rtl::Variant(1234.5)},
+                 {"CODIGO", host::rtl::Variant(7)},
+                 {"DATAFINAL", host::rtl::Variant(host::rtl::EncodeDate(2024, 3, 31))},
+                 {"NULO", host::rtl::Variant()}};
+  for (const auto& c : cases) {
+    host::ReportDefinition definition;
+    definition.labels["etiOculta"].visible = false;
+    definition.sections[8].text = c.text;
+    std::ostringstream out;
+    auto sink = host::MakeTextSink(out, definition);
+    sink->Begin(Json::object());
+    sink->Section(section);
+    sink->End(Json::object());
+    EXPECT_NE(out.str().find(std::string("\n") + c.expected + "\n"), std::string::npos) << c.text << "\n" << out.str();
+  }
+}
+
+// The engine shows the row current as each section printed and resolves captions on it; a record read back keeps the
+// captions but no row.
+TEST(SessionSinks, TheTextFormFollowsTheMainRowAsEachSectionPrinted) {
+  host::ReportDefinition definition;
+  definition.header = false;
+  definition.sections[10].text = "{step_1.nomeestab:8}|{caption:Step_1.Nome}|{Step_1.VALOR:>8|#,##0.00}";
+  std::ostringstream text;
+  auto textSink = host::MakeTextSink(text, definition);
+  host::MemorySink memory;
+  auto tee = host::MakeTeeSink({textSink.get(), &memory});
+  host::RunContext context(*tee);
+  tee->Begin(Json::object());
+  {
+    host::printframe::TnrwReport report(context, definition);
+    auto ds = std::make_unique<host::uicore::TnClientDataSet>();
+    ds->Load("select",
+             {{"NomeEstab", host::uicore::TFieldType::ftString, 40}, {"Valor", host::uicore::TFieldType::ftFloat, 0}},
+             {{"Padaria", 10.5}, {"Mercado", 2000.0}});
+    host::HostAccess::SetMainDataSet(report, std::move(ds));
+    report.RepObjCaption("Step_1.Nome", "<[Step_1.NomeEstab]>");
+    auto& rows = *host::HostAccess::MainDataSet(report);
+    rows.First();
+    report.RepPrintSection(10);
+    rows.Next();
+    report.RepPrintSection(10);
+  }
+  tee->End(Json::object());
+  EXPECT_NE(text.str().find("\nPadaria |<Padaria>|   10,50\nMercado |<Mercado>|2.000,00\n"), std::string::npos)
+      << text.str();
+
+  std::ostringstream replayed;
+  auto again = host::MakeTextSink(replayed, definition);
+  again->Begin(Json::object());
+  for (const auto& e : memory.Record()["events"]) again->Event(e);
+  again->End(Json::object());
+  EXPECT_NE(replayed.str().find("\n        |<Mercado>|        \n"), std::string::npos) << replayed.str();
 }
 
 TEST(SessionSinks, TheStreamedJsonIsOneObjectWithTheEventsInOrder) {

@@ -168,6 +168,11 @@ public:
   virtual void Labels(FunctionRef<void(std::string_view name, const LabelState& state, bool fresh)> visit) const = 0;
   // The object captions, resolved on the main dataset's row; `fresh` when the text differs from the previous one.
   virtual void Captions(FunctionRef<void(std::string_view object, std::string_view text, bool fresh)> visit) const = 0;
+  // One object's caption, resolved on the main dataset's row; none when the run set no caption for it.
+  virtual std::optional<std::string> Caption(std::string_view object) const;
+  // A field of the main dataset's current row as the section printed (by name, without regard to case); null when
+  // the dataset is closed or empty, or has no such field. The value is seen for the length of the call.
+  virtual const rtl::Variant* MainField(std::string_view name) const;
 
   // The section event as one JSON object with its full state.
   Json ToJson() const;

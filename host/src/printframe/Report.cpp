@@ -260,6 +260,16 @@ void TnrwReport::Snapshot(int section) {
         visit(object, text, before == r_.book_->captions.end() || before->second != text);
       }
     }
+    std::optional<std::string> Caption(std::string_view object) const override {
+      const auto it = r_.captions_.find(object);
+      if (it == r_.captions_.end()) return std::nullopt;
+      return r_.ResolveCaption(it->second);
+    }
+    const rtl::Variant* MainField(std::string_view name) const override {
+      auto* ds = r_.mainDataSet_.get();
+      auto* field = ds != nullptr && ds->Active() && !ds->IsEmpty() ? ds->FindField(name) : nullptr;
+      return field != nullptr ? &field->Value() : nullptr;
+    }
     // What this section stated becomes what the next one is compared with.
     void Book() {
       auto& book = *r_.book_;

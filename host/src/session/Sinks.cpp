@@ -60,6 +60,16 @@ Json RecordEvent::ToJson() const {
 
 SectionRecord::~SectionRecord() = default;
 
+std::optional<std::string> SectionRecord::Caption(std::string_view object) const {
+  std::optional<std::string> found;
+  Captions([&](std::string_view name, std::string_view text, bool) {
+    if (rtl::SameText(name, object)) found.emplace(text);
+  });
+  return found;
+}
+
+const rtl::Variant* SectionRecord::MainField(std::string_view) const { return nullptr; }
+
 Json SectionRecord::ToJson() const {
   Json event = {{fields::kType, events::kSection},
                 {fields::kSection, section},
@@ -428,7 +438,10 @@ private:
 class JsonSection final : public SectionRecord {
 public:
   explicit JsonSection(const Json& e)
-      : vars_(Member(e, fields::kVars)), labels_(Member(e, fields::kLabels)), changed_(Member(e, fields::kChanged)) {
+      : vars_(Member(e, fields::kVars)),
+        labels_(Member(e, fields::kLabels)),
+        changed_(Member(e, fields::kChanged)),
+        captions_(Member(e, fields::kCaptions)) {
     section = e.value(fields::kSection, 0);
     for (const auto& [name, state] : labels_.items()) {
       states_.emplace_back(name, LabelState{state.value(fields::kVisible, true), state.value(fields::kLeft, 0),
@@ -459,7 +472,11 @@ public:
   void Labels(FunctionRef<void(std::string_view, const LabelState&, bool)> visit) const override {
     for (const auto& [name, state] : states_) visit(name, state, true);
   }
-  void Captions(FunctionRef<void(std::string_view, std::string_view, bool)>) const override {}
+  void Captions(FunctionRef<void(std::string_view, std::string_view, bool)> visit) const override {
+    for (const auto& [object, text] : captions_.items()) {
+      visit(object, text.is_string() ? text.get<std::string_view>() : std::string_view(), true);
+    }
+  }
 
 private:
   static const Json& Member(const Json& e, const char* name) {
@@ -470,6 +487,7 @@ private:
   const Json& vars_;
   const Json& labels_;
   const Json& changed_;
+  const Json& captions_;  // the record keeps no field of the main dataset's row: a section read back shows none
   std::vector<std::pair<std::string, LabelState>> states_;
 };
 
@@ -477,7 +495,9 @@ private:
 // (right-aligned), or "{Name:N@label}" and "{Name@label}" (aligned as the label's alignment byte was when the
 // section printed: 0 text, left; 1 amount, right). "{?label}" is a check mark: "X" when the label was visible as the
 // section printed (a label the run never touched as the definition has it), else a blank; "{Name?label}" (width
-// forms too) prints the value only then.
+// forms too) prints the value only then. In place of a variable a part may name a field of the main dataset's row
+// as the section printed, "{Step_1.FIELD}" (a number or a date through a display mask: "{Step_1.FIELD:>14|#,##0.00}",
+// "{Step_1.FIELD|mm/yyyy}"), or an object's caption, "{caption:Object}"; the width and label forms apply to both.
 class SectionTemplate {
 public:
   SectionTemplate(const std::string& text, const std::map<std::string, LabelDef, rtl::CaseInsensitiveLess>& labels) {
@@ -502,6 +522,10 @@ public:
         continue;
       }
       part.kind = Part::Var;
+      if (const auto bar = field.find('|'); bar != std::string::npos) {
+        part.mask = field.substr(bar + 1);
+        field.erase(bar);
+      }
       if (const auto mark = field.find('?'); mark != std::string::npos) {
         part.showLabel = field.substr(mark + 1);
         field.erase(mark);
@@ -511,6 +535,11 @@ public:
       if (const auto at = field.find('@'); at != std::string::npos) {
         part.alignLabel = field.substr(at + 1);
         field.erase(at);
+      }
+      if (StripPrefix(field, kCaptionPrefix)) {
+        part.kind = Part::Caption;
+      } else if (StripPrefix(field, kMainDataSetPrefix)) {
+        part.kind = Part::Field;
       }
       part.name = field;
       if (const auto colon = field.find(':'); colon != std::string::npos) {
@@ -543,28 +572,24 @@ public:
           break;
         }
         case Part::Var: {
-          bool right = false;
-          if (!part.alignLabel.empty()) {
-            const LabelState* label = s.Label(part.alignLabel);
-            right = label != nullptr && label->alignment == 1;
-          }
-          if (part.forced != Part::Unforced) right = part.forced == Part::Right;
           const std::string* found = part.found;
           if (found == nullptr) {
             found = s.Var(part.name);
             if (s.lasting) part.found = found;
           }
-          bool shown = true;
-          if (!part.showLabel.empty()) {
-            const LabelState* label = s.Label(part.showLabel);
-            shown = label ? label->visible : part.definedVisible;
-          }
-          const std::string_view value = found && shown ? std::string_view(*found) : std::string_view();
-          const std::size_t len = part.width > 0 ? CodePoints(value) : 0;
-          const std::size_t pad = len < part.width ? part.width - len : 0;
-          if (right) out.append(pad, ' ');
-          out += value;
-          if (!right) out.append(pad, ' ');
+          Place(s, part, found ? std::string_view(*found) : std::string_view(), out);
+          break;
+        }
+        case Part::Field: {
+          const rtl::Variant* value = s.MainField(part.name);
+          scratch_.clear();
+          if (value != nullptr) FieldText(*value, part.mask, scratch_);
+          Place(s, part, scratch_, out);
+          break;
+        }
+        case Part::Caption: {
+          const std::optional<std::string> caption = s.Caption(part.name);
+          Place(s, part, caption ? std::string_view(*caption) : std::string_view(), out);
           break;
         }
       }
@@ -572,16 +597,60 @@ public:
   }
 
 private:
+  static constexpr std::string_view kCaptionPrefix = "caption:";
+  static constexpr std::string_view kMainDataSetPrefix = "Step_1.";  // the host's query step: the main dataset
+
   struct Part {
-    enum Kind { Text, Var, Check } kind = Text;
+    enum Kind { Text, Var, Field, Caption, Check } kind = Text;
     enum Align { Unforced, Left, Right } forced = Unforced;
-    std::string name;  // the literal text, the variable or the label
+    std::string name;  // the literal text, the variable, the field, the object or the label
     std::string alignLabel;
     std::string showLabel;  // "{Name?label}": the label whose visibility shows the value
+    std::string mask;       // "{Step_1.FIELD|mask}": the display mask of a number or a date
     std::size_t width = 0;
     bool definedVisible = false;
     mutable const std::string* found = nullptr;  // the variable's text in a lasting store, once found
   };
+
+  static bool StripPrefix(std::string& field, std::string_view prefix) {
+    if (field.size() <= prefix.size() || !rtl::SameText(std::string_view(field).substr(0, prefix.size()), prefix)) {
+      return false;
+    }
+    field.erase(0, prefix.size());
+    return true;
+  }
+
+  // A field's text: a number or a date through the part's mask when it has one, anything else as the dataset shows it.
+  static void FieldText(const rtl::Variant& value, const std::string& mask, std::string& out) {
+    using Kind = rtl::Variant::Kind;
+    if (!mask.empty() && (value.kind() == Kind::Integer || value.kind() == Kind::Float)) {
+      out = rtl::FormatFloat(mask, value.AsFloat());
+    } else if (!mask.empty() && value.kind() == Kind::Date) {
+      out = rtl::FormatDateTime(mask, value.AsDateTime());
+    } else if (!value.IsNull() && !value.IsArray()) {
+      out = value.AsString();
+    }
+  }
+
+  // The value in the part's width and alignment, or blanks of the width while its label hides it.
+  static void Place(const SectionRecord& s, const Part& part, std::string_view value, std::string& out) {
+    bool right = false;
+    if (!part.alignLabel.empty()) {
+      const LabelState* label = s.Label(part.alignLabel);
+      right = label != nullptr && label->alignment == 1;
+    }
+    if (part.forced != Part::Unforced) right = part.forced == Part::Right;
+    if (!part.showLabel.empty()) {
+      const LabelState* label = s.Label(part.showLabel);
+      if (!(label ? label->visible : part.definedVisible)) value = {};
+    }
+    const std::size_t len = part.width > 0 ? CodePoints(value) : 0;
+    const std::size_t pad = len < part.width ? part.width - len : 0;
+    if (right) out.append(pad, ' ');
+    out += value;
+    if (!right) out.append(pad, ' ');
+  }
+
   void Literal(std::string text) {
     if (text.empty()) return;
     Part part;
@@ -589,6 +658,7 @@ private:
     parts_.push_back(std::move(part));
   }
   std::vector<Part> parts_;
+  mutable std::string scratch_;  // a field's text, reused from section to section
 };
 
 class TextSink final : public RunSink {

@@ -1,0 +1,126 @@
+// What every benchmark shares: its command line, the generated database (made in a child process, so that its
+// memory is not the run's, and reused from --db), the report's plug-in and request, and the timing of the report
+// with its text form, with its JSON record and without output beside its bare statements (and their floor), printed
+// as the same ratios by every benchmark.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bench/Outputs.h"
+#include "bench/Statement.h"
+#include "host/Database.h"
+#include "host/Session.h"
+
+namespace bench {
+
+// The period most benchmarks list: three years of the generated data.
+inline constexpr const char* kDataInicial = "01/01/2023";
+inline constexpr const char* kDataFinal = "31/12/2025";
+inline constexpr const char* kIsoInicial = "2023-01-01";
+inline constexpr const char* kIsoFinal = "2025-12-31";
+
+struct Options {
+  int establishments = 1000;
+  int debitsPerKind = 150000;
+  std::string db;  // generated when it does not exist, kept afterwards; a temporary file without it
+  int repeat = 3;
+};
+
+// The options every benchmark takes; a benchmark adds its own to `app` before parsing.
+class CommandLine {
+public:
+  CommandLine(const std::string& description, int debitsPerKind = 150000, int establishments = 1000);
+  CLI::App app;
+  Options options;
+};
+
+using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+struct Times {
+  OutputTimes outputs;      // text form and JSON record
+  double noOutput = 1e300;  // seconds, the best run
+  double bare = 1e300;
+  double floor = 0;  // 0 when not measured
+  long peakKb = 0;   // the first run without output
+  long residentKb = 0;
+};
+
+// One report over the generated database.
+class Bench {
+public:
+  Bench(const Options& options, std::string_view deliverable, Parameters parameters);
+  Bench(const Bench&) = delete;
+  Bench& operator=(const Bench&) = delete;
+  ~Bench();
+
+  sqlite3* Handle() const;
+  const host::Plugin& Plugin() const { return *plugin_; }
+  const Options& Opts() const { return options_; }
+
+  // The events of one run of `request` (recorded in memory).
+  host::Json Record(const host::RunRequest& request) const;
+  // The texts of the statement events `keep` accepts of one run with `extra` after the request's parameters (a run
+  // over one establishment and a day without rows: the values are bound, so the texts are those of the real run).
+  std::vector<std::string> RecordedTexts(const Parameters& extra,
+                                         const std::function<bool(const host::Json&)>& keep) const;
+
+  // Warms the page cache with `bare`, then times, the best of the repeats each, the run without output, `bare`
+  // and `floor` (when given), then the run with its text form and with its JSON record; prints it all.
+  Times Measure(const std::function<void()>& bare, const std::function<void()>& floor = {}) const;
+
+  // Measure with, as the bare run, every statement of a recorded run of the request replayed. Returns the rows the
+  // replay read.
+  std::uint64_t MeasureRecorded() const;
+
+  host::RunRequest request;
+
+private:
+  struct Removal {
+    std::string path;
+    bool on = false;
+    ~Removal();
+  };
+  Options options_;
+  Removal removal_;
+  std::unique_ptr<host::Database> db_;
+  std::unique_ptr<host::ScopedCurrentDatabase> current_;
+  std::unique_ptr<host::Plugin> plugin_;
+};
+
+// Every establishment, as company and establishment codes in their order, read as the report's main dataset does.
+using Establishment = std::pair<std::int64_t, std::int64_t>;
+std::vector<Establishment> Establishments(Statement& main);
+
+// Throws when a run raised or left objects alive.
+void Check(const host::RunOutcome& outcome);
+
+// A statement of one establishment's rows made into one for every establishment: without its establishment filter
+// (`filter`, as the statement writes it), ordered by company and establishment first.
+std::string ForEveryEstablishment(std::string sql, std::string_view filter);
+
+// Counts the statements a run records, by what they were run for.
+class StatementCounter final : public host::RunSink {
+public:
+  struct Counts {
+    std::uint64_t queries = 0;  // opened or re-run datasets
+    std::uint64_t lookups = 0;  // single values
+    std::uint64_t service = 0;  // the host services' statements
+    bool operator==(const Counts&) const = default;
+  };
+  void Begin(const host::Json&) override {}
+  void Event(const host::Json& e) override;
+  void End(const host::Json&) override {}
+  Counts counts;
+};
+
+// Runs one benchmark's body, reporting what it threw. Returns the exit code.
+int Main(std::string_view name, const std::function<int()>& body);
+
+}  // namespace bench
