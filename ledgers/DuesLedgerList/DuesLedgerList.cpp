@@ -1,6 +1,7 @@
 #include "DuesLedgerList.h"
 
 #include "LedgerCore/DebitLines.h"
+#include "LedgerCore/LedgerFrame.h"
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
 
@@ -113,13 +114,10 @@ void TDuesLedgerList::DoParamEnter(TObject*, TnpqParamItem&) {}
 void TDuesLedgerList::DoParamExit(TObject*, TnpqParamItem&) {}
 
 void TDuesLedgerList::ValidarParametros() {
-  FTipoData = rtl::StrToIntDef(RepParam("pTipoData"), 0);
-  if (FTipoData == 0) throw rtl::Exception("Nenhum tipo de data foi selecionado");
-  FDataInicial = rtl::StrToDateDef(RepParam("pDataInicial"), TDateTime{});
-  if (FDataInicial.IsZero()) throw rtl::Exception("Data inicial inválida.");
-  FDataFinal = rtl::StrToDateDef(RepParam("pDataFinal"), TDateTime{});
-  if (FDataFinal.IsZero()) throw rtl::Exception("Data final inválida.");
-  if (FDataFinal < FDataInicial) throw rtl::Exception("Data inicial deve ser inferior a data final.");
+  const core::PeriodoLedger periodo = core::ValidarPeriodo(Report());
+  FTipoData = periodo.tipoData;
+  FDataInicial = periodo.dataInicial;
+  FDataFinal = periodo.dataFinal;
   const std::string codigoEstab = RepParam("pCodigoEstab");
   FMultiplaSelecaoFilial = rtl::StrToIntDef(codigoEstab, 0) == 0;
   FCodigoEstab = rtl::Trim(codigoEstab);
