@@ -1,6 +1,7 @@
 // Times the federal voucher run over a generated database beside the bare time of its SQL: every statement the run
 // issues (recorded once) run again directly on SQLite, each distinct text prepared once, its values bound, every row
-// stepped and its columns read; the floor runs each distinct statement with its values once.
+// stepped and its columns read, also those the data layer serves again from the last result of their statement; the
+// floor runs each distinct statement with its values once.
 //
 //   NationalTaxVoucher_bench [--establishments 10000] [--debits-per-kind 100000] [--groups "1.01;1.02;1.06;1.07"]
 //                            [--db FILE] [--repeat 3]
@@ -26,7 +27,9 @@ int main(int argc, char** argv) {
                     {"pImpInferior", "0"}});
     b.request.commitAtEnd = false;
 
+    const auto servedBefore = host::CurrentDatabase().ServedAgain();
     const host::Json events = b.Record(b.request);
+    const auto served = host::CurrentDatabase().ServedAgain() - servedBefore;
     const auto statements = bench::RecordedStatements(events);
     std::size_t vouchers = 0;
     std::size_t layouts = 0;
@@ -43,8 +46,9 @@ int main(int argc, char** argv) {
     }
     bench::Replay replay(b.Handle());
     b.Measure([&] { replay.Run(statements); }, [&] { replay.Run(distinct); });
-    fmt::print("groups {}: {} layout prints, {} vouchers, {} statements ({} distinct)\n", groups, layouts, vouchers,
-               statements.size(), distinct.size());
+    fmt::print(
+        "groups {}: {} layout prints, {} vouchers, {} statements ({} distinct, {} served again by the data layer)\n",
+        groups, layouts, vouchers, statements.size(), distinct.size(), served);
     return 0;
   });
 }

@@ -355,6 +355,111 @@ TEST(DataTablesMark, SeesAnotherConnectionsCommitOnceItsTransactionsAllowIt) {
   std::filesystem::remove(path);
 }
 
+// A query run again with the values of its last run is answered from the rows it gave, once it has shown that it
+// repeats, and recorded exactly as a run; whatever may have changed the data makes it run again.
+class DataRepeatedQuery : public DataDatabase {
+protected:
+  static constexpr const char* kSql = "select A, B from R where A >= :pA order by A";
+
+  DataRepeatedQuery() {
+    db.Exec("create table R (A INTEGER, B TEXT); create table OUTRA (A); insert into R values (1, 'um')");
+  }
+
+  // The rows of kSql from `from` on, and whether they were served again.
+  std::pair<std::vector<std::vector<Variant>>, bool> Run(int from = 1) {
+    const auto served = db.ServedAgain();
+    auto rows = db.Select(kSql, Variant(from)).Rows;
+    return {std::move(rows), db.ServedAgain() != served};
+  }
+  // Runs kSql until it is served again: the run that repeats the one before keeps its rows for the next.
+  void Prime() {
+    bool served = false;
+    for (int run = 0; run < 3 && !served; ++run) served = Run().second;
+    EXPECT_TRUE(served);
+  }
+  std::size_t Rows() { return db.Select("select count(*) from R", Null).Rows.at(0).at(0).AsInt64(); }
+};
+
+TEST_F(DataRepeatedQuery, ServesTheSameRowsRecordedAsARun) {
+  const auto first = Run();
+  events.clear();
+  Run();
+  const auto third = Run();
+  EXPECT_TRUE(third.second);
+  EXPECT_EQ(third.first, first.first);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].dump(), events[0].dump());
+  EXPECT_EQ(events[1].dump(),
+            R"({"type":"statement","kind":"service","sql":"select A, B from R where A >= :pA order by A",)"
+            R"("values":[1],"rows":1})");
+
+  EXPECT_FALSE(Run(2).second) << "other values";
+  EXPECT_TRUE(Run(2).first.empty());
+  EXPECT_FALSE(Run(1).second) << "the values of the run before the last one";
+  EXPECT_EQ(Run(1).first, first.first);
+  EXPECT_FALSE(db.Select(kSql, Variant(1.0)).Rows.empty());
+  EXPECT_FALSE(Run(1).second) << "1.0 after 1";
+
+  // A lookup and a dataset run again are served the same way; a refresh with the dataset's own types takes the rows
+  // its opening gave.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(db.Lookup("R", "B", "A = 1"), Variant("um"));
+  EXPECT_EQ(db.ServedAgain(), 2u);
+  auto dataset = db.OpenDataSet(kSql, Variant(1));
+  db.Refresh(*dataset, Variant(1));
+  db.Refresh(*dataset, Variant(1));
+  EXPECT_EQ(db.ServedAgain(), 4u);
+  EXPECT_EQ(dataset->FieldByName("B").AsString(), "um");
+}
+
+TEST_F(DataRepeatedQuery, RunsAgainAfterAnythingThatMayChangeTheData) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::size_t rows;  // rows of R afterwards
+  } cases[] = {
+      {"an insert", [&] { db.Execute("insert into R values (2, 'dois')"); }, 2},
+      {"a write to another table", [&] { db.Execute("insert into OUTRA values (1)"); }, 2},
+      {"a service write", [&] { db.ServiceWrite("delete from R where A = 2", Null); }, 1},
+      {"a table changed by a statement", [&] { db.Execute("alter table R add column C"); }, 1},
+      {"a script", [&] { db.Exec("insert into R (A, B) values (3, 'três')"); }, 2},
+      {"a write rolled back",
+       [&] {
+         db.StartTransaction();
+         db.Execute("insert into R (A, B) values (4, 'quatro')");
+         Prime();  // with the row the roll back drops
+         EXPECT_EQ(Run().first.size(), 3u);
+         db.RollBack();
+       },
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prime();
+    c.change();
+    const auto [rows, served] = Run();
+    EXPECT_FALSE(served);
+    EXPECT_EQ(rows.size(), c.rows);
+    EXPECT_EQ(rows.size(), Rows());
+  }
+}
+
+TEST(DataRepeatedQueryConnections, RunsAgainAfterAnotherConnectionsCommit) {
+  const auto path = std::filesystem::temp_directory_path() / ("repeated_" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(path);
+  {
+    Database reader(path.string());
+    reader.Exec("create table R (A INTEGER)");
+    Database writer(path.string());
+    const auto count = [&] { return reader.Select("select count(*) from R", Null).Rows.at(0).at(0).AsInt64(); };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(count(), 0);
+    EXPECT_EQ(reader.ServedAgain(), 1u);
+    writer.Execute("insert into R values (1)");
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(reader.ServedAgain(), 1u);
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(DataCurrentDatabase, ScopedAndRequired) {
   if (FindCurrentDatabase() == nullptr) {
     try {

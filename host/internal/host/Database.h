@@ -72,6 +72,9 @@ struct QueryResult {
 // - `sum` and `total` add in exact decimal (amounts are REAL; 0.1 + 0.2 gives 0.3), integer sums stay integers,
 //   a `sum` over no row is NULL;
 // - statements are prepared once and kept, keyed by their text;
+// - a query run again with the values of its last run, while nothing may have changed the data since (no write,
+//   statement executed, script or transaction step on this connection, no commit of another connection seen), is
+//   answered with the rows it gave then and recorded as run;
 // - connection 1's transactions: a read-only one (BEGIN with PRAGMA query_only on while it is open) and a
 //   read-write one (BEGIN IMMEDIATE); host services write through a savepoint that the read-only one allows.
 // Every statement, transaction step and write goes to the log callback, one JSON object per event:
@@ -171,6 +174,8 @@ public:
 
   // Statements kept prepared (for tests and diagnostics).
   std::size_t CachedStatements() const noexcept;
+  // Queries answered from the result their statement gave last time, so far (for tests and diagnostics).
+  std::uint64_t ServedAgain() const noexcept;
 
   // A mark of what this connection reads from `tables`: it changes when a row of one of them is written on this
   // connection, when a script runs (Exec) and when a commit of another connection becomes visible (looked for

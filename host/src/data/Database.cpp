@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "data/ExactSum.h"
+#include "data/RepeatedResults.h"
 #include "data/SqlText.h"
 #include "host/DataCoreLib.h"
 #include "host/Events.h"
@@ -233,6 +234,7 @@ struct Database::Impl {
   std::unique_ptr<datacore::TnDMConexao> conexao;
   std::unique_ptr<datacore::TnDMSQLDataSet> sqlDataSet;
   std::unordered_map<std::type_index, std::shared_ptr<void>> kept;
+  RepeatedResults repeated{kCacheCapacity};
 
   // What TablesMark watches. Every event that may change what is read takes the next number of `events`: a
   // watched table keeps the number of its last written row, `lastChange` that of the last script run or commit
@@ -244,6 +246,8 @@ struct Database::Impl {
   std::vector<Watched> watched;
   std::uint64_t events = 0;
   std::uint64_t lastChange = 0;
+  // The last event that may have changed any table: a row written, a statement executed, a transaction step.
+  std::uint64_t lastAnyChange = 0;
   // Rows changed as the update hook saw them and as SQLite counts them: a DELETE without WHERE empties a table
   // without calling the hook, so rows counted and not seen make every mark change.
   std::int64_t hookedRows = 0;
@@ -258,6 +262,7 @@ struct Database::Impl {
   static void OnRowChange(void* self, int, const char*, const char* table, sqlite3_int64) {
     auto& impl = *static_cast<Impl*>(self);
     ++impl.hookedRows;
+    impl.lastAnyChange = ++impl.events;
     for (auto& w : impl.watched) {
       if (sqlite3_stricmp(w.table.c_str(), table) == 0) w.lastWrite = ++impl.events;
     }
@@ -297,6 +302,10 @@ struct Database::Impl {
     }
     return mark;
   }
+
+  // A mark of everything this connection reads: it changes with every event that may change any table.
+  std::uint64_t DataMark() { return std::max(TablesMark({}), lastAnyChange); }
+  void Changed() noexcept { lastAnyChange = ++events; }
 
   [[noreturn]] void Fail(std::string_view sql) const {
     throw EDatabaseError(fmt::format("{}\nInstrução: {}", sqlite3_errmsg(db), sql));
@@ -473,6 +482,20 @@ struct Database::Impl {
         if (row[c].kind() == Variant::Kind::Integer) row[c] = static_cast<double>(row[c].AsInt64());
       }
     }
+    return result;
+  }
+
+  // Runs a query, or serves the result it gave last time when it runs again with the same values and nothing may
+  // have changed since. Only statements that return rows and write nothing are served again.
+  QueryResult Fetch(const Cached& entry, std::span<const Variant> values, ReadShape shape) {
+    sqlite3_stmt* stmt = entry.stmt.get();
+    if (sqlite3_stmt_readonly(stmt) == 0 || sqlite3_column_count(stmt) == 0) {
+      return Query(entry, values, shape.maxRows, shape.fixed);
+    }
+    const std::uint64_t mark = DataMark();
+    if (const QueryResult* kept = repeated.Find(entry.key, values, shape, mark)) return *kept;
+    QueryResult result = Query(entry, values, shape.maxRows, shape.fixed);
+    repeated.Note(entry.key, values, shape, mark, result);
     return result;
   }
 
@@ -653,7 +676,7 @@ QueryResult Database::Select(std::string_view sql, const Variant& values, Statem
   const auto list = ValuesOf(values);
   try {
     auto& entry = impl_->PrepareMarked(sql);
-    QueryResult result = impl_->Query(entry, list, maxRows, nullptr);
+    QueryResult result = impl_->Fetch(entry, list, {maxRows, nullptr});
     impl_->LogStatement(kind, sql, list, result.Rows.size(), args);
     return result;
   } catch (const rtl::Exception& e) {
@@ -679,7 +702,7 @@ void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) 
     types.reserve(static_cast<std::size_t>(dataset.FieldCount()));
     for (int i = 0; i < dataset.FieldCount(); ++i) types.push_back(dataset.Fields(i).DataType());
     auto& entry = impl_->PrepareMarked(sql);
-    QueryResult result = impl_->Query(entry, list, std::numeric_limits<std::size_t>::max(), &types);
+    QueryResult result = impl_->Fetch(entry, list, {std::numeric_limits<std::size_t>::max(), &types});
     const std::size_t rows = result.Rows.size();
     dataset.ReplaceRows(std::move(result.Rows));
     impl_->LogStatement(StatementKind::Refresh, sql, list, rows, nullptr);
@@ -716,7 +739,7 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
       values = std::move(lifted.Values);
     }
     auto& entry = impl_->Prepare(sql, sql, static_cast<int>(values.size()));
-    QueryResult result = impl_->Query(entry, values, 1, nullptr);
+    QueryResult result = impl_->Fetch(entry, values, {1, nullptr});
     impl_->LogStatement(StatementKind::Lookup, sql, values, result.Rows.size(), nullptr);
     if (result.Rows.empty()) return rtl::Null;
     auto& row = result.Rows.front();
@@ -731,6 +754,7 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
 
 int Database::Execute(std::string_view sql, const Variant& values, StatementKind kind) {
   impl_->transactionStepped = true;  // the statement may begin or end a transaction
+  impl_->Changed();                  // or change a table without changing a row (DDL, a rollback)
   const auto list = ValuesOf(values);
   bool readOnly = false;
   try {
@@ -770,6 +794,7 @@ int Database::ServiceWrite(std::string_view sql, const Variant& values) {
     impl_->Run("RELEASE nh_servico");
     return changes;
   } catch (...) {
+    impl_->Changed();
     if (sqlite3_get_autocommit(impl_->db) == 0) {
       sqlite3_exec(impl_->db, "ROLLBACK TO nh_servico", nullptr, nullptr, nullptr);
       sqlite3_exec(impl_->db, "RELEASE nh_servico", nullptr, nullptr, nullptr);
@@ -780,6 +805,7 @@ int Database::ServiceWrite(std::string_view sql, const Variant& values) {
 
 void Database::StartTransactionRO() {
   impl_->transactionStepped = true;
+  impl_->Changed();
   try {
     if (InTransaction()) throw EDatabaseError("Já existe uma transação aberta.");
     impl_->Run("BEGIN");
@@ -794,6 +820,7 @@ void Database::StartTransactionRO() {
 
 void Database::StartTransaction() {
   impl_->transactionStepped = true;
+  impl_->Changed();
   try {
     if (InTransaction()) throw EDatabaseError("Já existe uma transação aberta.");
     impl_->Run("PRAGMA query_only=0");
@@ -812,6 +839,7 @@ void Database::RollBack() { EndTransaction("RollBack", "ROLLBACK"); }
 
 void Database::EndTransaction(const char* op, const char* statement) {
   impl_->transactionStepped = true;
+  impl_->Changed();  // a roll back undoes what was read since the writes it drops
   const bool open = InTransaction();
   if (open) {
     char* error = nullptr;
@@ -833,6 +861,7 @@ bool Database::InReadOnlyTransaction() const noexcept { return impl_->readOnlyTr
 datacore::TnDMConexao& Database::Conexao() { return *impl_->conexao; }
 datacore::TnDMSQLDataSet& Database::SQLDataSet() { return *impl_->sqlDataSet; }
 std::size_t Database::CachedStatements() const noexcept { return impl_->cache.size(); }
+std::uint64_t Database::ServedAgain() const noexcept { return impl_->repeated.Served(); }
 std::uint64_t Database::TablesMark(std::initializer_list<std::string_view> tables) { return impl_->TablesMark(tables); }
 std::shared_ptr<void>& Database::KeptSlot(const std::type_info& type) { return impl_->kept[std::type_index(type)]; }
 
