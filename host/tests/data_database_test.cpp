@@ -400,14 +400,11 @@ TEST_F(DataRepeatedQuery, ServesTheSameRowsRecordedAsARun) {
   EXPECT_FALSE(db.Select(kSql, Variant(1.0)).Rows.empty());
   EXPECT_FALSE(Run(1).second) << "1.0 after 1";
 
-  // A lookup and a dataset run again are served the same way; a refresh with the dataset's own types takes the rows
-  // its opening gave.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(db.Lookup("R", "B", "A = 1"), Variant("um"));
-  EXPECT_EQ(db.ServedAgain(), 2u);
+  // A dataset refreshed with its own types takes the rows its opening gave.
   auto dataset = db.OpenDataSet(kSql, Variant(1));
   db.Refresh(*dataset, Variant(1));
   db.Refresh(*dataset, Variant(1));
-  EXPECT_EQ(db.ServedAgain(), 4u);
+  EXPECT_EQ(db.ServedAgain(), 3u);
   EXPECT_EQ(dataset->FieldByName("B").AsString(), "um");
 }
 

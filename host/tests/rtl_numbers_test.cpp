@@ -213,6 +213,24 @@ TEST(RtlNumbers, RoundHalfAwayOnTheDecimalValue) {
   EXPECT_TRUE(std::isnan(RoundHalfAway(kNaN, 2)));
 }
 
+// Every value with one decimal more than kept rounds as its decimal digits say, halves included, and gives the
+// double that reading the rounded decimal gives.
+TEST(RtlNumbers, RoundHalfAwayOfEveryValueOneDecimalFiner) {
+  for (const int places : {0, 2, 4}) {
+    const double scale = std::pow(10.0, places);
+    for (std::int64_t i = -100'000; i <= 100'000; ++i) {
+      const double value = static_cast<double>(i) / (scale * 10);
+      const std::int64_t whole = (std::abs(i) + 5) / 10;
+      const double rounded = whole == 0 ? 0.0 : static_cast<double>(i < 0 ? -whole : whole) / scale;
+      ASSERT_EQ(RoundHalfAway(value, places), rounded) << value << " " << places;
+    }
+  }
+  EXPECT_EQ(RoundHalfAway(123456789012.345, 2), 123456789012.35);
+  EXPECT_EQ(RoundHalfAway(98765432109876.5, 2), 98765432109876.5) << "no digit beyond the fifteen";
+  EXPECT_EQ(RoundHalfAway(123456789.125, 2), 123456789.13);
+  EXPECT_EQ(RoundHalfAway(-0.0000000005, 9), -0.000000001);
+}
+
 }  // namespace
 
 // The amount pattern has a direct path; it must print exactly what the general path prints (the quoted empty
@@ -233,5 +251,17 @@ TEST(RtlNumbers, TheAmountPatternPrintsAsTheGeneralRuleDoes) {
     ASSERT_EQ(host::rtl::FormatFloat("#,##0.00", v), host::rtl::FormatFloat("#,##0.00''", v)) << std::hexfloat << v;
     ASSERT_EQ(host::rtl::FormatFloat("##,###,###,##0.00", v), host::rtl::FormatFloat("##,###,###,##0.00''", v))
         << std::hexfloat << v;
+  }
+}
+
+// So do patterns of digit placeholders only, the codes' patterns, for whole numbers and others.
+TEST(RtlNumbers, CodePatternsPrintAsTheGeneralRuleDoes) {
+  const char* const patterns[] = {"0", "0000", "000000", "#", "##0", "#0#0"};
+  const double values[] = {0,    -0.0, 1,   -1, 7, 42, 999, 1000, 123456, -98765, 1e14 + 1, 999999999999999,
+                           1e15, 2.5,  -0.4};
+  for (const std::string pattern : patterns) {
+    for (const double v : values) {
+      EXPECT_EQ(host::rtl::FormatFloat(pattern, v), host::rtl::FormatFloat(pattern + "''", v)) << pattern << " " << v;
+    }
   }
 }

@@ -72,9 +72,9 @@ struct QueryResult {
 // - `sum` and `total` add in exact decimal (amounts are REAL; 0.1 + 0.2 gives 0.3), integer sums stay integers,
 //   a `sum` over no row is NULL;
 // - statements are prepared once and kept, keyed by their text;
-// - a query run again with the values of its last run, while nothing may have changed the data since (no write,
-//   statement executed, script or transaction step on this connection, no commit of another connection seen), is
-//   answered with the rows it gave then and recorded as run;
+// - a query (Select, OpenDataSet, Refresh) run again with the values of its last run, while nothing may have changed
+//   the data since (no write, statement executed, script or transaction step on this connection, no commit of
+//   another connection seen), is answered with the rows it gave then and recorded as run;
 // - connection 1's transactions: a read-only one (BEGIN with PRAGMA query_only on while it is open) and a
 //   read-write one (BEGIN IMMEDIATE); host services write through a savepoint that the read-only one allows.
 // Every statement, transaction step and write goes to the log callback, one JSON object per event:

@@ -210,6 +210,31 @@ bool IsLookupColumn(std::string_view raw) {
   return IsSqlIdentifier(argument, true);
 }
 
+// The head of a lookup, "select <columns> from <table>", for the table and column texts as the caller wrote them,
+// once both are checked, with its number of columns.
+struct LookupHead {
+  std::string table;
+  std::string columns;
+  std::string select;
+  std::size_t count = 0;
+};
+
+LookupHead CheckedLookupHead(std::string_view table, std::string_view columns) {
+  if (!IsSqlIdentifier(rtl::Trim(table))) {
+    throw EDatabaseError(fmt::format("PegarValorCampo: nome de tabela inválido: '{}'.", table));
+  }
+  std::size_t count = 0;
+  for (std::size_t start = 0; start <= columns.size(); ++count) {
+    const auto comma = std::min(columns.find(',', start), columns.size());
+    if (!IsLookupColumn(columns.substr(start, comma - start))) {
+      throw EDatabaseError(fmt::format("PegarValorCampo: coluna inválida: '{}'.", columns));
+    }
+    start = comma + 1;
+  }
+  return {std::string(table), std::string(columns),
+          fmt::format("select {} from {}", rtl::Trim(columns), rtl::Trim(table)), count};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -294,8 +319,10 @@ struct Database::Impl {
     }
     std::uint64_t mark = lastChange;
     for (const std::string_view table : tables) {
-      auto it =
-          std::find_if(watched.begin(), watched.end(), [&](const Watched& w) { return rtl::SameText(w.table, table); });
+      auto it = std::find_if(watched.begin(), watched.end(), [&](const Watched& w) {
+        return w.table.size() == table.size() &&
+               sqlite3_strnicmp(w.table.data(), table.data(), static_cast<int>(table.size())) == 0;
+      });
       // A table watched from now on: what was read of it before is not known to be current.
       if (it == watched.end()) it = watched.insert(watched.end(), Watched{std::string(table), ++events});
       mark = std::max(mark, it->lastWrite);
@@ -379,6 +406,20 @@ struct Database::Impl {
       cache.pop_back();
     }
     return cache.front();
+  }
+
+  // The checked head of a lookup; the last few are kept, as lookups come in loops over a few tables.
+  static constexpr std::size_t kLookupHeads = 16;
+  std::vector<LookupHead> lookupHeads;  // most recently checked last
+
+  const LookupHead& HeadOf(std::string_view table, std::string_view columns) {
+    const auto it = std::find_if(lookupHeads.begin(), lookupHeads.end(), [&](const LookupHead& head) {
+      return head.table == table && head.columns == columns;
+    });
+    if (it != lookupHeads.end()) return *it;
+    LookupHead head = CheckedLookupHead(table, columns);
+    if (lookupHeads.size() == kLookupHeads) lookupHeads.erase(lookupHeads.begin());
+    return lookupHeads.emplace_back(std::move(head));
   }
 
   // A statement with named markers, cached by its text as written.
@@ -564,7 +605,8 @@ Database::Database(const std::string& path, Access access) : impl_(std::make_uni
   const int flags = access == Access::ReadOnly    ? SQLITE_OPEN_READONLY
                     : access == Access::ReadWrite ? SQLITE_OPEN_READWRITE
                                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  const int rc = sqlite3_open_v2(path.c_str(), &impl_->db, flags | SQLITE_OPEN_URI, nullptr);
+  // A connection serves one thread at a time: SQLite need not lock it on every call.
+  const int rc = sqlite3_open_v2(path.c_str(), &impl_->db, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = impl_->db != nullptr ? sqlite3_errmsg(impl_->db) : sqlite3_errstr(rc);
     sqlite3_close_v2(impl_->db);
@@ -716,21 +758,12 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
   std::string sql;
   std::vector<Variant> values;
   try {
-    if (!IsSqlIdentifier(rtl::Trim(table))) {
-      throw EDatabaseError(fmt::format("PegarValorCampo: nome de tabela inválido: '{}'.", table));
-    }
-    std::size_t count = 0;
-    for (std::size_t start = 0; start <= columns.size(); ++count) {
-      const auto comma = std::min(columns.find(',', start), columns.size());
-      if (!IsLookupColumn(columns.substr(start, comma - start))) {
-        throw EDatabaseError(fmt::format("PegarValorCampo: coluna inválida: '{}'.", columns));
-      }
-      start = comma + 1;
-    }
+    const LookupHead& head = impl_->HeadOf(table, columns);
+    const std::size_t count = head.count;
     if (sqltext::HasTerminatorOrComment(condition)) {
       throw EDatabaseError(fmt::format("PegarValorCampo: condição inválida: '{}'.", condition));
     }
-    sql = fmt::format("select {} from {}", rtl::Trim(columns), rtl::Trim(table));
+    sql = head.select;
     const std::string where = rtl::Trim(condition);
     if (!where.empty()) {
       LiftedLiterals lifted = LiftLiterals(where);
@@ -739,7 +772,8 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
       values = std::move(lifted.Values);
     }
     auto& entry = impl_->Prepare(sql, sql, static_cast<int>(values.size()));
-    QueryResult result = impl_->Fetch(entry, values, {1, nullptr});
+    // Single values are not kept: a lookup seldom repeats its last run and costs little to run again.
+    QueryResult result = impl_->Query(entry, values, 1, nullptr);
     impl_->LogStatement(StatementKind::Lookup, sql, values, result.Rows.size(), nullptr);
     if (result.Rows.empty()) return rtl::Null;
     auto& row = result.Rows.front();

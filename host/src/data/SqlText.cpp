@@ -22,6 +22,11 @@ constexpr bool IsWordChar(char c) noexcept {
 }
 constexpr bool IsWordStart(char c) noexcept { return IsNameStart(c) || static_cast<unsigned char>(c) >= 0x80; }
 
+// Whether a literal, quoted identifier or comment may start with `c` (SkipQuoted finds none at any other character).
+constexpr bool MayOpenQuoted(char c) noexcept {
+  return c == '\'' || c == '"' || c == '`' || c == '[' || c == '-' || c == '/';
+}
+
 constexpr char Lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) noexcept {
@@ -76,6 +81,10 @@ bool HasTerminatorOrComment(std::string_view s) noexcept {
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i];
     if (c == ';') return true;
+    if (!MayOpenQuoted(c)) {
+      ++i;
+      continue;
+    }
     if ((c == '-' && i + 1 < s.size() && s[i + 1] == '-') || (c == '/' && i + 1 < s.size() && s[i + 1] == '*')) {
       return true;
     }
@@ -96,7 +105,7 @@ MarkerRewrite RewriteMarkers(std::string_view sql) {
   const std::size_t n = sql.size();
   std::size_t i = 0;
   while (i < n) {
-    const std::size_t skipped = SkipQuoted(sql, i);
+    const std::size_t skipped = sqltext::MayOpenQuoted(sql[i]) ? SkipQuoted(sql, i) : i;
     if (skipped != i) {
       out.Sql.append(sql, i, skipped - i);
       i = skipped;
@@ -132,6 +141,7 @@ LiftedLiterals LiftLiterals(std::string_view sql) {
   const auto unchanged = [sql] { return LiftedLiterals{std::string(sql), {}}; };
   LiftedLiterals out;
   out.Sql.reserve(sql.size() + 16);
+  out.Values.reserve(4);  // conditions hold a few literals
   const std::size_t n = sql.size();
   // ?N, kept apart from a word or number that follows it in the text ('a'5 must not become ?15).
   const auto placeholder = [&out, sql, n](rtl::Variant value, std::size_t next) {
@@ -159,7 +169,7 @@ LiftedLiterals LiftLiterals(std::string_view sql) {
       continue;
     }
     bool closed = false;
-    const std::size_t skipped = SkipQuoted(sql, i, &closed);
+    const std::size_t skipped = sqltext::MayOpenQuoted(c) ? SkipQuoted(sql, i, &closed) : i;
     if (skipped != i) {
       if (!closed) return unchanged();
       out.Sql.append(sql, i, skipped - i);

@@ -204,15 +204,32 @@ void SetClock(std::function<TDateTime()> clock) {
 
 // ---------------------------------------------------------------------------------------------------------------
 // ISO text.
+// Written directly: every date bound to a statement passes here. ToStamp keeps the year within four digits.
 std::string DateToIso(TDateTime d) {
   const Stamp s = ToStamp(d);
   const Ymd ymd = YmdOf(s.day);
-  std::string out = fmt::format("{:04}-{:02}-{:02}", ymd.year, ymd.month, ymd.day);
   const std::int64_t seconds = s.ms / 1000;
+  char text[19];
+  std::size_t n = 0;
+  const auto put = [&](std::int64_t value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+      text[n + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    n += static_cast<std::size_t>(digits);
+  };
+  put(ymd.year, 4);
+  text[n++] = '-';
+  put(ymd.month, 2);
+  text[n++] = '-';
+  put(ymd.day, 2);
   if (seconds != 0) {
-    out += fmt::format(" {:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    text[n++] = ' ';
+    put(seconds / 3600, 2);
+    text[n++] = ':';
+    put(seconds / 60 % 60, 2);
+    text[n++] = ':';
+    put(seconds % 60, 2);
   }
-  return out;
+  return std::string(text, n);
 }
 
 namespace {

@@ -2,9 +2,11 @@
 // conversions go through std::to_chars / std::from_chars, which do not use one.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -233,8 +235,31 @@ std::string FloatToStr(double v) {
   return out;
 }
 
+namespace {
+
+// Rounding written directly for the usual case, an amount or a rate to a few decimals: with |v| x 10^places below
+// 10^11 the 15-digit decimal form scaled lies within 10^-3 of the scaled value, so away from a half both round to
+// the same whole number, and that number over the exact power of ten is the double nearest to the rounded decimal,
+// as reading it back gives. Values near a half take the general path.
+std::optional<double> RoundDirect(double v, int places) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (places < 0 || places >= static_cast<int>(std::size(kPowers))) return std::nullopt;
+  const double scale = kPowers[places];
+  const double x = std::fabs(v) * scale;
+  if (!(x < 1e11)) return std::nullopt;
+  const double whole = std::floor(x);
+  const double fraction = x - whole;
+  if (std::fabs(fraction - 0.5) <= 1e-3) return std::nullopt;
+  const double rounded = whole + (fraction > 0.5 ? 1.0 : 0.0);
+  if (rounded == 0.0) return 0.0;
+  return std::copysign(rounded / scale, v);
+}
+
+}  // namespace
+
 double RoundHalfAway(double v, int places) {
   if (!std::isfinite(v)) return v;
+  if (const auto direct = RoundDirect(v, places)) return *direct;
   DecimalForm d = detail::ToDecimal15(v);
   d.RoundAt(places);
   if (d.IsZero()) return 0.0;
@@ -335,6 +360,26 @@ std::optional<std::string> FormatMoney(double v) {
   return std::string(out, static_cast<std::size_t>(len));
 }
 
+// A whole number in a pattern of digit placeholders only ("0000", the pattern of codes and keys), written directly:
+// below 10^15 its 15-digit decimal form is the number itself.
+std::optional<std::string> FormatWholeNumber(std::string_view pattern, double v) {
+  if (pattern.empty() || pattern.find_first_not_of("0#") != std::string_view::npos) return std::nullopt;
+  if (!(std::fabs(v) < 1e15) || v != std::trunc(v)) return std::nullopt;
+  const auto firstZero = pattern.find('0');
+  const std::size_t minDigits = firstZero == std::string_view::npos ? 0 : pattern.size() - firstZero;
+  const auto whole = static_cast<std::int64_t>(std::fabs(v));
+  char digits[24];
+  // Zero has no digit of its own: the placeholders from the first 0 on print it.
+  const auto n =
+      whole == 0 ? 0 : static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+  std::string out;
+  out.reserve(std::max(n, minDigits) + 1);
+  if (whole != 0 && v < 0) out += '-';
+  if (n < minDigits) out.append(minDigits - n, '0');
+  out.append(digits, n);
+  return out;
+}
+
 }  // namespace
 
 std::string FormatFloat(std::string_view pattern, double v) {
@@ -342,6 +387,7 @@ std::string FormatFloat(std::string_view pattern, double v) {
   if (pattern == "#,##0.00" || pattern == "##,###,###,##0.00") {
     if (auto money = FormatMoney(v)) return *std::move(money);
   }
+  if (auto whole = FormatWholeNumber(pattern, v)) return *std::move(whole);
   if (pattern.empty()) return FloatToStr(v);
   const PatternShape shape = Measure(pattern);
   DecimalForm d = detail::ToDecimal15(v);
