@@ -3,7 +3,9 @@
 // - the marker names are valid, distinct without regard to case, and none is left in the rewritten text; a text
 //   with no ":" comes back unchanged;
 // - lifting either leaves the text as it is, with no values, or gives a text whose literals, written back from the
-//   lifted values, lift again to the same values and the same text (blanks aside).
+//   lifted values, lift again to the same values and the same text (blanks aside);
+// - of two conditions (the text split at its first line break), the second read in the shape of the first is what
+//   lifting it gives, and holds a ";" or a comment exactly when the first does.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -128,9 +130,24 @@ void CheckLifting(std::string_view sql) {
 
 }  // namespace
 
+void CheckShape(std::string_view sql) {
+  const auto split = sql.find('\n');
+  if (split == std::string_view::npos) return;
+  const std::string_view first = sql.substr(0, split);
+  const std::string_view second = sql.substr(split + 1);
+  host::LiteralShape shape;
+  shape.Lift(first);
+  if (!shape.Relift(second)) return;
+  const auto lifted = host::LiftLiterals(second);
+  Require(shape.Last().Sql == lifted.Sql);
+  Require(shape.Last().Values == lifted.Values);
+  Require(host::sqltext::HasTerminatorOrComment(first) == host::sqltext::HasTerminatorOrComment(second));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view sql(reinterpret_cast<const char*>(data), size);
   CheckMarkers(sql);
   CheckLifting(sql);
+  CheckShape(sql);
   return 0;
 }

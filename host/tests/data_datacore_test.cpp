@@ -214,6 +214,52 @@ TEST_F(DataCore, PegarValorCampoRefusesWhatIsNoNameOrCondition) {
   EXPECT_EQ(sql.PegarValorCampo("ESTAB", "Count(*)", ""), Variant(4));
 }
 
+// Lookups in a loop build their conditions alike: each one runs as its own lifting gives, whatever came before it,
+// and one that only begins like the last one is checked as any other.
+TEST_F(DataCore, PegarValorCampoLiftsEachConditionAsItsOwn) {
+  auto& sql = datacore::nDMSQLDataSet();
+  const struct {
+    const char* condition;
+    Variant value;  // Null: no row; a string "raises": refused
+  } cases[] = {
+      {"CODIGOEMPRESA = 1 and CODIGOESTAB = 2", Variant("Filial Dois")},
+      {"CODIGOEMPRESA = 2 and CODIGOESTAB = 1", Variant("Matriz Dois")},
+      {" CODIGOEMPRESA = 3 and CODIGOESTAB = 1 ", Variant("Matriz Três")},
+      {"CODIGOEMPRESA = '1' and CODIGOESTAB = 2.0", Variant("Filial Dois")},
+      {"CODIGOEMPRESA = 1 and CODIGOESTAB = 2; delete from ESTAB", Variant("raises")},
+      {"CODIGOEMPRESA = 1 and CODIGOESTAB = 2 -- or 1 = 1", Variant("raises")},
+      {"CODIGOEMPRESA = 1 and CODIGOESTAB = CODIGOEMPRESA", Variant("Matriz Um")},
+      {"CODIGOEMPRESA = 1 and CODIGOESTAB = 1e0", Variant("Matriz Um")},
+      {"CODIGOEMPRESA = 1 and CODIGOESTAB = 1", Variant("Matriz Um")},
+      {"CODIGOEMPRESA = 1 and CODIGOESTAB = 1 or CODIGOEMPRESA = 2", Variant("Matriz Um")},
+      {"NOMEESTAB = 'Matriz Três'", Variant("Matriz Três")},
+      {"NOMEESTAB = 'it''s'", Null},
+      {"NOMEESTAB = 'it'", Null},
+      {"NOMEESTAB = 'Matriz Três' and CODIGOEMPRESA = 3", Variant("Matriz Três")},
+      {"NOMEESTAB = 'Matriz Três'and CODIGOEMPRESA = 3", Variant("Matriz Três")},
+      {"CODIGOEMPRESA = 3", Variant("Matriz Três")},
+      {"CODIGOEMPRESA = 3x", Variant("raises")},
+      {"CODIGOEMPRESA = 2", Variant("Matriz Dois")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.condition);
+    if (c.value == Variant("raises")) {
+      EXPECT_THROW(sql.PegarValorCampo("ESTAB", "NOMEESTAB", c.condition), EDatabaseError);
+      continue;
+    }
+    EXPECT_EQ(sql.PegarValorCampo("ESTAB", "NOMEESTAB", c.condition), c.value);
+    const LiftedLiterals lifted = LiftLiterals(rtl::Trim(c.condition));
+    EXPECT_EQ(events.back()["sql"], "select NOMEESTAB from ESTAB where " + lifted.Sql);
+    Database::Json values = Database::Json::array();
+    for (const Variant& v : lifted.Values) {
+      if (v.kind() == Variant::Kind::Integer) values.push_back(v.AsInt64());
+      if (v.kind() == Variant::Kind::Float) values.push_back(v.AsFloat());
+      if (v.kind() == Variant::Kind::Text) values.push_back(v.AsString());
+    }
+    EXPECT_EQ(events.back()["values"], values);
+  }
+}
+
 TEST_F(DataCore, EmpresasGrupoCalculo) {
   EXPECT_EQ(datacore::EmpresasGrupoCalculo(0, "", true), "");
   EXPECT_EQ(datacore::EmpresasGrupoCalculo(-1, "1", true), "");

@@ -217,6 +217,8 @@ struct LookupHead {
   std::string columns;
   std::string select;
   std::size_t count = 0;
+  LiteralShape condition;  // the last condition, lifted
+  std::string statement;   // the select with that condition
 };
 
 LookupHead CheckedLookupHead(std::string_view table, std::string_view columns) {
@@ -231,8 +233,12 @@ LookupHead CheckedLookupHead(std::string_view table, std::string_view columns) {
     }
     start = comma + 1;
   }
-  return {std::string(table), std::string(columns),
-          fmt::format("select {} from {}", rtl::Trim(columns), rtl::Trim(table)), count};
+  return {std::string(table),
+          std::string(columns),
+          fmt::format("select {} from {}", rtl::Trim(columns), rtl::Trim(table)),
+          count,
+          {},
+          {}};
 }
 
 }  // namespace
@@ -412,7 +418,7 @@ struct Database::Impl {
   static constexpr std::size_t kLookupHeads = 16;
   std::vector<LookupHead> lookupHeads;  // most recently checked last
 
-  const LookupHead& HeadOf(std::string_view table, std::string_view columns) {
+  LookupHead& HeadOf(std::string_view table, std::string_view columns) {
     const auto it = std::find_if(lookupHeads.begin(), lookupHeads.end(), [&](const LookupHead& head) {
       return head.table == table && head.columns == columns;
     });
@@ -755,21 +761,24 @@ void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) 
 }
 
 rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, std::string_view condition) {
-  std::string sql;
-  std::vector<Variant> values;
+  std::string_view sql;
+  std::span<const Variant> values;
   try {
-    const LookupHead& head = impl_->HeadOf(table, columns);
-    const std::size_t count = head.count;
-    if (sqltext::HasTerminatorOrComment(condition)) {
-      throw EDatabaseError(fmt::format("PegarValorCampo: condição inválida: '{}'.", condition));
-    }
-    sql = head.select;
+    LookupHead& head = impl_->HeadOf(table, columns);
     const std::string where = rtl::Trim(condition);
-    if (!where.empty()) {
-      LiftedLiterals lifted = LiftLiterals(where);
-      sql += " where ";
-      sql += lifted.Sql;
-      values = std::move(lifted.Values);
+    if (where.empty()) {
+      sql = head.select;
+    } else {
+      // A condition with the last one's text around its literals passed the same check.
+      if (!head.condition.Relift(where)) {
+        if (sqltext::HasTerminatorOrComment(where)) {
+          throw EDatabaseError(fmt::format("PegarValorCampo: condição inválida: '{}'.", condition));
+        }
+        head.condition.Lift(where);
+        head.statement = fmt::format("{} where {}", head.select, head.condition.Last().Sql);
+      }
+      sql = head.statement;
+      values = head.condition.Last().Values;
     }
     auto& entry = impl_->Prepare(sql, sql, static_cast<int>(values.size()));
     // Single values are not kept: a lookup seldom repeats its last run and costs little to run again.
@@ -777,11 +786,10 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
     impl_->LogStatement(StatementKind::Lookup, sql, values, result.Rows.size(), nullptr);
     if (result.Rows.empty()) return rtl::Null;
     auto& row = result.Rows.front();
-    if (count == 1) return std::move(row.front());
+    if (head.count == 1) return std::move(row.front());
     return Variant(std::move(row));
   } catch (const rtl::Exception& e) {
-    impl_->LogStatement(StatementKind::Lookup, sql.empty() ? std::string(condition) : sql, values, 0, nullptr,
-                        &e.Message());
+    impl_->LogStatement(StatementKind::Lookup, sql.empty() ? condition : sql, values, 0, nullptr, &e.Message());
     throw;
   }
 }

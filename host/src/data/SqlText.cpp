@@ -135,43 +135,100 @@ MarkerRewrite RewriteMarkers(std::string_view sql) {
   return out;
 }
 
-LiftedLiterals LiftLiterals(std::string_view sql) {
+namespace {
+
+// A literal LiftLiterals lifts, at `i`: a quoted text or a plain number. Unusual: one starts there but the text must
+// stay as written (an unterminated quote, a number run into a word). `wordEnd` is where the last name ended.
+struct ScannedLiteral {
+  enum class Kind { None, Lifted, Unusual } kind = Kind::None;
+  std::size_t end = 0;
+  rtl::Variant value;
+};
+
+ScannedLiteral ScanLiteral(std::string_view sql, std::size_t i, std::size_t wordEnd) {
+  using Kind = ScannedLiteral::Kind;
+  const std::size_t n = sql.size();
+  const char c = sql[i];
+  if (c == '\'') {
+    bool closed = false;
+    const std::size_t end = SkipQuoted(sql, i, &closed);
+    if (!closed) return {Kind::Unusual, 0, {}};
+    std::string text;
+    text.reserve(end - i - 2);
+    for (std::size_t k = i + 1; k + 1 < end; ++k) {
+      text += sql[k];
+      if (sql[k] == '\'') ++k;  // '' stands for one quote
+    }
+    return {Kind::Lifted, end, rtl::Variant(std::move(text))};
+  }
+  // A number; ".5" right after a name ("T.5") is left to SQLite.
+  if (!sqltext::IsDigit(c) && !(c == '.' && i + 1 < n && sqltext::IsDigit(sql[i + 1]) && i != wordEnd)) return {};
+  std::size_t end = i;
+  bool integer = true;
+  while (end < n && sqltext::IsDigit(sql[end])) ++end;
+  if (end < n && sql[end] == '.') {
+    integer = false;
+    ++end;
+    while (end < n && sqltext::IsDigit(sql[end])) ++end;
+  }
+  if (end < n && (sql[end] == 'e' || sql[end] == 'E')) {
+    std::size_t exp = end + 1;
+    if (exp < n && (sql[exp] == '+' || sql[exp] == '-')) ++exp;
+    if (exp < n && sqltext::IsDigit(sql[exp])) {
+      integer = false;
+      end = exp;
+      while (end < n && sqltext::IsDigit(sql[end])) ++end;
+    }
+  }
+  // 0x1F, 12abc, .5e-: not a plain number; a text with anything unusual is left to SQLite as it stands.
+  if (end < n && sqltext::IsWordChar(sql[end])) return {Kind::Unusual, 0, {}};
+  const char* first = sql.data() + i;
+  const char* last = sql.data() + end;
+  std::int64_t whole = 0;
+  if (integer && std::from_chars(first, last, whole).ec == std::errc()) return {Kind::Lifted, end, rtl::Variant(whole)};
+  double real = 0;
+  // A leading "." is valid SQL but not for from_chars.
+  std::string text(*first == '.' ? "0" : "");
+  text.append(first, last);
+  if (std::from_chars(text.data(), text.data() + text.size(), real).ec != std::errc()) return {Kind::Unusual, 0, {}};
+  return {Kind::Lifted, end, rtl::Variant(real)};
+}
+
+// ?N for the value just added, kept apart from a word or number that follows it in the text ('a'5 must not become
+// ?15).
+void AppendPlaceholder(std::string& out, std::size_t number, std::string_view sql, std::size_t next) {
+  out += '?';
+  out += std::to_string(number);
+  if (next < sql.size() && sqltext::IsWordChar(sql[next])) out += ' ';
+}
+
+// LiftLiterals, noting where each lifted literal lies in `sql` when `literals` is given. False when the text stays
+// as written (`out` is then left partly built).
+bool LiftInto(std::string_view sql, LiftedLiterals& out, std::vector<std::pair<std::size_t, std::size_t>>* literals) {
   // Beyond this many values a text gains nothing from sharing a statement.
   constexpr std::size_t kMaxValues = 999;
-  const auto unchanged = [sql] { return LiftedLiterals{std::string(sql), {}}; };
-  LiftedLiterals out;
+  out.Sql.clear();
+  out.Values.clear();
   out.Sql.reserve(sql.size() + 16);
   out.Values.reserve(4);  // conditions hold a few literals
+  if (literals != nullptr) literals->clear();
   const std::size_t n = sql.size();
-  // ?N, kept apart from a word or number that follows it in the text ('a'5 must not become ?15).
-  const auto placeholder = [&out, sql, n](rtl::Variant value, std::size_t next) {
-    out.Values.push_back(std::move(value));
-    out.Sql += '?';
-    out.Sql += std::to_string(out.Values.size());
-    if (next < n && sqltext::IsWordChar(sql[next])) out.Sql += ' ';
-  };
   std::size_t i = 0;
   std::size_t wordEnd = std::string_view::npos;  // where the last name ended
   while (i < n) {
     const char c = sql[i];
-    if (c == '\'') {
-      bool closed = false;
-      const std::size_t end = SkipQuoted(sql, i, &closed);
-      if (!closed) return unchanged();
-      std::string text;
-      text.reserve(end - i - 2);
-      for (std::size_t k = i + 1; k + 1 < end; ++k) {
-        text += sql[k];
-        if (sql[k] == '\'') ++k;  // '' stands for one quote
-      }
-      placeholder(rtl::Variant(std::move(text)), end);
-      i = end;
+    if (ScannedLiteral literal = ScanLiteral(sql, i, wordEnd); literal.kind != ScannedLiteral::Kind::None) {
+      if (literal.kind == ScannedLiteral::Kind::Unusual) return false;
+      out.Values.push_back(std::move(literal.value));
+      AppendPlaceholder(out.Sql, out.Values.size(), sql, literal.end);
+      if (literals != nullptr) literals->emplace_back(i, literal.end);
+      i = literal.end;
       continue;
     }
     bool closed = false;
     const std::size_t skipped = sqltext::MayOpenQuoted(c) ? SkipQuoted(sql, i, &closed) : i;
     if (skipped != i) {
-      if (!closed) return unchanged();
+      if (!closed) return false;
       out.Sql.append(sql, i, skipped - i);
       i = skipped;
       continue;
@@ -180,7 +237,7 @@ LiftedLiterals LiftLiterals(std::string_view sql) {
       std::size_t end = i + 1;
       while (end < n && sqltext::IsWordChar(sql[end])) ++end;
       const std::string_view word = sql.substr(i, end - i);
-      if (SameName(word, "by") || SameName(word, "cast")) return unchanged();
+      if (SameName(word, "by") || SameName(word, "cast")) return false;
       out.Sql.append(word);
       i = end;
       wordEnd = end;
@@ -191,49 +248,50 @@ LiftedLiterals LiftLiterals(std::string_view sql) {
       }
       continue;
     }
-    // A number; ".5" right after a name ("T.5") is left to SQLite.
-    if (sqltext::IsDigit(c) || (c == '.' && i + 1 < n && sqltext::IsDigit(sql[i + 1]) && i != wordEnd)) {
-      std::size_t end = i;
-      bool integer = true;
-      while (end < n && sqltext::IsDigit(sql[end])) ++end;
-      if (end < n && sql[end] == '.') {
-        integer = false;
-        ++end;
-        while (end < n && sqltext::IsDigit(sql[end])) ++end;
-      }
-      if (end < n && (sql[end] == 'e' || sql[end] == 'E')) {
-        std::size_t exp = end + 1;
-        if (exp < n && (sql[exp] == '+' || sql[exp] == '-')) ++exp;
-        if (exp < n && sqltext::IsDigit(sql[exp])) {
-          integer = false;
-          end = exp;
-          while (end < n && sqltext::IsDigit(sql[end])) ++end;
-        }
-      }
-      // 0x1F, 12abc, .5e-: not a plain number; a text with anything unusual is left to SQLite as it stands.
-      if (end < n && sqltext::IsWordChar(sql[end])) return unchanged();
-      const char* first = sql.data() + i;
-      const char* last = sql.data() + end;
-      std::int64_t whole = 0;
-      if (integer && std::from_chars(first, last, whole).ec == std::errc()) {
-        placeholder(rtl::Variant(whole), end);
-      } else {
-        double real = 0;
-        // A leading "." is valid SQL but not for from_chars.
-        std::string text(*first == '.' ? "0" : "");
-        text.append(first, last);
-        if (std::from_chars(text.data(), text.data() + text.size(), real).ec != std::errc()) return unchanged();
-        placeholder(rtl::Variant(real), end);
-      }
-      i = end;
-      continue;
-    }
-    if (c == '?' || c == ':' || c == '@' || c == '$') return unchanged();
+    if (c == '?' || c == ':' || c == '@' || c == '$') return false;
     out.Sql += c;
     ++i;
   }
-  if (out.Values.size() > kMaxValues) return unchanged();
+  return out.Values.size() <= kMaxValues;
+}
+
+}  // namespace
+
+LiftedLiterals LiftLiterals(std::string_view sql) {
+  LiftedLiterals out;
+  if (!LiftInto(sql, out, nullptr)) return LiftedLiterals{std::string(sql), {}};
   return out;
+}
+
+void LiteralShape::Lift(std::string_view condition) {
+  lifted_ = LiftInto(condition, last_, &literals_);
+  if (!lifted_) last_ = {std::string(condition), {}};
+  text_.assign(condition);
+}
+
+// Scanning goes as LiftInto's does: the text before each literal is the same in both, so the literal starts where
+// LiftInto would look for one, and the values read are those lifting the condition gives. A condition that does not
+// match may leave some of the last values replaced; every one is replaced when it matches.
+bool LiteralShape::Relift(std::string_view condition) {
+  if (!lifted_) return false;
+  const std::string_view text = text_;
+  std::size_t from = 0;  // in text
+  std::size_t at = 0;    // in condition
+  std::size_t index = 0;
+  for (const auto& [start, end] : literals_) {
+    const std::string_view between = text.substr(from, start - from);
+    if (condition.substr(at, between.size()) != between) return false;
+    at += between.size();
+    if (at >= condition.size()) return false;
+    // A name that ends where the literal starts ends the text before it in both.
+    const bool afterName = !between.empty() && sqltext::IsWordChar(between.back());
+    ScannedLiteral literal = ScanLiteral(condition, at, afterName ? at : std::string_view::npos);
+    if (literal.kind != ScannedLiteral::Kind::Lifted) return false;
+    last_.Values[index++] = std::move(literal.value);
+    at = literal.end;
+    from = end;
+  }
+  return condition.substr(at) == text.substr(from);
 }
 
 bool IsSqlIdentifier(std::string_view name, bool qualified) {

@@ -2,7 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/Database.h"
 
 namespace host::sqltext {
 
@@ -14,3 +19,26 @@ std::size_t SkipQuoted(std::string_view sql, std::size_t i, bool* closed = nullp
 bool HasTerminatorOrComment(std::string_view sql) noexcept;
 
 }  // namespace host::sqltext
+
+namespace host {
+
+// The literals of host-built conditions lifted as LiftLiterals lifts them, with the last condition kept: conditions
+// built by the same code differ only in their literals, so one that has the last one's text around them keeps its
+// lifted text and only has its literals read.
+class LiteralShape {
+public:
+  // Reads the literals of `condition` into Last() when its text around them is that of the condition lifted last;
+  // false otherwise (Last() is then to be lifted anew).
+  bool Relift(std::string_view condition);
+  // Lifts `condition` as LiftLiterals does and keeps it as the last one.
+  void Lift(std::string_view condition);
+  const LiftedLiterals& Last() const noexcept { return last_; }
+
+private:
+  std::string text_;                                           // the condition lifted last
+  std::vector<std::pair<std::size_t, std::size_t>> literals_;  // where its literals lie in it
+  bool lifted_ = false;                                        // its literals were lifted, not left as written
+  LiftedLiterals last_;
+};
+
+}  // namespace host
