@@ -332,27 +332,44 @@ TEST_F(DataDatabase, TablesMarkMovesWithEveryChangeThatReachesTheTable) {
   }
 }
 
-TEST(DataTablesMark, SeesAnotherConnectionsCommitOnceItsTransactionsAllowIt) {
-  const auto path = std::filesystem::temp_directory_path() / ("tables_mark_" + std::to_string(::getpid()) + ".db");
-  std::filesystem::remove(path);
-  {
-    Database reader(path.string());
-    reader.Exec("create table R (A INTEGER)");
-    Database writer(path.string());
-    const auto mark = reader.TablesMark({"R"});
-    writer.Execute("insert into R values (1)");
-    EXPECT_NE(reader.TablesMark({"R"}), mark) << "outside a transaction";
-
-    reader.StartTransactionRO();
-    const auto inside = reader.TablesMark({"R"});
-    EXPECT_EQ(reader.TablesMark({"R"}), inside);
-    reader.Commit();
-    writer.Execute("insert into R values (2)");
-    reader.StartTransactionRO();
-    EXPECT_NE(reader.TablesMark({"R"}), inside) << "in the next transaction";
-    reader.Commit();
+// A reader and a writer on a new database file with a table R (A INTEGER), removed afterwards.
+class TwoConnections : public ::testing::Test {
+protected:
+  static std::filesystem::path NewFile() {
+    const auto path = std::filesystem::temp_directory_path() /
+                      (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                       std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(path);
+    return path;
   }
-  std::filesystem::remove(path);
+  ~TwoConnections() override {
+    reader.reset();
+    writer.reset();
+    std::filesystem::remove(path);
+  }
+  TwoConnections() {
+    reader->Exec("create table R (A INTEGER)");
+    writer = std::make_unique<Database>(path.string());
+  }
+
+  std::filesystem::path path = NewFile();
+  std::unique_ptr<Database> reader = std::make_unique<Database>(path.string());
+  std::unique_ptr<Database> writer;
+};
+
+TEST_F(TwoConnections, TablesMarkSeesAnotherConnectionsCommitOnceItsTransactionsAllowIt) {
+  const auto mark = reader->TablesMark({"R"});
+  writer->Execute("insert into R values (1)");
+  EXPECT_NE(reader->TablesMark({"R"}), mark) << "outside a transaction";
+
+  reader->StartTransactionRO();
+  const auto inside = reader->TablesMark({"R"});
+  EXPECT_EQ(reader->TablesMark({"R"}), inside);
+  reader->Commit();
+  writer->Execute("insert into R values (2)");
+  reader->StartTransactionRO();
+  EXPECT_NE(reader->TablesMark({"R"}), inside) << "in the next transaction";
+  reader->Commit();
 }
 
 // A query run again with the values of its last run is answered from the rows it gave, once it has shown that it
@@ -440,21 +457,13 @@ TEST_F(DataRepeatedQuery, RunsAgainAfterAnythingThatMayChangeTheData) {
   }
 }
 
-TEST(DataRepeatedQueryConnections, RunsAgainAfterAnotherConnectionsCommit) {
-  const auto path = std::filesystem::temp_directory_path() / ("repeated_" + std::to_string(::getpid()) + ".db");
-  std::filesystem::remove(path);
-  {
-    Database reader(path.string());
-    reader.Exec("create table R (A INTEGER)");
-    Database writer(path.string());
-    const auto count = [&] { return reader.Select("select count(*) from R", Null).Rows.at(0).at(0).AsInt64(); };
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(count(), 0);
-    EXPECT_EQ(reader.ServedAgain(), 1u);
-    writer.Execute("insert into R values (1)");
-    EXPECT_EQ(count(), 1);
-    EXPECT_EQ(reader.ServedAgain(), 1u);
-  }
-  std::filesystem::remove(path);
+TEST_F(TwoConnections, RepeatedQueryRunsAgainAfterAnotherConnectionsCommit) {
+  const auto count = [&] { return reader->Select("select count(*) from R", Null).Rows.at(0).at(0).AsInt64(); };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(count(), 0);
+  EXPECT_EQ(reader->ServedAgain(), 1u);
+  writer->Execute("insert into R values (1)");
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(reader->ServedAgain(), 1u);
 }
 
 TEST(DataCurrentDatabase, ScopedAndRequired) {

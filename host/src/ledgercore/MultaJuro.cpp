@@ -64,6 +64,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -171,9 +172,11 @@ Regras CarregarRegras(Database& db) {
   return regras;
 }
 
-// A monthly series: (month as 'YYYY-MM-01', value) in month order.
+// A monthly series: (month as 'YYYY-MM-01', value) in month order, with the sums over month ranges taken so far
+// (the debits of a run share few due and limit months).
 struct SerieMensal {
   std::vector<std::pair<std::string, double>> meses;
+  mutable std::map<std::pair<int, int>, double> somas;
 };
 struct Selic : SerieMensal {};
 struct IndiceCorrecao : SerieMensal {};
@@ -198,10 +201,9 @@ TDateTime InicioMes(int indice) { return rtl::EncodeDate(indice / 12, indice % 1
 
 int DivisaoParaCima(int a, int b) { return (a + b - 1) / b; }
 
-// The sum of a monthly series over the months first..last (indices), 0 when the range is empty; added in month
-// order as the database's exact total adds.
-double SomaMensal(const SerieMensal& serie, int primeiro, int ultimo) {
-  if (primeiro > ultimo) return 0.0;
+// The sum of a monthly series over the months first..last (indices), the range not empty; added in month order as
+// the database's exact total adds.
+double SomaDosMeses(const SerieMensal& serie, int primeiro, int ultimo) {
   const std::string inicio = rtl::DateToIso(InicioMes(primeiro));
   const std::string fim = rtl::DateToIso(InicioMes(ultimo));
   const auto antes = [](const auto& mes, const std::string& data) { return mes.first < data; };
@@ -211,6 +213,14 @@ double SomaMensal(const SerieMensal& serie, int primeiro, int ultimo) {
   const auto alemDoUltimo = std::upper_bound(primeiroMes, serie.meses.end(), fim, depois);
   for (auto it = primeiroMes; it != alemDoUltimo; ++it) total.Add(it->second);
   return total.Value();
+}
+
+// The same, 0 when the range is empty, taken once per range.
+double SomaMensal(const SerieMensal& serie, int primeiro, int ultimo) {
+  if (primeiro > ultimo) return 0.0;
+  const auto [soma, nova] = serie.somas.try_emplace({primeiro, ultimo}, 0.0);
+  if (nova) soma->second = SomaDosMeses(serie, primeiro, ultimo);
+  return soma->second;
 }
 
 Json Data(TDateTime d) { return rtl::DateToIso(d); }
