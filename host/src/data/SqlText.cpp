@@ -282,7 +282,10 @@ bool LiteralShape::Relift(std::string_view condition) {
     const std::string_view between = text.substr(from, start - from);
     if (condition.substr(at, between.size()) != between) return false;
     at += between.size();
-    if (at >= condition.size()) return false;
+    // The literal opens as the last one's did (quote, digit or point): what the text before it ends with (a name, a
+    // point, a blob's quote) reads the same against it.
+    const auto opening = [](char c) { return c == '\'' ? 0 : c == '.' ? 1 : sqltext::IsDigit(c) ? 2 : 3; };
+    if (at >= condition.size() || opening(condition[at]) != opening(text[start])) return false;
     // A name that ends where the literal starts ends the text before it in both.
     const bool afterName = !between.empty() && sqltext::IsWordChar(between.back());
     ScannedLiteral literal = ScanLiteral(condition, at, afterName ? at : std::string_view::npos);
