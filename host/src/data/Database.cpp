@@ -539,10 +539,10 @@ struct Database::Impl {
     if (sqlite3_stmt_readonly(stmt) == 0 || sqlite3_column_count(stmt) == 0) {
       return Query(entry, values, shape.maxRows, shape.fixed);
     }
-    const std::uint64_t mark = DataMark();
-    if (const QueryResult* kept = repeated.Find(entry.key, values, shape, mark)) return *kept;
+    repeated.At(DataMark());
+    if (const QueryResult* kept = repeated.Find(entry.key, values, shape)) return *kept;
     QueryResult result = Query(entry, values, shape.maxRows, shape.fixed);
-    repeated.Note(entry.key, values, shape, mark, result);
+    repeated.Note(entry.key, values, shape, result);
     return result;
   }
 

@@ -38,31 +38,37 @@ std::vector<uicore::TFieldType> TypesOf(const QueryResult& result) {
 
 }  // namespace
 
-bool RepeatedResults::Same(const Run& run, std::span<const rtl::Variant> values, ReadShape shape, std::uint64_t mark) {
+bool RepeatedResults::Same(const Run& run, std::span<const rtl::Variant> values, ReadShape shape) {
   // Rows read with a dataset's types equal those read with the statement's own when the types are the same.
   const bool typed = shape.fixed != nullptr ? *shape.fixed == run.types : run.typedByRun;
-  return run.mark == mark && run.maxRows == shape.maxRows && typed &&
+  return run.maxRows == shape.maxRows && typed &&
          std::equal(run.values.begin(), run.values.end(), values.begin(), values.end(), SameValue);
 }
 
-const QueryResult* RepeatedResults::Find(std::string_view text, std::span<const rtl::Variant> values, ReadShape shape,
-                                         std::uint64_t mark) {
+void RepeatedResults::At(std::uint64_t mark) {
+  if (mark == mark_) return;
+  index_.clear();
+  runs_.clear();
+  mark_ = mark;
+}
+
+const QueryResult* RepeatedResults::Find(std::string_view text, std::span<const rtl::Variant> values, ReadShape shape) {
   const auto it = index_.find(text);
   if (it == index_.end()) return nullptr;
   const Run& run = *it->second;
-  if (!run.result || !Same(run, values, shape, mark)) return nullptr;
+  if (!run.result || !Same(run, values, shape)) return nullptr;
   runs_.splice(runs_.begin(), runs_, it->second);
   ++served_;
   return &*run.result;
 }
 
 void RepeatedResults::Note(std::string_view text, std::span<const rtl::Variant> values, ReadShape shape,
-                           std::uint64_t mark, const QueryResult& result) {
+                           const QueryResult& result) {
   if (capacity_ == 0) return;
   if (const auto it = index_.find(text); it != index_.end()) {
     Run& run = *it->second;
     runs_.splice(runs_.begin(), runs_, it->second);
-    if (Same(run, values, shape, mark)) {
+    if (Same(run, values, shape)) {
       run.result = result;
       return;
     }
@@ -70,7 +76,6 @@ void RepeatedResults::Note(std::string_view text, std::span<const rtl::Variant> 
     run.maxRows = shape.maxRows;
     run.typedByRun = shape.fixed == nullptr;
     run.types = TypesOf(result);
-    run.mark = mark;
     run.result.reset();
     return;
   }
@@ -79,18 +84,12 @@ void RepeatedResults::Note(std::string_view text, std::span<const rtl::Variant> 
                        shape.maxRows,
                        shape.fixed == nullptr,
                        TypesOf(result),
-                       mark,
                        std::nullopt});
   index_.emplace(runs_.front().text, runs_.begin());
   if (runs_.size() > capacity_) {
     index_.erase(runs_.back().text);
     runs_.pop_back();
   }
-}
-
-void RepeatedResults::Clear() noexcept {
-  index_.clear();
-  runs_.clear();
 }
 
 }  // namespace host
