@@ -385,7 +385,12 @@ protected:
   // The rows of kSql from `from` on, and whether they were served again.
   std::pair<std::vector<std::vector<Variant>>, bool> Run(int from = 1) {
     const auto served = db.ServedAgain();
-    auto rows = db.Select(kSql, Variant(from)).Rows;
+    const auto result = db.Select(kSql, Variant(from));
+    std::vector<std::vector<Variant>> rows;
+    for (std::size_t r = 0; r < result.Rows.size(); ++r) {
+      auto& row = rows.emplace_back();
+      for (std::size_t c = 0; c < result.Fields.size(); ++c) row.push_back(result.Rows.at(r).at(c));
+    }
     return {std::move(rows), db.ServedAgain() != served};
   }
   // Runs kSql until it is served again: the run that repeats the one before keeps its rows for the next.
