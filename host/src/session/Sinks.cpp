@@ -33,6 +33,29 @@ RecordEvent& RecordEvent::Put(const char* name, Value value) {
 
 namespace {
 
+Json VariantToJson(const rtl::Variant& v) {
+  switch (v.kind()) {
+    case rtl::Variant::Kind::Null:
+      return nullptr;
+    case rtl::Variant::Kind::Integer:
+      return std::get<std::int64_t>(v.raw());
+    case rtl::Variant::Kind::Float:
+      return std::get<double>(v.raw());
+    case rtl::Variant::Kind::Text:
+      return std::get<std::string>(v.raw());
+    case rtl::Variant::Kind::Date:
+      return rtl::DateToIso(std::get<rtl::TDateTime>(v.raw()));
+    case rtl::Variant::Kind::Bool:
+      return std::get<bool>(v.raw());
+    case rtl::Variant::Kind::Array: {
+      Json out = Json::array();
+      for (const auto& item : v.AsArray()) out.push_back(VariantToJson(item));
+      return out;
+    }
+  }
+  return nullptr;
+}
+
 Json ValueToJson(const RecordEvent::Value& value) {
   return std::visit(
       [](const auto& v) -> Json {
@@ -41,6 +64,10 @@ Json ValueToJson(const RecordEvent::Value& value) {
           return *v;
         } else if constexpr (std::is_same_v<T, std::string_view>) {
           return std::string(v);
+        } else if constexpr (std::is_same_v<T, std::span<const rtl::Variant>>) {
+          Json out = Json::array();
+          for (const auto& item : v) out.push_back(VariantToJson(item));
+          return out;
         } else {
           return v;
         }
@@ -69,6 +96,7 @@ std::optional<std::string> SectionRecord::Caption(std::string_view object) const
 }
 
 const rtl::Variant* SectionRecord::MainField(std::string_view) const { return nullptr; }
+const printframe::TnpqLabel* SectionRecord::LabelObject(std::string_view) const { return nullptr; }
 
 Json SectionRecord::ToJson() const {
   Json event = {{fields::kType, events::kSection},
@@ -117,7 +145,10 @@ void MemorySink::End(const Json& trailer) {
 }
 
 RunContext::RunContext(RunSink& sink)
-    : sink_(sink), detailed_(sink.Detailed()), recording_(sink.Detailed() && !sink.PrintedOnly()) {}
+    : sink_(sink),
+      detailed_(sink.Detailed()),
+      recording_(sink.Detailed() && !sink.PrintedOnly()),
+      tracksChanges_(sink.Detailed() && sink.ReadsChanges()) {}
 RunContext::~RunContext() = default;
 
 namespace {
@@ -191,20 +222,42 @@ bool WellFormedUtf8(std::string_view s) {
   return true;
 }
 
-// Writes JSON into a buffer that goes to the stream in large pieces, as the serializer of the JSON library would
-// write the same values (no blanks, texts unescaped but for quotes, backslashes and control characters).
-class JsonWriter {
+// A buffer that goes to the stream in large pieces: the sinks write many small pieces per event.
+class OutBuffer {
 public:
-  explicit JsonWriter(std::ostream& out) : out_(out) { buffer_.reserve(kFlushAt + 4096); }
-  ~JsonWriter() { Flush(); }
-  JsonWriter(const JsonWriter&) = delete;
-  JsonWriter& operator=(const JsonWriter&) = delete;
+  explicit OutBuffer(std::ostream& out) : out_(out) { buffer_.reserve(kFlushAt + 4096); }
+  ~OutBuffer() { Flush(); }
+  OutBuffer(const OutBuffer&) = delete;
+  OutBuffer& operator=(const OutBuffer&) = delete;
 
+  // What is written goes here; Spill once a piece is complete.
+  std::string& Text() noexcept { return buffer_; }
   void Raw(std::string_view text) {
     buffer_.append(text);
-    if (buffer_.size() >= kFlushAt) Flush();
+    Spill();
   }
   void Char(char c) { buffer_.push_back(c); }
+  void Spill() {
+    if (buffer_.size() >= kFlushAt) Flush();
+  }
+  void Flush() {
+    if (buffer_.empty()) return;
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
+private:
+  static constexpr std::size_t kFlushAt = 1 << 16;
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+// Writes JSON as the serializer of the JSON library would write the same values (no blanks, texts unescaped but for
+// quotes, backslashes and control characters).
+class JsonWriter : public OutBuffer {
+public:
+  using OutBuffer::OutBuffer;
+
   void String(std::string_view s) {
     bool plain = true;
     bool ascii = true;
@@ -217,51 +270,77 @@ public:
       ascii = ascii && c < 0x80;
     }
     if (plain && (ascii || WellFormedUtf8(s))) {
-      buffer_.push_back('"');
-      buffer_.append(s);
-      buffer_.push_back('"');
+      Text().push_back('"');
+      Text().append(s);
+      Text().push_back('"');
     } else {
-      buffer_.append(Dump(Json(std::string(s))));
+      Text().append(Dump(Json(std::string(s))));
     }
   }
   void Integer(std::int64_t n) {
     char digits[24];
     const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), n);
-    buffer_.append(digits, end);
+    Text().append(digits, end);
+  }
+  void Variant(const rtl::Variant& v) {
+    switch (v.kind()) {
+      case rtl::Variant::Kind::Null:
+        Text().append("null");
+        break;
+      case rtl::Variant::Kind::Integer:
+        Integer(std::get<std::int64_t>(v.raw()));
+        break;
+      case rtl::Variant::Kind::Float:
+        Text().append(Dump(Json(std::get<double>(v.raw()))));
+        break;
+      case rtl::Variant::Kind::Text:
+        String(std::get<std::string>(v.raw()));
+        break;
+      case rtl::Variant::Kind::Date:
+        String(rtl::DateToIso(std::get<rtl::TDateTime>(v.raw())));
+        break;
+      case rtl::Variant::Kind::Bool:
+        Text().append(std::get<bool>(v.raw()) ? "true" : "false");
+        break;
+      case rtl::Variant::Kind::Array:
+        Variants(v.AsArray());
+        break;
+    }
+  }
+  void Variants(std::span<const rtl::Variant> values) {
+    Char('[');
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) Char(',');
+      Variant(values[i]);
+    }
+    Char(']');
   }
   void Value(const RecordEvent::Value& value) {
     std::visit(
         [this](const auto& v) {
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, std::nullptr_t>) {
-            buffer_.append("null");
+            Text().append("null");
           } else if constexpr (std::is_same_v<T, bool>) {
-            buffer_.append(v ? "true" : "false");
+            Text().append(v ? "true" : "false");
           } else if constexpr (std::is_same_v<T, std::int64_t>) {
             Integer(v);
           } else if constexpr (std::is_same_v<T, double>) {
-            buffer_.append(Dump(Json(v)));
+            Text().append(Dump(Json(v)));
           } else if constexpr (std::is_same_v<T, std::string_view>) {
             String(v);
+          } else if constexpr (std::is_same_v<T, std::span<const rtl::Variant>>) {
+            Variants(v);
           } else {
-            buffer_.append(Dump(*v));
+            Text().append(Dump(*v));
           }
         },
         value);
   }
   void Key(std::string_view name) {
     String(name);
-    buffer_.push_back(':');
+    Char(':');
   }
-  void Flush() {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
-  }
-
-private:
-  static constexpr std::size_t kFlushAt = 1 << 16;
-  std::ostream& out_;
-  std::string buffer_;
 };
 
 struct TextHash {
@@ -515,8 +594,8 @@ public:
       Part part;
       if (field.starts_with('?')) {
         part.kind = Part::Check;
-        part.name = field.substr(1);
-        const auto defined = labels.find(part.name);
+        part.showLabel.name = field.substr(1);
+        const auto defined = labels.find(part.showLabel.name);
         part.definedVisible = defined != labels.end() && defined->second.visible;
         parts_.push_back(std::move(part));
         continue;
@@ -527,13 +606,13 @@ public:
         field.erase(bar);
       }
       if (const auto mark = field.find('?'); mark != std::string::npos) {
-        part.showLabel = field.substr(mark + 1);
+        part.showLabel.name = field.substr(mark + 1);
         field.erase(mark);
-        const auto defined = labels.find(part.showLabel);
+        const auto defined = labels.find(part.showLabel.name);
         part.definedVisible = defined != labels.end() && defined->second.visible;
       }
       if (const auto at = field.find('@'); at != std::string::npos) {
-        part.alignLabel = field.substr(at + 1);
+        part.alignLabel.name = field.substr(at + 1);
         field.erase(at);
       }
       if (StripPrefix(field, kCaptionPrefix)) {
@@ -557,7 +636,11 @@ public:
 
   // Forgets the addresses found in the previous run's store.
   void Forget() const {
-    for (const auto& part : parts_) part.found = nullptr;
+    for (const auto& part : parts_) {
+      part.found = nullptr;
+      part.alignLabel.object = nullptr;
+      part.showLabel.object = nullptr;
+    }
   }
 
   void Render(const SectionRecord& s, std::string& out) const {
@@ -567,7 +650,7 @@ public:
           out += part.name;
           break;
         case Part::Check: {
-          const LabelState* label = s.Label(part.name);
+          const LabelState* label = part.showLabel.Of(s);
           out += (label ? label->visible : part.definedVisible) ? 'X' : ' ';
           break;
         }
@@ -600,13 +683,30 @@ private:
   static constexpr std::string_view kCaptionPrefix = "caption:";
   static constexpr std::string_view kMainDataSetPrefix = "Step_1.";  // the host's query step: the main dataset
 
+  // A label a part reads: on a lasting record it is looked up once, then read from the object that holds it.
+  struct LabelRef {
+    std::string name;
+    mutable const printframe::TnpqLabel* object = nullptr;
+    mutable LabelState state;
+
+    bool Empty() const noexcept { return name.empty(); }
+    // Its state as the section prints; null when the run has not touched it.
+    const LabelState* Of(const SectionRecord& s) const {
+      if (object == nullptr && s.lasting) object = s.LabelObject(name);
+      if (object == nullptr) return s.Label(name);
+      if (!object->Touched()) return nullptr;
+      state = {object->GetVisible(), object->GetLeft(), object->GetWidth(), object->GetAlignment()};
+      return &state;
+    }
+  };
+
   struct Part {
     enum Kind { Text, Var, Field, Caption, Check } kind = Text;
     enum Align { Unforced, Left, Right } forced = Unforced;
-    std::string name;  // the literal text, the variable, the field, the object or the label
-    std::string alignLabel;
-    std::string showLabel;  // "{Name?label}": the label whose visibility shows the value
-    std::string mask;       // "{Step_1.FIELD|mask}": the display mask of a number or a date
+    std::string name;  // the literal text, the variable, the field or the object
+    LabelRef alignLabel;
+    LabelRef showLabel;  // "{Name?label}" and "{?label}": the label whose visibility shows the value or the mark
+    std::string mask;    // "{Step_1.FIELD|mask}": the display mask of a number or a date
     std::size_t width = 0;
     bool definedVisible = false;
     mutable const std::string* found = nullptr;  // the variable's text in a lasting store, once found
@@ -635,13 +735,13 @@ private:
   // The value in the part's width and alignment, or blanks of the width while its label hides it.
   static void Place(const SectionRecord& s, const Part& part, std::string_view value, std::string& out) {
     bool right = false;
-    if (!part.alignLabel.empty()) {
-      const LabelState* label = s.Label(part.alignLabel);
+    if (!part.alignLabel.Empty()) {
+      const LabelState* label = part.alignLabel.Of(s);
       right = label != nullptr && label->alignment == 1;
     }
     if (part.forced != Part::Unforced) right = part.forced == Part::Right;
-    if (!part.showLabel.empty()) {
-      const LabelState* label = s.Label(part.showLabel);
+    if (!part.showLabel.Empty()) {
+      const LabelState* label = part.showLabel.Of(s);
       if (!(label ? label->visible : part.definedVisible)) value = {};
     }
     const std::size_t len = part.width > 0 ? CodePoints(value) : 0;
@@ -664,18 +764,18 @@ private:
 class TextSink final : public RunSink {
 public:
   TextSink(std::ostream& out, const ReportDefinition& definition, FormCatalog forms)
-      : out_(out), forms_(std::move(forms)) {
+      : out_(out), buffer_(out), forms_(std::move(forms)) {
     for (const auto& [number, section] : definition.sections) {
       if (!section.text.empty()) templates_.emplace(number, SectionTemplate(section.text, definition.labels));
     }
-    line_.reserve(512);
   }
 
   bool PrintedOnly() const override { return true; }
+  bool ReadsChanges() const override { return false; }
 
   void Begin(const Json& header) override {
     for (const auto& [number, section] : templates_) section.Forget();
-    out_ << header.value(fields::kDeliverable, "") << "  " << header.value(fields::kVersion, "") << "\n";
+    Line(header.value(fields::kDeliverable, "") + "  " + header.value(fields::kVersion, ""));
   }
 
   void Event(const Json& e) override {
@@ -685,60 +785,76 @@ public:
     } else if (type == events::kSection) {
       Section(JsonSection(e));
     } else if (type == events::kHeader) {
-      out_ << e.value(fields::kText, "") << "\n";
+      Line(e.value(fields::kText, ""));
     } else if (type == events::kLayout) {
+      buffer_.Flush();
       forms_.Print(out_, e);
     }
   }
 
   void Record(const RecordEvent& e) override {
     if (const Json* whole = e.Whole()) return Event(*whole);
-    if (e.Type() == events::kPage) {
-      for (const auto& field : e.Fields()) {
-        if (std::string_view(field.name) == fields::kPageNumber) Page(std::get<std::int64_t>(field.value));
-      }
-    } else if (Prints(e.Type())) {
-      Event(e.ToJson());
+    const bool page = e.Type() == events::kPage;
+    const bool header = e.Type() == events::kHeader;
+    if (!page && !header) {
+      if (Prints(e.Type())) Event(e.ToJson());
+      return;
     }
+    std::int64_t pageNumber = 0;
+    std::string_view text;
+    for (const auto& field : e.Fields()) {
+      const std::string_view name(field.name);
+      if (page && name == fields::kPageNumber) pageNumber = std::get<std::int64_t>(field.value);
+      if (header && name == fields::kText) text = std::get<std::string_view>(field.value);
+    }
+    page ? Page(pageNumber) : Line(text);
   }
 
   void Section(const SectionRecord& s) override {
-    line_.clear();
+    std::string& line = buffer_.Text();
     if (const auto it = templates_.find(s.section); it != templates_.end()) {
-      it->second.Render(s, line_);
+      it->second.Render(s, line);
     } else {
       if (s.section == 1) return;  // the page header band without a template prints nothing here
-      line_ += "§";
-      line_ += std::to_string(s.section);
+      line += "§";
+      line += std::to_string(s.section);
       const char* sep = " ";
       s.Vars([&](std::string_view name, std::string_view value, bool changed, bool) {
         if (!changed) return;
-        line_.append(sep).append(name).append("=").append(value);
+        line.append(sep).append(name).append("=").append(value);
         sep = " | ";
       });
     }
-    line_ += '\n';
-    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    line += '\n';
+    buffer_.Spill();
   }
 
   void End(const Json& trailer) override {
     if (const auto it = trailer.find(fields::kMessages); it != trailer.end() && !(*it)[fields::kEntries].empty()) {
-      out_ << "\nMensagens" << ((*it).value(fields::kVisible, false) ? "" : " (lista oculta)") << ":\n";
-      for (const auto& entry : (*it)[fields::kEntries]) out_ << "  " << entry.value(fields::kText, "") << "\n";
+      Line(std::string("\nMensagens") + ((*it).value(fields::kVisible, false) ? "" : " (lista oculta)") + ":");
+      for (const auto& entry : (*it)[fields::kEntries]) Line("  " + entry.value(fields::kText, ""));
     }
     if (const auto it = trailer.find(fields::kException); it != trailer.end() && !it->is_null()) {
-      out_ << "\nErro: " << it->value(fields::kMessage, "") << "\n";
+      Line("\nErro: " + it->value(fields::kMessage, ""));
     }
+    buffer_.Flush();
     out_.flush();
   }
 
 private:
-  void Page(std::int64_t number) { out_ << "\n--- página " << number << " ---\n"; }
+  void Page(std::int64_t number) {
+    buffer_.Text().append("\n--- página ").append(std::to_string(number)).append(" ---\n");
+    buffer_.Spill();
+  }
+  void Line(std::string_view text) {
+    buffer_.Text().append(text).push_back('\n');
+    buffer_.Spill();
+  }
 
   std::ostream& out_;
+  OutBuffer buffer_;
   const FormCatalog forms_;
   std::map<int, SectionTemplate> templates_;
-  std::string line_;  // reused from section to section
 };
 
 class TeeSink final : public RunSink {
@@ -769,6 +885,10 @@ public:
   bool PrintedOnly() const override {
     return std::all_of(sinks_.begin(), sinks_.end(),
                        [](const RunSink* s) { return !s->Detailed() || s->PrintedOnly(); });
+  }
+  bool ReadsChanges() const override {
+    return std::any_of(sinks_.begin(), sinks_.end(),
+                       [](const RunSink* s) { return s->Detailed() && s->ReadsChanges(); });
   }
 
 private:
