@@ -2,6 +2,7 @@
 // and the engine's light records turned into JSON where a reader wants objects.
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -252,11 +253,15 @@ private:
   std::string buffer_;
 };
 
-// Writes JSON as the serializer of the JSON library would write the same values (no blanks, texts unescaped but for
-// quotes, backslashes and control characters).
-class JsonWriter : public OutBuffer {
+// Appends JSON to a text as the serializer of the JSON library would write the same values (no blanks, texts
+// unescaped but for quotes, backslashes and control characters).
+class JsonText {
 public:
-  using OutBuffer::OutBuffer;
+  explicit JsonText(std::string& out) : out_(out) {}
+
+  std::string& Text() noexcept { return out_; }
+  void Raw(std::string_view text) { out_.append(text); }
+  void Char(char c) { out_.push_back(c); }
 
   void String(std::string_view s) {
     bool plain = true;
@@ -341,6 +346,9 @@ public:
     String(name);
     Char(':');
   }
+
+private:
+  std::string& out_;
 };
 
 struct TextHash {
@@ -349,163 +357,458 @@ struct TextHash {
 };
 
 // {"deliverable": ..., header fields, "events": [ ...streamed... ], trailer fields}
-class JsonStreamSink final : public RunSink {
+class JsonStreamSink : public RunSink {
 public:
-  JsonStreamSink(std::ostream& out, JsonForm form) : out_(out), writer_(out), full_(form == JsonForm::Full) {}
-
   void Begin(const Json& header) override {
-    writer_.Raw("{");
+    json_.Raw("{");
     bool first = true;
     auto field = [&](const std::string& key, const std::string& value) {
-      writer_.Raw(first ? "\n  " : ",\n  ");
-      writer_.Raw(key);
-      writer_.Raw(": ");
-      writer_.Raw(value);
+      json_.Raw(first ? "\n  " : ",\n  ");
+      json_.Raw(key);
+      json_.Raw(": ");
+      json_.Raw(value);
       first = false;
     };
     for (const auto& [key, value] : header.items()) field(Dump(key), Dump(value));
-    if (!full_) field(Dump(fields::kFormat), std::to_string(kRecordFormat));
-    writer_.Raw(first ? "\n  " : ",\n  ");
-    writer_.Raw(Dump(fields::kEvents));
-    writer_.Raw(": [");
+    if (format_ != 0) field(Dump(fields::kFormat), std::to_string(format_));
+    json_.Raw(first ? "\n  " : ",\n  ");
+    json_.Raw(Dump(fields::kEvents));
+    json_.Raw(": [");
     firstEvent_ = true;
+    buffer_.Spill();
   }
+
+  void End(const Json& trailer) override {
+    json_.Raw("\n  ]");
+    for (const auto& [key, value] : trailer.items()) {
+      json_.Raw(",\n  ");
+      json_.Raw(Dump(key));
+      json_.Raw(": ");
+      json_.Raw(Dump(value, 2));
+    }
+    json_.Raw("\n}\n");
+    buffer_.Flush();
+    out_.flush();
+  }
+
+protected:
+  // `format`: the format the header states (none when 0); `indent`: what precedes each event after its line break.
+  JsonStreamSink(std::ostream& out, int format, const char* indent)
+      : out_(out), buffer_(out), json_(buffer_.Text()), format_(format), indent_(indent) {}
+
+  // Opens an event: on a line of its own.
+  void Separate() {
+    json_.Raw(firstEvent_ ? "\n" : ",\n");
+    json_.Raw(indent_);
+    firstEvent_ = false;
+  }
+  // Closes an event.
+  void Written() { buffer_.Spill(); }
+
+  std::ostream& out_;
+  OutBuffer buffer_;
+  JsonText json_;
+
+private:
+  const int format_;
+  const char* indent_;
+  bool firstEvent_ = true;
+};
+
+// The full form: every event as it happened, every section with the whole state it printed with.
+class FullJsonSink final : public JsonStreamSink {
+public:
+  explicit FullJsonSink(std::ostream& out) : JsonStreamSink(out, 0, "    ") {}
+
+  bool ReadsChanges() const override { return false; }
 
   void Event(const Json& event) override {
     Separate();
-    writer_.Raw(Dump(event));
+    json_.Raw(Dump(event));
+    Written();
   }
 
   void Record(const RecordEvent& event) override {
     if (const Json* whole = event.Whole()) return Event(*whole);
-    // The compact form states a label's changes in the next section, and a statement's text once.
-    if (!full_ && event.Type() == events::kLabel) return;
     Separate();
-    writer_.Raw("{\"type\":");
-    writer_.String(event.Type());
+    json_.Raw("{\"type\":");
+    json_.String(event.Type());
     for (const auto& field : event.Fields()) {
-      writer_.Char(',');
-      if (!full_ && std::string_view(field.name) == fields::kSql) {
-        if (const auto* sql = std::get_if<std::string_view>(&field.value)) {
-          if (const auto stated = statedSql_.find(*sql); stated != statedSql_.end()) {
-            writer_.Key(fields::kSqlOf);
-            writer_.Integer(static_cast<std::int64_t>(stated->second));
-            continue;
-          }
-          if (statedSql_.size() < kStatedSqlLimit) statedSql_.emplace(std::string(*sql), event.Seq());
-        }
-      }
-      writer_.Key(field.name);
-      writer_.Value(field.value);
+      json_.Char(',');
+      json_.Key(field.name);
+      json_.Value(field.value);
     }
-    writer_.Raw(",\"seq\":");
-    writer_.Integer(static_cast<std::int64_t>(event.Seq()));
-    writer_.Char('}');
+    json_.Raw(",\"seq\":");
+    json_.Integer(static_cast<std::int64_t>(event.Seq()));
+    json_.Char('}');
+    Written();
   }
 
   void Section(const SectionRecord& s) override {
     Separate();
-    writer_.Raw("{\"type\":\"section\",\"section\":");
-    writer_.Integer(s.section);
-    if (full_) {
-      writer_.Raw(",\"page\":");
-      writer_.Integer(s.page);
-      writer_.Raw(",\"pageNumber\":");
-      writer_.Integer(s.pageNumber);
-    }
-    writer_.Raw(",\"line\":");
-    writer_.Integer(s.line);
+    json_.Raw("{\"type\":\"section\",\"section\":");
+    json_.Integer(s.section);
+    json_.Raw(",\"page\":");
+    json_.Integer(s.page);
+    json_.Raw(",\"pageNumber\":");
+    json_.Integer(s.pageNumber);
+    json_.Raw(",\"line\":");
+    json_.Integer(s.line);
     // The variables; the changed names gathered on the way (they follow in the same order).
     changed_.clear();
+    json_.Raw(",\"vars\":{");
     bool first = true;
+    s.Vars([&](std::string_view name, std::string_view value, bool changed, bool) {
+      if (changed) changed_.push_back(name);
+      if (!first) json_.Char(',');
+      first = false;
+      json_.Key(name);
+      json_.String(value);
+    });
+    json_.Raw("},\"changed\":[");
+    for (std::size_t i = 0; i < changed_.size(); ++i) {
+      if (i > 0) json_.Char(',');
+      json_.String(changed_[i]);
+    }
+    json_.Char(']');
+    first = true;
+    s.Labels([&](std::string_view name, const LabelState& state, bool) {
+      json_.Raw(first ? ",\"labels\":{" : ",");
+      first = false;
+      json_.Key(name);
+      json_.Raw(state.visible ? "{\"visible\":true,\"left\":" : "{\"visible\":false,\"left\":");
+      json_.Integer(state.left);
+      json_.Raw(",\"width\":");
+      json_.Integer(state.width);
+      json_.Raw(",\"alignment\":");
+      json_.Integer(state.alignment);
+      json_.Char('}');
+    });
+    if (!first) json_.Char('}');
+    first = true;
+    s.Captions([&](std::string_view object, std::string_view text, bool) {
+      json_.Raw(first ? ",\"captions\":{" : ",");
+      first = false;
+      json_.Key(object);
+      json_.String(text);
+    });
+    if (!first) json_.Char('}');
+    if (s.mainRecNo) {
+      json_.Raw(",\"mainRecNo\":");
+      json_.Integer(*s.mainRecNo);
+    }
+    json_.Raw(",\"seq\":");
+    json_.Integer(static_cast<std::int64_t>(s.seq));
+    json_.Char('}');
+    Written();
+  }
+
+private:
+  std::vector<std::string_view> changed_;  // reused from section to section
+};
+
+// What the compact form has said so far, as its writer and its reader both keep it: the shapes of the events, the
+// texts each section shape's variables stated, the labels' states.
+struct CompactBook {
+  static constexpr std::size_t kShapeLimit = 4096;
+  static constexpr std::size_t kTextLimit = 16384;  // texts numbered, over every section shape
+  static constexpr std::size_t kSqlLimit = 4096;
+
+  struct Shape {
+    int index = 0;
+    std::vector<std::string> last;  // an event's values as the previous event of the shape had them (JSON texts)
+    std::vector<std::vector<std::string>> texts;  // a section's: per variable, the texts stated, by number
+    std::vector<std::unordered_map<std::string, int, TextHash, std::equal_to<>>> numbers;
+  };
+
+  // The shape a key names; a new one is made while there is room (null when there is none).
+  Shape* Find(std::string_view key) {
+    const auto it = byKey.find(key);
+    return it == byKey.end() ? nullptr : &shapes[it->second];
+  }
+  Shape* Make(std::string_view key) {
+    if (shapes.size() >= kShapeLimit) return nullptr;
+    byKey.emplace(std::string(key), shapes.size());
+    auto& shape = shapes.emplace_back();
+    shape.index = static_cast<int>(shapes.size() - 1);
+    return &shape;
+  }
+  // A section variable's text stated in full: numbered while there is room.
+  void Learn(Shape& shape, std::size_t variable, std::string_view text) {
+    if (shape.texts.size() <= variable) {
+      shape.texts.resize(variable + 1);
+      shape.numbers.resize(variable + 1);
+    }
+    if (texts >= kTextLimit || shape.numbers[variable].contains(text)) return;
+    shape.numbers[variable].emplace(std::string(text), static_cast<int>(shape.texts[variable].size()));
+    shape.texts[variable].emplace_back(text);
+    ++texts;
+  }
+  // The number of a text stated before for the variable, or -1.
+  static int Number(const Shape& shape, std::size_t variable, std::string_view text) {
+    if (variable >= shape.numbers.size()) return -1;
+    const auto it = shape.numbers[variable].find(text);
+    return it == shape.numbers[variable].end() ? -1 : it->second;
+  }
+
+  std::deque<Shape> shapes;
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> byKey;
+  std::size_t texts = 0;
+  std::map<std::string, LabelState, std::less<>> labels;  // as the record last stated them
+  std::uint64_t seq = 0;                                  // the previous event's
+  int line = -1;                                          // the previous section's
+  std::string key;                                        // reused from event to event
+};
+
+// The key of a section shape: its number and the names of the variables it states.
+void SectionKey(std::string& key, int section, std::span<const std::string_view> names) {
+  key.assign("\x1d");
+  key += std::to_string(section);
+  for (const auto name : names) key.append("\x1f").append(name);
+}
+
+// An event's fields other than its type and seq: names and JSON values.
+using Pieces = std::vector<std::pair<std::string, std::string>>;
+
+// The key of another event's shape: its type, its fields' names and its first field's value when that is a text.
+// True when the first value belongs to the key.
+bool EventKey(std::string& key, std::string_view type, const Pieces& pieces) {
+  key.assign(type);
+  for (const auto& [name, value] : pieces) key.append("\x1f").append(name);
+  const bool keyed = !pieces.empty() && pieces.front().second.starts_with('"');
+  if (keyed) key.append("\x1e").append(pieces.front().second);
+  return keyed;
+}
+
+// The properties of a label's state that differ from what was stated (all four the first time).
+template <class Write>
+void LabelDelta(const LabelState* before, const LabelState& now, Write&& write) {
+  if (before == nullptr || before->visible != now.visible) write(fields::kVisible, now.visible ? 1 : 0, true);
+  if (before == nullptr || before->left != now.left) write(fields::kLeft, now.left, false);
+  if (before == nullptr || before->width != now.width) write(fields::kWidth, now.width, false);
+  if (before == nullptr || before->alignment != now.alignment) write(fields::kAlignment, now.alignment, false);
+}
+
+// The compact form (format 2): each thing said once; host/README.md describes it, ReplayRecord reads it back.
+class CompactJsonSink final : public JsonStreamSink {
+public:
+  explicit CompactJsonSink(std::ostream& out) : JsonStreamSink(out, kRecordFormat, "") {}
+
+  void Event(const Json& event) override {
+    pieces_.clear();
+    std::optional<std::uint64_t> seq;
+    for (const auto& [key, value] : event.items()) {
+      if (key == fields::kType) continue;
+      if (key == fields::kSeq && value.is_number_unsigned()) {
+        seq = value.get<std::uint64_t>();
+        continue;
+      }
+      pieces_.push_back({key, Dump(value)});
+    }
+    Write(event.value(fields::kType, ""), seq);
+  }
+
+  void Record(const RecordEvent& event) override {
+    if (const Json* whole = event.Whole()) return Event(*whole);
+    // A label's changes are stated by the next section.
+    if (event.Type() == events::kLabel) return;
+    pieces_.resize(event.Fields().size());
+    std::size_t i = 0;
+    for (const auto& field : event.Fields()) {
+      auto& [name, text] = pieces_[i++];
+      text.clear();
+      JsonText value(text);
+      name = field.name;
+      if (name == fields::kSql) {
+        if (const auto* sql = std::get_if<std::string_view>(&field.value)) {
+          if (const auto stated = statedSql_.find(*sql); stated != statedSql_.end()) {
+            name = fields::kSqlOf;
+            value.Integer(static_cast<std::int64_t>(stated->second));
+            continue;
+          }
+          if (statedSql_.size() < CompactBook::kSqlLimit) statedSql_.emplace(std::string(*sql), event.Seq());
+        }
+      }
+      value.Value(field.value);
+    }
+    Write(event.Type(), event.Seq());
+  }
+
+  void Section(const SectionRecord& s) override {
+    names_.clear();
+    values_.clear();
+    changed_.clear();
     bool changedIsFresh = true;
     s.Vars([&](std::string_view name, std::string_view value, bool changed, bool fresh) {
       if (changed) changed_.push_back(name);
       changedIsFresh = changedIsFresh && changed == fresh;
-      if (!full_ && !fresh) return;
-      writer_.Raw(first ? ",\"vars\":{" : ",");
-      first = false;
-      writer_.Key(name);
-      writer_.String(value);
+      if (!fresh) return;
+      names_.push_back(name);
+      values_.push_back(value);
     });
-    if (!first) {
-      writer_.Char('}');
-    } else if (full_) {
-      writer_.Raw(",\"vars\":{}");
-    }
-    if (full_ || !changedIsFresh) {
-      writer_.Raw(",\"changed\":[");
-      for (std::size_t i = 0; i < changed_.size(); ++i) {
-        if (i > 0) writer_.Char(',');
-        writer_.String(changed_[i]);
+    SectionKey(book_.key, s.section, names_);
+    CompactBook::Shape* shape = book_.Find(book_.key);
+    const bool array = shape != nullptr && changedIsFresh;
+    Separate();
+    if (array) {
+      json_.Char('[');
+      json_.Integer(shape->index);
+      for (std::size_t i = 0; i < values_.size(); ++i) {
+        json_.Char(',');
+        if (const int number = CompactBook::Number(*shape, i, values_[i]); number >= 0) {
+          json_.Integer(number);
+        } else {
+          json_.String(values_[i]);
+          book_.Learn(*shape, i, values_[i]);
+        }
       }
-      writer_.Char(']');
-    }
-    first = true;
-    s.Labels([&](std::string_view name, const LabelState& state, bool fresh) {
-      if (!full_ && !fresh) return;
-      writer_.Raw(first ? ",\"labels\":{" : ",");
-      first = false;
-      writer_.Key(name);
-      writer_.Raw(state.visible ? "{\"visible\":true,\"left\":" : "{\"visible\":false,\"left\":");
-      writer_.Integer(state.left);
-      writer_.Raw(",\"width\":");
-      writer_.Integer(state.width);
-      writer_.Raw(",\"alignment\":");
-      writer_.Integer(state.alignment);
-      writer_.Char('}');
-    });
-    if (!first) writer_.Char('}');
-    first = true;
-    s.Captions([&](std::string_view object, std::string_view text, bool fresh) {
-      if (!full_ && !fresh) return;
-      writer_.Raw(first ? ",\"captions\":{" : ",");
-      first = false;
-      writer_.Key(object);
-      writer_.String(text);
-    });
-    if (!first) writer_.Char('}');
-    if (full_ || s.mainRecNo != lastRecNo_) {
-      if (s.mainRecNo) {
-        writer_.Raw(",\"mainRecNo\":");
-        writer_.Integer(*s.mainRecNo);
-      } else if (!full_) {
-        writer_.Raw(",\"mainRecNo\":null");
+      extras_.clear();
+      JsonText extras(extras_);
+      Extras(s, extras, false);
+      if (!extras_.empty()) {
+        json_.Raw(",{");
+        json_.Raw(std::string_view(extras_).substr(1));
+        json_.Char('}');
       }
-      lastRecNo_ = s.mainRecNo;
+      json_.Char(']');
+    } else {
+      if (shape == nullptr) shape = book_.Make(book_.key);
+      json_.Raw("{\"type\":\"section\",\"section\":");
+      json_.Integer(s.section);
+      json_.Raw(",\"line\":");
+      json_.Integer(s.line);
+      for (std::size_t i = 0; i < names_.size(); ++i) {
+        json_.Raw(i == 0 ? ",\"vars\":{" : ",");
+        json_.Key(names_[i]);
+        json_.String(values_[i]);
+        if (shape != nullptr) book_.Learn(*shape, i, values_[i]);
+      }
+      if (!names_.empty()) json_.Char('}');
+      if (!changedIsFresh) {
+        json_.Raw(",\"changed\":[");
+        for (std::size_t i = 0; i < changed_.size(); ++i) {
+          if (i > 0) json_.Char(',');
+          json_.String(changed_[i]);
+        }
+        json_.Char(']');
+      }
+      Extras(s, json_, true);
+      json_.Raw(",\"seq\":");
+      json_.Integer(static_cast<std::int64_t>(s.seq));
+      json_.Char('}');
     }
-    writer_.Raw(",\"seq\":");
-    writer_.Integer(static_cast<std::int64_t>(s.seq));
-    writer_.Char('}');
-  }
-
-  void End(const Json& trailer) override {
-    writer_.Raw("\n  ]");
-    for (const auto& [key, value] : trailer.items()) {
-      writer_.Raw(",\n  ");
-      writer_.Raw(Dump(key));
-      writer_.Raw(": ");
-      writer_.Raw(Dump(value, 2));
-    }
-    writer_.Raw("\n}\n");
-    writer_.Flush();
-    out_.flush();
+    book_.line = s.line;
+    book_.seq = s.seq;
+    Written();
   }
 
 private:
-  void Separate() {
-    writer_.Raw(firstEvent_ ? "\n    " : ",\n    ");
-    firstEvent_ = false;
+  // What a section states besides its variables, each as ",name:value": its line and seq unless they follow the
+  // previous ones (an object states them itself), the labels' changed properties, the changed captions, the main
+  // dataset's row when it moved.
+  void Extras(const SectionRecord& s, JsonText& out, bool object) {
+    if (!object && s.line != book_.line + 1) {
+      out.Raw(",\"line\":");
+      out.Integer(s.line);
+    }
+    if (!object && s.seq != book_.seq + 1) {
+      out.Raw(",\"seq\":");
+      out.Integer(static_cast<std::int64_t>(s.seq));
+    }
+    bool first = true;
+    s.Labels([&](std::string_view name, const LabelState& state, bool fresh) {
+      if (!fresh) return;
+      auto stated = book_.labels.find(name);
+      bool opened = false;
+      LabelDelta(stated == book_.labels.end() ? nullptr : &stated->second, state,
+                 [&](const char* property, int value, bool flag) {
+                   if (!opened) {
+                     out.Raw(first ? ",\"labels\":{" : ",");
+                     first = false;
+                     out.Key(name);
+                     out.Char('{');
+                   } else {
+                     out.Char(',');
+                   }
+                   opened = true;
+                   out.Key(property);
+                   flag ? out.Raw(value != 0 ? "true" : "false") : out.Integer(value);
+                 });
+      if (opened) out.Char('}');
+      if (stated == book_.labels.end()) {
+        book_.labels.emplace(std::string(name), state);
+      } else {
+        stated->second = state;
+      }
+    });
+    if (!first) out.Char('}');
+    first = true;
+    s.Captions([&](std::string_view object, std::string_view text, bool fresh) {
+      if (!fresh) return;
+      out.Raw(first ? ",\"captions\":{" : ",");
+      first = false;
+      out.Key(object);
+      out.String(text);
+    });
+    if (!first) out.Char('}');
+    if (s.mainRecNo != lastRecNo_) {
+      out.Raw(",\"mainRecNo\":");
+      s.mainRecNo ? out.Integer(*s.mainRecNo) : out.Raw("null");
+      lastRecNo_ = s.mainRecNo;
+    }
   }
 
-  std::ostream& out_;
-  JsonWriter writer_;
-  const bool full_;
-  bool firstEvent_ = true;
-  std::vector<std::string_view> changed_;  // reused from section to section
-  // The compact form: the statement texts stated so far (a run that builds texts without end stops adding them),
-  // and the main dataset's row as the previous section stated it.
-  static constexpr std::size_t kStatedSqlLimit = 4096;
+  // An event other than a section, its fields in pieces_: an array of its shape when it has one and follows the
+  // previous event, its values left out where they repeat the previous event of the shape; else an object.
+  void Write(std::string_view type, std::optional<std::uint64_t> seq) {
+    const std::size_t keyed = EventKey(book_.key, type, pieces_) ? 1 : 0;
+    CompactBook::Shape* shape = book_.Find(book_.key);
+    bool array = shape != nullptr && seq && *seq == book_.seq + 1;
+    std::size_t end = keyed;  // past the last value that differs from the shape's previous event
+    for (std::size_t i = keyed; array && i < pieces_.size(); ++i) {
+      if (pieces_[i].second == shape->last[i]) continue;
+      array = pieces_[i].second != "null";  // a null in an array stands for the value repeated
+      end = i + 1;
+    }
+    Separate();
+    if (array) {
+      json_.Char('[');
+      json_.Integer(shape->index);
+      for (std::size_t i = keyed; i < end; ++i) {
+        json_.Char(',');
+        json_.Raw(pieces_[i].second == shape->last[i] ? std::string_view("null") : pieces_[i].second);
+      }
+      json_.Char(']');
+    } else {
+      if (shape == nullptr) shape = book_.Make(book_.key);
+      json_.Raw("{\"type\":");
+      json_.String(type);
+      for (const auto& [name, value] : pieces_) {
+        json_.Char(',');
+        json_.Key(name);
+        json_.Raw(value);
+      }
+      if (seq) {
+        json_.Raw(",\"seq\":");
+        json_.Integer(static_cast<std::int64_t>(*seq));
+      }
+      json_.Char('}');
+    }
+    if (shape != nullptr) {
+      shape->last.resize(pieces_.size());
+      for (std::size_t i = 0; i < pieces_.size(); ++i) shape->last[i] = pieces_[i].second;
+    }
+    if (seq) book_.seq = *seq;
+    Written();
+  }
+
+  CompactBook book_;
+  Pieces pieces_;
+  std::vector<std::string_view> names_;  // a section's fresh variables
+  std::vector<std::string_view> values_;
+  std::vector<std::string_view> changed_;
+  std::string extras_;
+  // The statement texts stated so far (a run that builds texts without end stops adding them).
   std::unordered_map<std::string, std::uint64_t, TextHash, std::equal_to<>> statedSql_;
   std::optional<int> lastRecNo_;
 };
@@ -898,7 +1201,8 @@ private:
 }  // namespace
 
 std::unique_ptr<RunSink> MakeJsonStreamSink(std::ostream& out, JsonForm form) {
-  return std::make_unique<JsonStreamSink>(out, form);
+  if (form == JsonForm::Full) return std::make_unique<FullJsonSink>(out);
+  return std::make_unique<CompactJsonSink>(out);
 }
 std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition) {
   return MakeTextSink(out, definition, FormCatalog::Standard());
@@ -922,6 +1226,17 @@ Json ReplayRecord(const Json& record) {
       out[key] = value;
       continue;
     }
+    // What the writer kept, and per shape what an array leaves out: a section's number and variables, another
+    // event's type, field names and first value when it keys the shape.
+    CompactBook book;
+    struct Layout {
+      bool section = false;
+      int number = 0;
+      std::string type;
+      std::vector<std::string> names;
+      bool keyed = false;
+    };
+    std::vector<Layout> layouts;
     Json replayed = Json::array();
     Json vars = Json::object();
     Json labels = Json::object();
@@ -930,60 +1245,133 @@ Json ReplayRecord(const Json& record) {
     Json pageNumber = 0;
     Json recNo = nullptr;
     std::map<std::uint64_t, std::string> sqlBySeq;
-    for (const auto& e : value) {
-      const std::string type = e.value(fields::kType, "");
-      if (type == events::kPage) {
-        page = e.value(fields::kPage, Json(0));
-        pageNumber = e.value(fields::kPageNumber, Json(0));
-      }
-      if (type != events::kSection) {
-        if (const auto sql = e.find(fields::kSql); sql != e.end() && sql->is_string()) {
-          sqlBySeq.emplace(e.value(fields::kSeq, std::uint64_t{0}), sql->get<std::string>());
-        }
-        const auto of = e.find(fields::kSqlOf);
-        if (of == e.end()) {
-          replayed.push_back(e);
-          continue;
-        }
-        Json restored = Json::object();
-        for (const auto& [name, field] : e.items()) {
-          if (name == fields::kSqlOf) {
-            const auto stated = sqlBySeq.find(field.get<std::uint64_t>());
-            restored[fields::kSql] = stated == sqlBySeq.end() ? std::string() : stated->second;
-          } else {
-            restored[name] = field;
-          }
-        }
-        replayed.push_back(std::move(restored));
-        continue;
-      }
+    Pieces pieces;
+    std::vector<std::string_view> names;
+    std::vector<std::string_view> texts;
+
+    // A section in its object form (an array's, rebuilt, with `learned` set) as its full form.
+    auto section = [&](const Json& e, bool learned) {
+      names.clear();
+      texts.clear();
       Json changed = Json::array();
       if (const auto delta = e.find(fields::kVars); delta != e.end()) {
         for (const auto& [name, text] : delta->items()) {
           vars[name] = text;
           changed.push_back(name);
+          names.push_back(name);
+          texts.push_back(text.get_ref<const std::string&>());
         }
+      }
+      const int number = e.value(fields::kSection, 0);
+      if (!learned) {
+        SectionKey(book.key, number, names);
+        CompactBook::Shape* shape = book.Find(book.key);
+        if (shape == nullptr && (shape = book.Make(book.key)) != nullptr) {
+          layouts.push_back({true, number, {}, {names.begin(), names.end()}, false});
+        }
+        for (std::size_t i = 0; shape != nullptr && i < texts.size(); ++i) book.Learn(*shape, i, texts[i]);
       }
       if (const auto named = e.find(fields::kChanged); named != e.end()) changed = *named;
       if (const auto delta = e.find(fields::kLabels); delta != e.end()) {
-        for (const auto& [name, state] : delta->items()) labels[name] = state;
+        for (const auto& [name, properties] : delta->items()) {
+          for (const auto& [property, state] : properties.items()) labels[name][property] = state;
+        }
       }
       if (const auto delta = e.find(fields::kCaptions); delta != e.end()) {
         for (const auto& [object, text] : delta->items()) captions[object] = text;
       }
-      Json full = {{fields::kType, events::kSection},
-                   {fields::kSection, e.value(fields::kSection, Json(0))},
-                   {fields::kPage, page},
-                   {fields::kPageNumber, pageNumber},
-                   {fields::kLine, e.value(fields::kLine, Json(0))},
-                   {fields::kVars, vars},
+      const int line = e.value(fields::kLine, book.line + 1);
+      const std::uint64_t seq = e.value(fields::kSeq, book.seq + 1);
+      Json full = {{fields::kType, events::kSection},     {fields::kSection, number}, {fields::kPage, page},
+                   {fields::kPageNumber, pageNumber},     {fields::kLine, line},      {fields::kVars, vars},
                    {fields::kChanged, std::move(changed)}};
       if (!labels.empty()) full[fields::kLabels] = labels;
       if (!captions.empty()) full[fields::kCaptions] = captions;
       if (const auto row = e.find(fields::kMainRecNo); row != e.end()) recNo = *row;
       if (!recNo.is_null()) full[fields::kMainRecNo] = recNo;
-      full[fields::kSeq] = e.value(fields::kSeq, Json(0));
+      full[fields::kSeq] = seq;
+      book.line = line;
+      book.seq = seq;
       replayed.push_back(std::move(full));
+    };
+
+    // Another event in its object form as its full form.
+    auto other = [&](const Json& e) {
+      const std::string type = e.value(fields::kType, "");
+      pieces.clear();
+      for (const auto& [name, field] : e.items()) {
+        if (name != fields::kType && name != fields::kSeq) pieces.emplace_back(name, Dump(field));
+      }
+      const bool keyed = EventKey(book.key, type, pieces);
+      CompactBook::Shape* shape = book.Find(book.key);
+      if (shape == nullptr && (shape = book.Make(book.key)) != nullptr) {
+        Layout layout{false, 0, type, {}, keyed};
+        for (const auto& [name, field] : pieces) layout.names.push_back(name);
+        layouts.push_back(std::move(layout));
+      }
+      if (shape != nullptr) {
+        shape->last.clear();
+        for (const auto& [name, field] : pieces) shape->last.push_back(field);
+      }
+      if (const auto seq = e.find(fields::kSeq); seq != e.end()) book.seq = seq->get<std::uint64_t>();
+      if (type == events::kPage) {
+        page = e.value(fields::kPage, Json(0));
+        pageNumber = e.value(fields::kPageNumber, Json(0));
+      }
+      if (const auto sql = e.find(fields::kSql); sql != e.end() && sql->is_string()) {
+        sqlBySeq.emplace(e.value(fields::kSeq, std::uint64_t{0}), sql->get<std::string>());
+      }
+      if (!e.contains(fields::kSqlOf)) return replayed.push_back(e);
+      Json restored = Json::object();
+      for (const auto& [name, field] : e.items()) {
+        if (name == fields::kSqlOf) {
+          const auto stated = sqlBySeq.find(field.get<std::uint64_t>());
+          restored[fields::kSql] = stated == sqlBySeq.end() ? std::string() : stated->second;
+        } else {
+          restored[name] = field;
+        }
+      }
+      replayed.push_back(std::move(restored));
+    };
+
+    for (const auto& e : value) {
+      if (!e.is_array()) {
+        e.value(fields::kType, "") == events::kSection ? section(e, false) : other(e);
+        continue;
+      }
+      const auto index = e.at(0).get<std::size_t>();
+      auto& shape = book.shapes.at(index);
+      const Layout& layout = layouts.at(index);
+      Json object = {{fields::kType, layout.section ? events::kSection : layout.type.c_str()}};
+      if (layout.section) {
+        object[fields::kSection] = layout.number;
+        Json delta = Json::object();
+        for (std::size_t i = 0; i < layout.names.size(); ++i) {
+          const Json& stated = e.at(i + 1);
+          std::string text;
+          if (stated.is_number()) {
+            text = shape.texts.at(i).at(stated.get<std::size_t>());
+          } else {
+            text = stated.get<std::string>();
+            book.Learn(shape, i, text);
+          }
+          delta[layout.names[i]] = std::move(text);
+        }
+        if (!delta.empty()) object[fields::kVars] = std::move(delta);
+        if (e.size() > layout.names.size() + 1) {
+          for (const auto& [name, field] : e.back().items()) object[name] = field;
+        }
+        section(object, true);
+        continue;
+      }
+      const std::size_t keyed = layout.keyed ? 1 : 0;
+      for (std::size_t i = 0; i < layout.names.size(); ++i) {
+        const std::size_t at = i + 1 - keyed;
+        const bool stated = i >= keyed && at < e.size() && !e[at].is_null();
+        object[layout.names[i]] = stated ? e[at] : Json::parse(shape.last.at(i));
+      }
+      object[fields::kSeq] = book.seq + 1;
+      other(object);
     }
     out[key] = std::move(replayed);
   }
