@@ -346,6 +346,19 @@ public:
     String(name);
     Char(':');
   }
+  // A member with a whole number, its text before the value (",\"line\":").
+  void Member(std::string_view before, std::int64_t n) {
+    Raw(before);
+    Integer(n);
+  }
+  void Strings(std::span<const std::string_view> texts) {
+    Char('[');
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i > 0) Char(',');
+      String(texts[i]);
+    }
+    Char(']');
+  }
 
 private:
   std::string& out_;
@@ -438,22 +451,17 @@ public:
       json_.Key(field.name);
       json_.Value(field.value);
     }
-    json_.Raw(",\"seq\":");
-    json_.Integer(static_cast<std::int64_t>(event.Seq()));
+    json_.Member(",\"seq\":", static_cast<std::int64_t>(event.Seq()));
     json_.Char('}');
     Written();
   }
 
   void Section(const SectionRecord& s) override {
     Separate();
-    json_.Raw("{\"type\":\"section\",\"section\":");
-    json_.Integer(s.section);
-    json_.Raw(",\"page\":");
-    json_.Integer(s.page);
-    json_.Raw(",\"pageNumber\":");
-    json_.Integer(s.pageNumber);
-    json_.Raw(",\"line\":");
-    json_.Integer(s.line);
+    json_.Member("{\"type\":\"section\",\"section\":", s.section);
+    json_.Member(",\"page\":", s.page);
+    json_.Member(",\"pageNumber\":", s.pageNumber);
+    json_.Member(",\"line\":", s.line);
     // The variables; the changed names gathered on the way (they follow in the same order).
     changed_.clear();
     json_.Raw(",\"vars\":{");
@@ -465,12 +473,8 @@ public:
       json_.Key(name);
       json_.String(value);
     });
-    json_.Raw("},\"changed\":[");
-    for (std::size_t i = 0; i < changed_.size(); ++i) {
-      if (i > 0) json_.Char(',');
-      json_.String(changed_[i]);
-    }
-    json_.Char(']');
+    json_.Raw("},\"changed\":");
+    json_.Strings(changed_);
     first = true;
     s.Labels([&](std::string_view name, const LabelState& state, bool) {
       json_.Raw(first ? ",\"labels\":{" : ",");
@@ -478,10 +482,8 @@ public:
       json_.Key(name);
       json_.Raw(state.visible ? "{\"visible\":true,\"left\":" : "{\"visible\":false,\"left\":");
       json_.Integer(state.left);
-      json_.Raw(",\"width\":");
-      json_.Integer(state.width);
-      json_.Raw(",\"alignment\":");
-      json_.Integer(state.alignment);
+      json_.Member(",\"width\":", state.width);
+      json_.Member(",\"alignment\":", state.alignment);
       json_.Char('}');
     });
     if (!first) json_.Char('}');
@@ -494,11 +496,9 @@ public:
     });
     if (!first) json_.Char('}');
     if (s.mainRecNo) {
-      json_.Raw(",\"mainRecNo\":");
-      json_.Integer(*s.mainRecNo);
+      json_.Member(",\"mainRecNo\":", *s.mainRecNo);
     }
-    json_.Raw(",\"seq\":");
-    json_.Integer(static_cast<std::int64_t>(s.seq));
+    json_.Member(",\"seq\":", static_cast<std::int64_t>(s.seq));
     json_.Char('}');
     Written();
   }
@@ -595,6 +595,7 @@ public:
   explicit CompactJsonSink(std::ostream& out) : JsonStreamSink(out, kRecordFormat, "") {}
 
   void Event(const Json& event) override {
+    if (event.value(fields::kType, "") == events::kSection) return WholeSection(event);
     pieces_.clear();
     std::optional<std::uint64_t> seq;
     for (const auto& [key, value] : event.items()) {
@@ -673,10 +674,8 @@ public:
       json_.Char(']');
     } else {
       if (shape == nullptr) shape = book_.Make(book_.key);
-      json_.Raw("{\"type\":\"section\",\"section\":");
-      json_.Integer(s.section);
-      json_.Raw(",\"line\":");
-      json_.Integer(s.line);
+      json_.Member("{\"type\":\"section\",\"section\":", s.section);
+      json_.Member(",\"line\":", s.line);
       for (std::size_t i = 0; i < names_.size(); ++i) {
         json_.Raw(i == 0 ? ",\"vars\":{" : ",");
         json_.Key(names_[i]);
@@ -685,16 +684,11 @@ public:
       }
       if (!names_.empty()) json_.Char('}');
       if (!changedIsFresh) {
-        json_.Raw(",\"changed\":[");
-        for (std::size_t i = 0; i < changed_.size(); ++i) {
-          if (i > 0) json_.Char(',');
-          json_.String(changed_[i]);
-        }
-        json_.Char(']');
+        json_.Raw(",\"changed\":");
+        json_.Strings(changed_);
       }
       Extras(s, json_, true);
-      json_.Raw(",\"seq\":");
-      json_.Integer(static_cast<std::int64_t>(s.seq));
+      json_.Member(",\"seq\":", static_cast<std::int64_t>(s.seq));
       json_.Char('}');
     }
     book_.line = s.line;
@@ -703,17 +697,52 @@ public:
   }
 
 private:
+  // A section handed over as a JSON object (a record read back): written as it is, and accounted for as a reader
+  // of the record accounts for a section object.
+  void WholeSection(const Json& e) {
+    Separate();
+    json_.Raw(Dump(e));
+    Written();
+    names_.clear();
+    const auto vars = e.find(fields::kVars);
+    if (vars != e.end() && vars->is_object()) {
+      for (const auto& [name, text] : vars->items()) names_.push_back(name);
+    }
+    SectionKey(book_.key, e.value(fields::kSection, 0), names_);
+    CompactBook::Shape* shape = book_.Find(book_.key);
+    if (shape == nullptr) shape = book_.Make(book_.key);
+    if (shape != nullptr && !names_.empty()) {
+      std::size_t i = 0;
+      for (const auto& [name, text] : vars->items()) {
+        if (text.is_string()) book_.Learn(*shape, i, text.get_ref<const std::string&>());
+        ++i;
+      }
+    }
+    if (const auto labels = e.find(fields::kLabels); labels != e.end() && labels->is_object()) {
+      for (const auto& [name, properties] : labels->items()) {
+        LabelState& stated = book_.labels[name];
+        stated.visible = properties.value(fields::kVisible, stated.visible);
+        stated.left = properties.value(fields::kLeft, stated.left);
+        stated.width = properties.value(fields::kWidth, stated.width);
+        stated.alignment = properties.value(fields::kAlignment, stated.alignment);
+      }
+    }
+    if (const auto row = e.find(fields::kMainRecNo); row != e.end()) {
+      lastRecNo_ = row->is_number_integer() ? std::optional<int>(row->get<int>()) : std::nullopt;
+    }
+    book_.line = e.value(fields::kLine, book_.line + 1);
+    book_.seq = e.value(fields::kSeq, book_.seq + 1);
+  }
+
   // What a section states besides its variables, each as ",name:value": its line and seq unless they follow the
   // previous ones (an object states them itself), the labels' changed properties, the changed captions, the main
   // dataset's row when it moved.
   void Extras(const SectionRecord& s, JsonText& out, bool object) {
     if (!object && s.line != book_.line + 1) {
-      out.Raw(",\"line\":");
-      out.Integer(s.line);
+      out.Member(",\"line\":", s.line);
     }
     if (!object && s.seq != book_.seq + 1) {
-      out.Raw(",\"seq\":");
-      out.Integer(static_cast<std::int64_t>(s.seq));
+      out.Member(",\"seq\":", static_cast<std::int64_t>(s.seq));
     }
     bool first = true;
     s.Labels([&](std::string_view name, const LabelState& state, bool fresh) {
@@ -789,8 +818,7 @@ private:
         json_.Raw(value);
       }
       if (seq) {
-        json_.Raw(",\"seq\":");
-        json_.Integer(static_cast<std::int64_t>(*seq));
+        json_.Member(",\"seq\":", static_cast<std::int64_t>(*seq));
       }
       json_.Char('}');
     }
@@ -1247,7 +1275,7 @@ Json ReplayRecord(const Json& record) {
     std::map<std::uint64_t, std::string> sqlBySeq;
     Pieces pieces;
     std::vector<std::string_view> names;
-    std::vector<std::string_view> texts;
+    std::vector<const Json*> texts;
 
     // A section in its object form (an array's, rebuilt, with `learned` set) as its full form.
     auto section = [&](const Json& e, bool learned) {
@@ -1259,7 +1287,7 @@ Json ReplayRecord(const Json& record) {
           vars[name] = text;
           changed.push_back(name);
           names.push_back(name);
-          texts.push_back(text.get_ref<const std::string&>());
+          texts.push_back(&text);
         }
       }
       const int number = e.value(fields::kSection, 0);
@@ -1269,7 +1297,9 @@ Json ReplayRecord(const Json& record) {
         if (shape == nullptr && (shape = book.Make(book.key)) != nullptr) {
           layouts.push_back({true, number, {}, {names.begin(), names.end()}, false});
         }
-        for (std::size_t i = 0; shape != nullptr && i < texts.size(); ++i) book.Learn(*shape, i, texts[i]);
+        for (std::size_t i = 0; shape != nullptr && i < texts.size(); ++i) {
+          if (texts[i]->is_string()) book.Learn(*shape, i, texts[i]->get_ref<const std::string&>());
+        }
       }
       if (const auto named = e.find(fields::kChanged); named != e.end()) changed = *named;
       if (const auto delta = e.find(fields::kLabels); delta != e.end()) {
