@@ -511,7 +511,8 @@ private:
 // texts each section shape's variables stated, the labels' states.
 struct CompactBook {
   static constexpr std::size_t kShapeLimit = 4096;
-  static constexpr std::size_t kTextLimit = 16384;  // texts numbered, over every section shape
+  static constexpr std::size_t kTextLimit = 16384;       // texts numbered, over every section shape
+  static constexpr std::size_t kTextsPerVariable = 256;  // and for each variable of a shape
   static constexpr std::size_t kSqlLimit = 4096;
 
   struct Shape {
@@ -519,6 +520,7 @@ struct CompactBook {
     std::vector<std::string> last;  // an event's values as the previous event of the shape had them (JSON texts)
     std::vector<std::vector<std::string>> texts;  // a section's: per variable, the texts stated, by number
     std::vector<std::unordered_map<std::string, int, TextHash, std::equal_to<>>> numbers;
+    std::vector<int> recent;  // per variable, the number last stated or found (-1: none)
   };
 
   // The shape a key names; a new one is made while there is room (null when there is none).
@@ -538,17 +540,25 @@ struct CompactBook {
     if (shape.texts.size() <= variable) {
       shape.texts.resize(variable + 1);
       shape.numbers.resize(variable + 1);
+      shape.recent.resize(variable + 1, -1);
     }
-    if (texts >= kTextLimit || shape.numbers[variable].contains(text)) return;
-    shape.numbers[variable].emplace(std::string(text), static_cast<int>(shape.texts[variable].size()));
+    if (texts >= kTextLimit || shape.texts[variable].size() >= kTextsPerVariable ||
+        shape.numbers[variable].contains(text)) {
+      return;
+    }
+    shape.recent[variable] = static_cast<int>(shape.texts[variable].size());
+    shape.numbers[variable].emplace(std::string(text), shape.recent[variable]);
     shape.texts[variable].emplace_back(text);
     ++texts;
   }
   // The number of a text stated before for the variable, or -1.
-  static int Number(const Shape& shape, std::size_t variable, std::string_view text) {
+  static int Number(Shape& shape, std::size_t variable, std::string_view text) {
     if (variable >= shape.numbers.size()) return -1;
+    int& recent = shape.recent[variable];
+    if (recent >= 0 && shape.texts[variable][static_cast<std::size_t>(recent)] == text) return recent;
     const auto it = shape.numbers[variable].find(text);
-    return it == shape.numbers[variable].end() ? -1 : it->second;
+    if (it == shape.numbers[variable].end()) return -1;
+    return recent = it->second;
   }
 
   std::deque<Shape> shapes;
@@ -647,8 +657,7 @@ public:
       names_.push_back(name);
       values_.push_back(value);
     });
-    SectionKey(book_.key, s.section, names_);
-    CompactBook::Shape* shape = book_.Find(book_.key);
+    CompactBook::Shape* shape = RecentShape(s.section);
     const bool array = shape != nullptr && changedIsFresh;
     Separate();
     if (array) {
@@ -673,7 +682,7 @@ public:
       }
       json_.Char(']');
     } else {
-      if (shape == nullptr) shape = book_.Make(book_.key);
+      if (shape == nullptr) shape = Remember(s.section, book_.Make(book_.key));
       json_.Member("{\"type\":\"section\",\"section\":", s.section);
       json_.Member(",\"line\":", s.line);
       for (std::size_t i = 0; i < names_.size(); ++i) {
@@ -697,6 +706,27 @@ public:
   }
 
 private:
+  // The shape of a section of this number stating the variables in names_, when it has one: the one the previous
+  // section of the number had, if it stated the same names, or else the one its key finds (the key left in
+  // book_.key).
+  CompactBook::Shape* RecentShape(int section) {
+    const auto recent =
+        std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.section == section; });
+    if (recent != recent_.end() && recent->shape != nullptr &&
+        std::equal(names_.begin(), names_.end(), recent->names.begin(), recent->names.end())) {
+      return recent->shape;
+    }
+    SectionKey(book_.key, section, names_);
+    return Remember(section, book_.Find(book_.key));
+  }
+  CompactBook::Shape* Remember(int section, CompactBook::Shape* shape) {
+    auto recent = std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.section == section; });
+    if (recent == recent_.end()) recent = recent_.insert(recent_.end(), Recent{section, {}, nullptr});
+    recent->names.assign(names_.begin(), names_.end());
+    recent->shape = shape;
+    return shape;
+  }
+
   // A section handed over as a JSON object (a record read back): written as it is, and accounted for as a reader
   // of the record accounts for a section object.
   void WholeSection(const Json& e) {
@@ -836,6 +866,13 @@ private:
   std::vector<std::string_view> values_;
   std::vector<std::string_view> changed_;
   std::string extras_;
+  // Per section number, the shape of the previous section of that number and the names it stated.
+  struct Recent {
+    int section;
+    std::vector<std::string> names;
+    CompactBook::Shape* shape;
+  };
+  std::vector<Recent> recent_;
   // The statement texts stated so far (a run that builds texts without end stops adding them).
   std::unordered_map<std::string, std::uint64_t, TextHash, std::equal_to<>> statedSql_;
   std::optional<int> lastRecNo_;
