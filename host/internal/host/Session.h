@@ -130,7 +130,7 @@ private:
   const char* type_ = "";
   const Json* whole_ = nullptr;
   std::string wholeType_;
-  std::array<Field, kCapacity> fields_{};
+  std::array<Field, kCapacity> fields_;  // the first count_ are set
   std::size_t count_ = 0;
   std::uint64_t seq_ = 0;
 };
