@@ -186,8 +186,9 @@ public:
   Json ToJson() const;
 };
 
-// How the JSON form of a record states sections: what changed since the previous section (format 2, the default),
-// or the full state at every section (the form before format 2, for tools that read it).
+// How the JSON form of a record states its events: each thing once, what changed since the previous event of its
+// shape (format 2, the default; host/README.md), or every event whole and the full state at every section (the
+// form before format 2, for tools that read it).
 enum class JsonForm { Compact, Full };
 inline constexpr int kRecordFormat = 2;
 
@@ -236,11 +237,11 @@ public:
   std::uint64_t events = 0;
 };
 
-// A record of either form as the full form: every section event with the state it printed with (its "vars",
-// "changed", "labels", "captions", "page", "pageNumber" and "mainRecNo"), every statement with its text, the header
-// without "format". The variables and labels of a replayed section hold the same names and values as the full
-// form's; their keys follow the order in which the record first names them. The label events, which the compact
-// form leaves to the sections, are not restored.
+// A record of either form as the full form: every event as one object with its "type" and "seq", every section
+// event with the state it printed with (its "vars", "changed", "labels", "captions", "page", "pageNumber" and
+// "mainRecNo"), every statement with its text, the header without "format". The variables and labels of a replayed
+// section hold the same names and values as the full form's; their keys follow the order in which the record first
+// names them. The label events, which the compact form leaves to the sections, are not restored.
 HOST_API Json ReplayRecord(const Json& record);
 
 // Writes the JSON form as the run goes (memory does not grow with the report); the header states "format": 2 unless

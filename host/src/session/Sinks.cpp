@@ -313,12 +313,7 @@ public:
     }
   }
   void Variants(std::span<const rtl::Variant> values) {
-    Char('[');
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i > 0) Char(',');
-      Variant(values[i]);
-    }
-    Char(']');
+    Array(values, [this](const rtl::Variant& v) { Variant(v); });
   }
   void Value(const RecordEvent::Value& value) {
     std::visit(
@@ -352,10 +347,14 @@ public:
     Integer(n);
   }
   void Strings(std::span<const std::string_view> texts) {
+    Array(texts, [this](std::string_view text) { String(text); });
+  }
+  template <class T, class Each>
+  void Array(std::span<const T> items, Each&& each) {
     Char('[');
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
       if (i > 0) Char(',');
-      String(texts[i]);
+      each(items[i]);
     }
     Char(']');
   }
