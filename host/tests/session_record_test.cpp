@@ -94,10 +94,121 @@ TEST_F(CompactRecord, ReplayedItGivesTheFullStateOfEverySection) {
                             fields::kMessages, fields::kLeaks, fields::kPages, fields::kException}) {
       EXPECT_EQ(replayed[key], full[key]) << key;
     }
-    // Said once: a list's compact record is much the smaller.
+    // Said once: a list's compact record is at most a tenth of the full one.
     if (run.deliverable != std::string("NationalTaxVoucher")) {
-      EXPECT_LT(compact.dump().size() * 2, full.dump().size());
+      EXPECT_LT(compact.dump().size() * 10, full.dump().size());
     }
+  }
+}
+
+// A section as a run hands it over: its variables and touched labels with their flags.
+class ScriptedSection final : public host::SectionRecord {
+public:
+  struct Written {
+    std::string name;
+    std::string value;
+    bool changed = true;
+    bool fresh = true;
+  };
+  struct Touched {
+    std::string name;
+    host::LabelState state;
+    bool fresh = true;
+  };
+  std::vector<Written> vars;
+  std::vector<Touched> labels;
+
+  const std::string* Var(std::string_view name) const override {
+    for (const auto& v : vars) {
+      if (v.name == name) return &v.value;
+    }
+    return nullptr;
+  }
+  const host::LabelState* Label(std::string_view name) const override {
+    for (const auto& l : labels) {
+      if (l.name == name) return &l.state;
+    }
+    return nullptr;
+  }
+  void Vars(host::FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const override {
+    for (const auto& v : vars) visit(v.name, v.value, v.changed, v.fresh);
+  }
+  void Labels(host::FunctionRef<void(std::string_view, const host::LabelState&, bool)> visit) const override {
+    for (const auto& l : labels) visit(l.name, l.state, l.fresh);
+  }
+  void Captions(host::FunctionRef<void(std::string_view, std::string_view, bool)>) const override {}
+};
+
+// The compact form's arrays (a known shape, values repeated or numbered, seq and line that follow) and the objects
+// it falls back to (a new shape, a seq after a left-out label event, a null where the previous value was not, a
+// section whose changed names are not the ones it states) replay to the full form event by event.
+TEST(CompactRecordForms, ArraysAndObjectsReplayToTheFullForm) {
+  host::MemorySink memory;
+  std::ostringstream out;
+  auto compact = host::MakeJsonStreamSink(out);
+  auto tee = host::MakeTeeSink({&memory, compact.get()});
+  tee->Begin({{"deliverable", "Demo"}});
+  host::RunContext context(*tee);
+  auto call = [&](const char* op, auto value) {
+    host::RecordEvent e(events::kCalculator);
+    context.Emit(e.Add(fields::kOp, op).Add(fields::kValue, value));
+  };
+  const std::vector<host::rtl::Variant> bound{host::rtl::Variant(1), host::rtl::Variant("Água"),
+                                              host::rtl::Variant(host::rtl::StrToDate("31/03/2024"))};
+  auto statement = [&] {
+    host::RecordEvent e(events::kStatement);
+    context.Emit(
+        e.Add(fields::kKind, "lookup").Add(fields::kSql, "select 1").Add(fields::kValues, bound).Add(fields::kRows, 1));
+  };
+  auto section = [&](int number, std::vector<ScriptedSection::Written> vars,
+                     std::vector<ScriptedSection::Touched> labels, int line) {
+    ScriptedSection s;
+    s.section = number;
+    s.line = line;
+    s.vars = std::move(vars);
+    s.labels = std::move(labels);
+    context.Emit(s);
+  };
+  const host::LabelState left{true, 0, 10, 0};
+  const host::LabelState right{true, 0, 10, 1};
+
+  call("SetA", 1);
+  call("SetA", 1);
+  call("SetA", 2);
+  call("SetB", 3.5);
+  call("SetB", nullptr);
+  statement();
+  statement();
+  statement();
+  context.Emit(Json{{fields::kType, events::kMessage}, {fields::kKind, 0}, {fields::kText, "aviso"}});
+  context.Emit(Json{{fields::kType, events::kMessage}, {fields::kKind, 0}, {fields::kText, "aviso"}});
+  section(10, {{"RTitulo", "Valor:"}, {"RValor", "1,00"}}, {{"etiValor", left}}, 3);
+  section(10, {{"RTitulo", "Valor:"}, {"RValor", "2,00"}}, {{"etiValor", left, false}}, 4);
+  section(10, {{"RTitulo", "Total:"}, {"RValor", "1,00"}}, {{"etiValor", right}}, 5);
+  {
+    host::RecordEvent label(events::kLabel);
+    context.Emit(
+        label.Add(fields::kName, "etiValor").Add(fields::kProperty, fields::kAlignment).Add(fields::kValue, 0));
+  }
+  section(10, {{"RTitulo", "Valor:"}, {"RValor", "2,00"}}, {{"etiValor", left}}, 9);
+  section(10, {{"RTitulo", "Valor:", false, true}, {"RValor", "3,00"}}, {{"etiValor", left, false}}, 10);
+  section(11, {{"RTitulo", "Valor:", false, false}, {"RValor", "3,00", false, false}}, {{"etiValor", left, false}}, 11);
+  call("SetA", 2);
+  tee->End(Json::object());
+
+  const Json record = Json::parse(out.str());
+  std::size_t arrays = 0;
+  for (const auto& e : record[fields::kEvents]) arrays += e.is_array();
+  EXPECT_EQ(arrays, 8u) << out.str();
+  const Json replayed = host::ReplayRecord(record);
+  std::vector<Json> expected;
+  for (const auto& e : memory.Record()[fields::kEvents]) {
+    if (e[fields::kType] != events::kLabel) expected.push_back(e);
+  }
+  const auto& got = replayed[fields::kEvents];
+  ASSERT_EQ(got.size(), expected.size()) << out.str();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(Unordered(got[i]), Unordered(expected[i])) << "event " << i << "\n" << out.str();
   }
 }
 

@@ -20,6 +20,7 @@ namespace host {
 struct HostAccess;  // the host's own members of these classes (host-internal)
 class RunContext;   // the host's record of a run (host-internal)
 class RunSink;
+class RecordEvent;
 struct ReportDefinition;
 }  // namespace host
 
@@ -107,8 +108,8 @@ public:
   double GetAsFloat() const;        // 0 when empty; EConvertError when not a number
   TDateTime GetAsDate() const;      // zero date when empty; EConvertError when not a date
   void SetValue(const Variant& v);  // dates as dd/mm/yyyy, floats as FloatToStr
-  void SetText(std::string_view text) { Write(std::string(text)); }
-  void SetAsString(std::string_view text) { Write(std::string(text)); }
+  void SetText(std::string_view text) { Assign(text); }
+  void SetAsString(std::string_view text) { Assign(text); }
   void SetAsInteger(std::int64_t v);
   void SetAsFloat(double v);
   void SetAsDate(TDateTime v);
@@ -120,6 +121,7 @@ private:
   std::uint64_t WriteSeq() const noexcept { return writeSeq_; }
   void SetInput(std::string text) { text_ = std::move(text); }  // a value of the screen, not written by the run
   void Write(std::string text);
+  void Assign(std::string_view text);  // Write in the text's own storage
   TnpqPowerParam& owner_;
   std::string name_;
   std::string text_;
@@ -348,9 +350,9 @@ private:
   const ReportDefinition& Definition() const noexcept { return definition_; }
   TnDMPowerParam& DMPower();
   int PageIndex() const noexcept { return pageIndex_; }
-  // A block the host prints on the open page by itself (the company heading): its lines count on the page.
-  // `event` builds the block's record only when the run's record wants details.
-  void PrintHostBlock(const std::function<Json()>& event, int lines);
+  // A block the host prints on the open page by itself (the company heading): its lines count on the page, and
+  // its record, when the run's record wants details, is `event` with the page it printed on.
+  void PrintHostBlock(RecordEvent& event, int lines);
 
   void OpenPage();
   int Height(int section) const;

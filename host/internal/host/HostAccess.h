@@ -50,9 +50,7 @@ struct HostAccess {
   static printframe::TnDMPowerParam& DMPower(TnrwReport& report) { return report.DMPower(); }
   static int PageIndex(const TnrwReport& report) noexcept { return report.PageIndex(); }
   // A block the host prints on the open page by itself (the company heading).
-  static void PrintHostBlock(TnrwReport& report, const std::function<Json()>& event, int lines) {
-    report.PrintHostBlock(event, lines);
-  }
+  static void PrintHostBlock(TnrwReport& report, RecordEvent& event, int lines) { report.PrintHostBlock(event, lines); }
 };
 
 }  // namespace host

@@ -85,7 +85,9 @@ private:
 // ("seq" is added when it is recorded). A record may also carry a whole JSON event built elsewhere.
 class HOST_API RecordEvent {
 public:
-  using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string_view, const Json*>;
+  // A list of bound values (a statement's) is written as the JSON array of its values, dates as ISO texts.
+  using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string_view, const Json*,
+                             std::span<const rtl::Variant>>;
   struct Field {
     const char* name;
     Value value;
@@ -107,6 +109,8 @@ public:
       return Put(name, Value(&value));
     } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
       return Put(name, Value(nullptr));
+    } else if constexpr (std::is_convertible_v<T, std::span<const rtl::Variant>>) {
+      return Put(name, Value(std::span<const rtl::Variant>(value)));
     } else {
       return Put(name, Value(std::string_view(value)));
     }
@@ -126,7 +130,7 @@ private:
   const char* type_ = "";
   const Json* whole_ = nullptr;
   std::string wholeType_;
-  std::array<Field, kCapacity> fields_{};
+  std::array<Field, kCapacity> fields_;  // the first count_ are set
   std::size_t count_ = 0;
   std::uint64_t seq_ = 0;
 };
@@ -159,12 +163,16 @@ public:
   virtual const std::string* Var(std::string_view name) const = 0;
   // A label the run touched, by name; null when it touched none.
   virtual const LabelState* Label(std::string_view name) const = 0;
+  // A label of a lasting record by name, touched or not, as the object that holds its state for the rest of the
+  // run; null when the run made no such label or the record is not lasting.
+  virtual const printframe::TnpqLabel* LabelObject(std::string_view name) const;
   // Every written variable in the order the variables were made: `changed` when written since the previous
   // section the report printed (the page header band the engine prints consumes none), `fresh` when written since
   // the previous section recorded.
   virtual void Vars(
       FunctionRef<void(std::string_view name, std::string_view value, bool changed, bool fresh)> visit) const = 0;
-  // Every touched label in name order; `fresh` when its state differs from the previous section recorded.
+  // Every touched label in name order; `fresh` when its state differs from the previous section recorded (always,
+  // when no sink of the run reads what changed).
   virtual void Labels(FunctionRef<void(std::string_view name, const LabelState& state, bool fresh)> visit) const = 0;
   // The object captions, resolved on the main dataset's row; `fresh` when the text differs from the previous one.
   virtual void Captions(FunctionRef<void(std::string_view object, std::string_view text, bool fresh)> visit) const = 0;
@@ -178,8 +186,9 @@ public:
   Json ToJson() const;
 };
 
-// How the JSON form of a record states sections: what changed since the previous section (format 2, the default),
-// or the full state at every section (the form before format 2, for tools that read it).
+// How the JSON form of a record states its events: each thing once, what changed since the previous event of its
+// shape (format 2, the default; host/README.md), or every event whole and the full state at every section (the
+// form before format 2, for tools that read it).
 enum class JsonForm { Compact, Full };
 inline constexpr int kRecordFormat = 2;
 
@@ -197,6 +206,9 @@ public:
   // True when the sink reads only what prints (pages, sections, headings, layouts): the engine and the data layer
   // then record nothing else.
   virtual bool PrintedOnly() const { return false; }
+  // False when the sink never reads what changed since the previous section (the `fresh` flags of a section):
+  // the engine then keeps no account of the labels and captions each section stated.
+  virtual bool ReadsChanges() const { return true; }
 };
 
 // Keeps the whole record in memory, sections with their full state: {header..., "events": [...], trailer...}.
@@ -205,6 +217,7 @@ public:
   void Begin(const Json& header) override;
   void Event(const Json& event) override;
   void End(const Json& trailer) override;
+  bool ReadsChanges() const override { return false; }
   const Json& Record() const noexcept { return record_; }
   Json& Record() noexcept { return record_; }
 
@@ -224,11 +237,11 @@ public:
   std::uint64_t events = 0;
 };
 
-// A record of either form as the full form: every section event with the state it printed with (its "vars",
-// "changed", "labels", "captions", "page", "pageNumber" and "mainRecNo"), every statement with its text, the header
-// without "format". The variables and labels of a replayed section hold the same names and values as the full
-// form's; their keys follow the order in which the record first names them. The label events, which the compact
-// form leaves to the sections, are not restored.
+// A record of either form as the full form: every event as one object with its "type" and "seq", every section
+// event with the state it printed with (its "vars", "changed", "labels", "captions", "page", "pageNumber" and
+// "mainRecNo"), every statement with its text, the header without "format". The variables and labels of a replayed
+// section hold the same names and values as the full form's; their keys follow the order in which the record first
+// names them. The label events, which the compact form leaves to the sections, are not restored.
 HOST_API Json ReplayRecord(const Json& record);
 
 // Writes the JSON form as the run goes (memory does not grow with the report); the header states "format": 2 unless
@@ -277,12 +290,15 @@ public:
   bool Detailed() const noexcept { return detailed_; }
   // Whether events that do not print (statements, labels, progress...) are recorded at all.
   bool Recording() const noexcept { return recording_; }
+  // Whether a sink reads what changed from one section to the next.
+  bool TracksChanges() const noexcept { return tracksChanges_; }
   int stopAtProgress = 0;  // ShowProgress answers "stop" once i reaches it (0: never)
 
 private:
   RunSink& sink_;
   bool detailed_;
   bool recording_;
+  bool tracksChanges_;
   std::uint64_t seq_ = 0;
 };
 

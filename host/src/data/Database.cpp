@@ -73,35 +73,6 @@ std::span<const Variant> ValuesOf(const Variant& values) {
   return {&values, 1};
 }
 
-Json ToJson(const Variant& v) {
-  switch (v.kind()) {
-    case Variant::Kind::Null:
-      return nullptr;
-    case Variant::Kind::Integer:
-      return std::get<std::int64_t>(v.raw());
-    case Variant::Kind::Float:
-      return std::get<double>(v.raw());
-    case Variant::Kind::Text:
-      return std::get<std::string>(v.raw());
-    case Variant::Kind::Date:
-      return rtl::DateToIso(std::get<rtl::TDateTime>(v.raw()));
-    case Variant::Kind::Bool:
-      return std::get<bool>(v.raw());
-    case Variant::Kind::Array: {
-      Json out = Json::array();
-      for (const auto& item : v.AsArray()) out.push_back(ToJson(item));
-      return out;
-    }
-  }
-  return nullptr;
-}
-
-Json ToJson(std::span<const Variant> values) {
-  Json out = Json::array();
-  for (const auto& v : values) out.push_back(ToJson(v));
-  return out;
-}
-
 // Field type of a declared column type: its first word decides ("DOUBLE PRECISION", "VARCHAR(60)").
 TFieldType TypeOfDeclaration(const char* declared) {
   if (declared == nullptr) return TFieldType::ftUnknown;
@@ -577,9 +548,8 @@ struct Database::Impl {
   void LogStatement(StatementKind kind, std::string_view sql, std::span<const Variant> values, std::size_t rows,
                     const Json& args, const std::string* error = nullptr) const {
     if (!Logging()) return;
-    const Json bound = ToJson(values);
     RecordEvent event(events::kStatement);
-    event.Add(fields::kKind, KindName(kind)).Add(fields::kSql, sql).Add(fields::kValues, bound);
+    event.Add(fields::kKind, KindName(kind)).Add(fields::kSql, sql).Add(fields::kValues, values);
     if (error != nullptr) {
       event.Add(fields::kError, *error);
     } else {
@@ -592,9 +562,8 @@ struct Database::Impl {
   void LogWrite(StatementKind kind, std::string_view sql, std::span<const Variant> values, int changes,
                 const std::string* error = nullptr) const {
     if (!Logging()) return;
-    const Json bound = ToJson(values);
     RecordEvent event(events::kWrite);
-    event.Add(fields::kKind, KindName(kind)).Add(fields::kSql, sql).Add(fields::kValues, bound);
+    event.Add(fields::kKind, KindName(kind)).Add(fields::kSql, sql).Add(fields::kValues, values);
     if (error != nullptr) {
       event.Add(fields::kError, *error);
     } else {

@@ -230,10 +230,13 @@ template <class T>
 void Registrar(std::string_view op, const T& valor) {
   auto* db = FindCurrentDatabase();
   if (db == nullptr || !db->Logging()) return;
+  RecordEvent event(events::kCalculator);
+  event.Add(fields::kOp, op);
   if constexpr (std::is_same_v<T, TDateTime>) {
-    db->Log({{fields::kType, events::kCalculator}, {fields::kOp, op}, {fields::kValue, Data(valor)}});
+    const std::string data = rtl::DateToIso(valor);
+    db->Log(event.Add(fields::kValue, data));
   } else {
-    db->Log({{fields::kType, events::kCalculator}, {fields::kOp, op}, {fields::kValue, valor}});
+    db->Log(event.Add(fields::kValue, valor));
   }
 }
 
@@ -328,11 +331,10 @@ struct TnCtrDMControleMultaJuro::State {
       const double percentual = CalcularPercentual(db, resultado, regra, vencimento);
       const Calculo calculo{uicore::RoundValor(valorDebito * percentual / 100.0, 2), uicore::RoundValor(percentual, 2)};
       if (db.Logging()) {
-        db.Log({{fields::kType, events::kCalculator},
-                {fields::kOp, op},
-                {fields::kValue, calculo.valor},
-                {fields::kPercentual, calculo.percentual},
-                {fields::kDataVencimento, Data(vencimento)}});
+        const std::string data = rtl::DateToIso(vencimento);
+        RecordEvent event(events::kCalculator);
+        event.Add(fields::kOp, op).Add(fields::kValue, calculo.valor).Add(fields::kPercentual, calculo.percentual);
+        db.Log(event.Add(fields::kDataVencimento, data));
       }
       return calculo;
     } catch (const rtl::Exception& e) {

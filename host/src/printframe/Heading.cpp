@@ -36,26 +36,23 @@ void TnCabecalhoRelatorio::Executar(int codigoEmpresa) {
 
 void TnCabecalhoRelatorio::ImpressaoCabecalho(TObject* /*sender*/) {
   const int lines = static_cast<int>(HostAccess::Definition(report_).settings.value("headerLines", 2));
-  HostAccess::PrintHostBlock(
-      report_,
-      [this] {
-        const Json options = {{fields::kFlags, options_.flags},
-                              {fields::kBands, options_.bands},
-                              {fields::kBand, options_.band},
-                              {fields::kIntegers, options_.integers},
-                              {fields::kText, options_.text}};
-        std::string text = "Empresa: " + rtl::FormatFloat("0000", empresa_) + " - " + nome_;
-        if (!inscricao_.empty()) text += "   Inscrição: " + inscricao_;
-        if (!estab_.empty() && estab_ != "0") text += "   Estabelecimento: " + estab_;
-        return Json{{fields::kType, events::kHeader},
-                    {fields::kCompany, empresa_},
-                    {fields::kName, nome_},
-                    {fields::kInscription, inscricao_},
-                    {fields::kEstab, estab_},
-                    {fields::kOptions, options},
-                    {fields::kText, text}};
-      },
-      lines);
+  std::string text = "Empresa: " + rtl::FormatFloat("0000", empresa_) + " - " + nome_;
+  if (!inscricao_.empty()) text += "   Inscrição: " + inscricao_;
+  if (!estab_.empty() && estab_ != "0") text += "   Estabelecimento: " + estab_;
+  RecordEvent event(events::kHeader);
+  event.Add(fields::kCompany, empresa_).Add(fields::kName, nome_).Add(fields::kInscription, inscricao_);
+  event.Add(fields::kEstab, estab_);
+  // The options the heading was made with, for a record that keeps more than what prints.
+  Json options;
+  if (HostAccess::Context(report_).Recording()) {
+    options = {{fields::kFlags, options_.flags},
+               {fields::kBands, options_.bands},
+               {fields::kBand, options_.band},
+               {fields::kIntegers, options_.integers},
+               {fields::kText, options_.text}};
+    event.Add(fields::kOptions, options);
+  }
+  HostAccess::PrintHostBlock(report_, event.Add(fields::kText, text), lines);
 }
 
 }  // namespace host::printframe

@@ -43,6 +43,11 @@ void TnpqParamItem::Write(std::string text) {
   writeSeq_ = owner_.NextWriteSeq();
 }
 
+void TnpqParamItem::Assign(std::string_view text) {
+  text_.assign(text);
+  writeSeq_ = owner_.NextWriteSeq();
+}
+
 TnpqPowerParam::TnpqPowerParam() = default;
 TnpqPowerParam::~TnpqPowerParam() = default;
 

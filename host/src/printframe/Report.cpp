@@ -189,13 +189,9 @@ void TnrwReport::RepPrintSection(int section) {
   if (OnAfterSection) OnAfterSection(*this, section);
 }
 
-void TnrwReport::PrintHostBlock(const std::function<Json()>& event, int lines) {
+void TnrwReport::PrintHostBlock(RecordEvent& event, int lines) {
   if (!pageOpen_) OpenPage();
-  if (context_.Detailed()) {
-    Json e = event();
-    e[fields::kPage] = pageIndex_;
-    context_.Emit(std::move(e));
-  }
+  if (context_.Detailed()) context_.Emit(event.Add(fields::kPage, pageIndex_));
   linesUsed_ += lines;
 }
 
@@ -238,6 +234,10 @@ void TnrwReport::Snapshot(int section) {
       scratch_ = StateOf(*it->second);
       return &scratch_;
     }
+    const TnpqLabel* LabelObject(std::string_view name) const override {
+      const auto it = r_.labels_.find(name);
+      return it == r_.labels_.end() ? nullptr : it->second.get();
+    }
     void Vars(FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const override {
       for (const auto* item : r_.params_.Items()) {
         if (!item->Written()) continue;
@@ -270,10 +270,12 @@ void TnrwReport::Snapshot(int section) {
       auto* field = ds != nullptr && ds->Active() && !ds->IsEmpty() ? ds->FindField(name) : nullptr;
       return field != nullptr ? &field->Value() : nullptr;
     }
-    // What this section stated becomes what the next one is compared with.
+    // What this section stated becomes what the next one is compared with (the labels and captions only when a
+    // sink reads what changed).
     void Book() {
       auto& book = *r_.book_;
       book.lastEventSeq = r_.params_.LastWriteSeq();
+      if (!r_.context_.TracksChanges()) return;
       for (const auto& [name, label] : r_.labels_) {
         if (label->Touched()) book.labels.insert_or_assign(label.get(), StateOf(*label));
       }

@@ -2,6 +2,7 @@
 // and the engine's light records turned into JSON where a reader wants objects.
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -33,6 +34,29 @@ RecordEvent& RecordEvent::Put(const char* name, Value value) {
 
 namespace {
 
+Json VariantToJson(const rtl::Variant& v) {
+  switch (v.kind()) {
+    case rtl::Variant::Kind::Null:
+      return nullptr;
+    case rtl::Variant::Kind::Integer:
+      return std::get<std::int64_t>(v.raw());
+    case rtl::Variant::Kind::Float:
+      return std::get<double>(v.raw());
+    case rtl::Variant::Kind::Text:
+      return std::get<std::string>(v.raw());
+    case rtl::Variant::Kind::Date:
+      return rtl::DateToIso(std::get<rtl::TDateTime>(v.raw()));
+    case rtl::Variant::Kind::Bool:
+      return std::get<bool>(v.raw());
+    case rtl::Variant::Kind::Array: {
+      Json out = Json::array();
+      for (const auto& item : v.AsArray()) out.push_back(VariantToJson(item));
+      return out;
+    }
+  }
+  return nullptr;
+}
+
 Json ValueToJson(const RecordEvent::Value& value) {
   return std::visit(
       [](const auto& v) -> Json {
@@ -41,6 +65,10 @@ Json ValueToJson(const RecordEvent::Value& value) {
           return *v;
         } else if constexpr (std::is_same_v<T, std::string_view>) {
           return std::string(v);
+        } else if constexpr (std::is_same_v<T, std::span<const rtl::Variant>>) {
+          Json out = Json::array();
+          for (const auto& item : v) out.push_back(VariantToJson(item));
+          return out;
         } else {
           return v;
         }
@@ -69,6 +97,7 @@ std::optional<std::string> SectionRecord::Caption(std::string_view object) const
 }
 
 const rtl::Variant* SectionRecord::MainField(std::string_view) const { return nullptr; }
+const printframe::TnpqLabel* SectionRecord::LabelObject(std::string_view) const { return nullptr; }
 
 Json SectionRecord::ToJson() const {
   Json event = {{fields::kType, events::kSection},
@@ -117,7 +146,10 @@ void MemorySink::End(const Json& trailer) {
 }
 
 RunContext::RunContext(RunSink& sink)
-    : sink_(sink), detailed_(sink.Detailed()), recording_(sink.Detailed() && !sink.PrintedOnly()) {}
+    : sink_(sink),
+      detailed_(sink.Detailed()),
+      recording_(sink.Detailed() && !sink.PrintedOnly()),
+      tracksChanges_(sink.Detailed() && sink.ReadsChanges()) {}
 RunContext::~RunContext() = default;
 
 namespace {
@@ -191,20 +223,46 @@ bool WellFormedUtf8(std::string_view s) {
   return true;
 }
 
-// Writes JSON into a buffer that goes to the stream in large pieces, as the serializer of the JSON library would
-// write the same values (no blanks, texts unescaped but for quotes, backslashes and control characters).
-class JsonWriter {
+// A buffer that goes to the stream in large pieces: the sinks write many small pieces per event.
+class OutBuffer {
 public:
-  explicit JsonWriter(std::ostream& out) : out_(out) { buffer_.reserve(kFlushAt + 4096); }
-  ~JsonWriter() { Flush(); }
-  JsonWriter(const JsonWriter&) = delete;
-  JsonWriter& operator=(const JsonWriter&) = delete;
+  explicit OutBuffer(std::ostream& out) : out_(out) { buffer_.reserve(kFlushAt + 4096); }
+  ~OutBuffer() { Flush(); }
+  OutBuffer(const OutBuffer&) = delete;
+  OutBuffer& operator=(const OutBuffer&) = delete;
 
+  // What is written goes here; Spill once a piece is complete.
+  std::string& Text() noexcept { return buffer_; }
   void Raw(std::string_view text) {
     buffer_.append(text);
-    if (buffer_.size() >= kFlushAt) Flush();
+    Spill();
   }
   void Char(char c) { buffer_.push_back(c); }
+  void Spill() {
+    if (buffer_.size() >= kFlushAt) Flush();
+  }
+  void Flush() {
+    if (buffer_.empty()) return;
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
+private:
+  static constexpr std::size_t kFlushAt = 1 << 16;
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+// Appends JSON to a text as the serializer of the JSON library would write the same values (no blanks, texts
+// unescaped but for quotes, backslashes and control characters).
+class JsonText {
+public:
+  explicit JsonText(std::string& out) : out_(out) {}
+
+  std::string& Text() noexcept { return out_; }
+  void Raw(std::string_view text) { out_.append(text); }
+  void Char(char c) { out_.push_back(c); }
+
   void String(std::string_view s) {
     bool plain = true;
     bool ascii = true;
@@ -217,51 +275,92 @@ public:
       ascii = ascii && c < 0x80;
     }
     if (plain && (ascii || WellFormedUtf8(s))) {
-      buffer_.push_back('"');
-      buffer_.append(s);
-      buffer_.push_back('"');
+      Text().push_back('"');
+      Text().append(s);
+      Text().push_back('"');
     } else {
-      buffer_.append(Dump(Json(std::string(s))));
+      Text().append(Dump(Json(std::string(s))));
     }
   }
   void Integer(std::int64_t n) {
     char digits[24];
     const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), n);
-    buffer_.append(digits, end);
+    Text().append(digits, end);
+  }
+  void Variant(const rtl::Variant& v) {
+    switch (v.kind()) {
+      case rtl::Variant::Kind::Null:
+        Text().append("null");
+        break;
+      case rtl::Variant::Kind::Integer:
+        Integer(std::get<std::int64_t>(v.raw()));
+        break;
+      case rtl::Variant::Kind::Float:
+        Text().append(Dump(Json(std::get<double>(v.raw()))));
+        break;
+      case rtl::Variant::Kind::Text:
+        String(std::get<std::string>(v.raw()));
+        break;
+      case rtl::Variant::Kind::Date:
+        String(rtl::DateToIso(std::get<rtl::TDateTime>(v.raw())));
+        break;
+      case rtl::Variant::Kind::Bool:
+        Text().append(std::get<bool>(v.raw()) ? "true" : "false");
+        break;
+      case rtl::Variant::Kind::Array:
+        Variants(v.AsArray());
+        break;
+    }
+  }
+  void Variants(std::span<const rtl::Variant> values) {
+    Array(values, [this](const rtl::Variant& v) { Variant(v); });
   }
   void Value(const RecordEvent::Value& value) {
     std::visit(
         [this](const auto& v) {
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, std::nullptr_t>) {
-            buffer_.append("null");
+            Text().append("null");
           } else if constexpr (std::is_same_v<T, bool>) {
-            buffer_.append(v ? "true" : "false");
+            Text().append(v ? "true" : "false");
           } else if constexpr (std::is_same_v<T, std::int64_t>) {
             Integer(v);
           } else if constexpr (std::is_same_v<T, double>) {
-            buffer_.append(Dump(Json(v)));
+            Text().append(Dump(Json(v)));
           } else if constexpr (std::is_same_v<T, std::string_view>) {
             String(v);
+          } else if constexpr (std::is_same_v<T, std::span<const rtl::Variant>>) {
+            Variants(v);
           } else {
-            buffer_.append(Dump(*v));
+            Text().append(Dump(*v));
           }
         },
         value);
   }
   void Key(std::string_view name) {
     String(name);
-    buffer_.push_back(':');
+    Char(':');
   }
-  void Flush() {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
+  // A member with a whole number, its text before the value (",\"line\":").
+  void Member(std::string_view before, std::int64_t n) {
+    Raw(before);
+    Integer(n);
+  }
+  void Strings(std::span<const std::string_view> texts) {
+    Array(texts, [this](std::string_view text) { String(text); });
+  }
+  template <class T, class Each>
+  void Array(std::span<const T> items, Each&& each) {
+    Char('[');
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) Char(',');
+      each(items[i]);
+    }
+    Char(']');
   }
 
 private:
-  static constexpr std::size_t kFlushAt = 1 << 16;
-  std::ostream& out_;
-  std::string buffer_;
+  std::string& out_;
 };
 
 struct TextHash {
@@ -270,163 +369,510 @@ struct TextHash {
 };
 
 // {"deliverable": ..., header fields, "events": [ ...streamed... ], trailer fields}
-class JsonStreamSink final : public RunSink {
+class JsonStreamSink : public RunSink {
 public:
-  JsonStreamSink(std::ostream& out, JsonForm form) : out_(out), writer_(out), full_(form == JsonForm::Full) {}
-
   void Begin(const Json& header) override {
-    writer_.Raw("{");
+    json_.Raw("{");
     bool first = true;
     auto field = [&](const std::string& key, const std::string& value) {
-      writer_.Raw(first ? "\n  " : ",\n  ");
-      writer_.Raw(key);
-      writer_.Raw(": ");
-      writer_.Raw(value);
+      json_.Raw(first ? "\n  " : ",\n  ");
+      json_.Raw(key);
+      json_.Raw(": ");
+      json_.Raw(value);
       first = false;
     };
     for (const auto& [key, value] : header.items()) field(Dump(key), Dump(value));
-    if (!full_) field(Dump(fields::kFormat), std::to_string(kRecordFormat));
-    writer_.Raw(first ? "\n  " : ",\n  ");
-    writer_.Raw(Dump(fields::kEvents));
-    writer_.Raw(": [");
+    if (format_ != 0) field(Dump(fields::kFormat), std::to_string(format_));
+    json_.Raw(first ? "\n  " : ",\n  ");
+    json_.Raw(Dump(fields::kEvents));
+    json_.Raw(": [");
     firstEvent_ = true;
+    buffer_.Spill();
   }
+
+  void End(const Json& trailer) override {
+    json_.Raw("\n  ]");
+    for (const auto& [key, value] : trailer.items()) {
+      json_.Raw(",\n  ");
+      json_.Raw(Dump(key));
+      json_.Raw(": ");
+      json_.Raw(Dump(value, 2));
+    }
+    json_.Raw("\n}\n");
+    buffer_.Flush();
+    out_.flush();
+  }
+
+protected:
+  // `format`: the format the header states (none when 0); `indent`: what precedes each event after its line break.
+  JsonStreamSink(std::ostream& out, int format, const char* indent)
+      : out_(out), buffer_(out), json_(buffer_.Text()), format_(format), indent_(indent) {}
+
+  // Opens an event: on a line of its own.
+  void Separate() {
+    json_.Raw(firstEvent_ ? "\n" : ",\n");
+    json_.Raw(indent_);
+    firstEvent_ = false;
+  }
+  // Closes an event.
+  void Written() { buffer_.Spill(); }
+
+  std::ostream& out_;
+  OutBuffer buffer_;
+  JsonText json_;
+
+private:
+  const int format_;
+  const char* indent_;
+  bool firstEvent_ = true;
+};
+
+// The full form: every event as it happened, every section with the whole state it printed with.
+class FullJsonSink final : public JsonStreamSink {
+public:
+  explicit FullJsonSink(std::ostream& out) : JsonStreamSink(out, 0, "    ") {}
+
+  bool ReadsChanges() const override { return false; }
 
   void Event(const Json& event) override {
     Separate();
-    writer_.Raw(Dump(event));
+    json_.Raw(Dump(event));
+    Written();
   }
 
   void Record(const RecordEvent& event) override {
     if (const Json* whole = event.Whole()) return Event(*whole);
-    // The compact form states a label's changes in the next section, and a statement's text once.
-    if (!full_ && event.Type() == events::kLabel) return;
     Separate();
-    writer_.Raw("{\"type\":");
-    writer_.String(event.Type());
+    json_.Raw("{\"type\":");
+    json_.String(event.Type());
     for (const auto& field : event.Fields()) {
-      writer_.Char(',');
-      if (!full_ && std::string_view(field.name) == fields::kSql) {
-        if (const auto* sql = std::get_if<std::string_view>(&field.value)) {
-          if (const auto stated = statedSql_.find(*sql); stated != statedSql_.end()) {
-            writer_.Key(fields::kSqlOf);
-            writer_.Integer(static_cast<std::int64_t>(stated->second));
-            continue;
-          }
-          if (statedSql_.size() < kStatedSqlLimit) statedSql_.emplace(std::string(*sql), event.Seq());
-        }
-      }
-      writer_.Key(field.name);
-      writer_.Value(field.value);
+      json_.Char(',');
+      json_.Key(field.name);
+      json_.Value(field.value);
     }
-    writer_.Raw(",\"seq\":");
-    writer_.Integer(static_cast<std::int64_t>(event.Seq()));
-    writer_.Char('}');
+    json_.Member(",\"seq\":", static_cast<std::int64_t>(event.Seq()));
+    json_.Char('}');
+    Written();
   }
 
   void Section(const SectionRecord& s) override {
     Separate();
-    writer_.Raw("{\"type\":\"section\",\"section\":");
-    writer_.Integer(s.section);
-    if (full_) {
-      writer_.Raw(",\"page\":");
-      writer_.Integer(s.page);
-      writer_.Raw(",\"pageNumber\":");
-      writer_.Integer(s.pageNumber);
-    }
-    writer_.Raw(",\"line\":");
-    writer_.Integer(s.line);
+    json_.Member("{\"type\":\"section\",\"section\":", s.section);
+    json_.Member(",\"page\":", s.page);
+    json_.Member(",\"pageNumber\":", s.pageNumber);
+    json_.Member(",\"line\":", s.line);
     // The variables; the changed names gathered on the way (they follow in the same order).
     changed_.clear();
+    json_.Raw(",\"vars\":{");
     bool first = true;
+    s.Vars([&](std::string_view name, std::string_view value, bool changed, bool) {
+      if (changed) changed_.push_back(name);
+      if (!first) json_.Char(',');
+      first = false;
+      json_.Key(name);
+      json_.String(value);
+    });
+    json_.Raw("},\"changed\":");
+    json_.Strings(changed_);
+    first = true;
+    s.Labels([&](std::string_view name, const LabelState& state, bool) {
+      json_.Raw(first ? ",\"labels\":{" : ",");
+      first = false;
+      json_.Key(name);
+      json_.Raw(state.visible ? "{\"visible\":true,\"left\":" : "{\"visible\":false,\"left\":");
+      json_.Integer(state.left);
+      json_.Member(",\"width\":", state.width);
+      json_.Member(",\"alignment\":", state.alignment);
+      json_.Char('}');
+    });
+    if (!first) json_.Char('}');
+    first = true;
+    s.Captions([&](std::string_view object, std::string_view text, bool) {
+      json_.Raw(first ? ",\"captions\":{" : ",");
+      first = false;
+      json_.Key(object);
+      json_.String(text);
+    });
+    if (!first) json_.Char('}');
+    if (s.mainRecNo) {
+      json_.Member(",\"mainRecNo\":", *s.mainRecNo);
+    }
+    json_.Member(",\"seq\":", static_cast<std::int64_t>(s.seq));
+    json_.Char('}');
+    Written();
+  }
+
+private:
+  std::vector<std::string_view> changed_;  // reused from section to section
+};
+
+// What the compact form has said so far, as its writer and its reader both keep it: the shapes of the events, the
+// texts each section shape's variables stated, the labels' states.
+struct CompactBook {
+  static constexpr std::size_t kShapeLimit = 4096;
+  static constexpr std::size_t kTextLimit = 16384;       // texts numbered, over every section shape
+  static constexpr std::size_t kTextsPerVariable = 256;  // and for each variable of a shape
+  static constexpr std::size_t kSqlLimit = 4096;
+
+  struct Shape {
+    int index = 0;
+    std::vector<std::string> last;  // an event's values as the previous event of the shape had them (JSON texts)
+    std::vector<std::vector<std::string>> texts;  // a section's: per variable, the texts stated, by number
+    std::vector<std::unordered_map<std::string, int, TextHash, std::equal_to<>>> numbers;
+    std::vector<int> recent;  // per variable, the number last stated or found (-1: none)
+  };
+
+  // The shape a key names; a new one is made while there is room (null when there is none).
+  Shape* Find(std::string_view key) {
+    const auto it = byKey.find(key);
+    return it == byKey.end() ? nullptr : &shapes[it->second];
+  }
+  Shape* Make(std::string_view key) {
+    if (shapes.size() >= kShapeLimit) return nullptr;
+    byKey.emplace(std::string(key), shapes.size());
+    auto& shape = shapes.emplace_back();
+    shape.index = static_cast<int>(shapes.size() - 1);
+    return &shape;
+  }
+  // A section variable's text stated in full: numbered while there is room.
+  void Learn(Shape& shape, std::size_t variable, std::string_view text) {
+    if (shape.texts.size() <= variable) {
+      shape.texts.resize(variable + 1);
+      shape.numbers.resize(variable + 1);
+      shape.recent.resize(variable + 1, -1);
+    }
+    if (texts >= kTextLimit || shape.texts[variable].size() >= kTextsPerVariable ||
+        shape.numbers[variable].contains(text)) {
+      return;
+    }
+    shape.recent[variable] = static_cast<int>(shape.texts[variable].size());
+    shape.numbers[variable].emplace(std::string(text), shape.recent[variable]);
+    shape.texts[variable].emplace_back(text);
+    ++texts;
+  }
+  // The number of a text stated before for the variable, or -1.
+  static int Number(Shape& shape, std::size_t variable, std::string_view text) {
+    if (variable >= shape.numbers.size()) return -1;
+    int& recent = shape.recent[variable];
+    if (recent >= 0 && shape.texts[variable][static_cast<std::size_t>(recent)] == text) return recent;
+    const auto it = shape.numbers[variable].find(text);
+    if (it == shape.numbers[variable].end()) return -1;
+    return recent = it->second;
+  }
+
+  std::deque<Shape> shapes;
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> byKey;
+  std::size_t texts = 0;
+  std::map<std::string, LabelState, std::less<>> labels;  // as the record last stated them
+  std::uint64_t seq = 0;                                  // the previous event's
+  int line = -1;                                          // the previous section's
+  std::string key;                                        // reused from event to event
+};
+
+// The key of a section shape: its number and the names of the variables it states.
+void SectionKey(std::string& key, int section, std::span<const std::string_view> names) {
+  key.assign("\x1d");
+  key += std::to_string(section);
+  for (const auto name : names) key.append("\x1f").append(name);
+}
+
+// An event's fields other than its type and seq: names and JSON values.
+using Pieces = std::vector<std::pair<std::string, std::string>>;
+
+// The key of another event's shape: its type, its fields' names and its first field's value when that is a text.
+// True when the first value belongs to the key.
+bool EventKey(std::string& key, std::string_view type, const Pieces& pieces) {
+  key.assign(type);
+  for (const auto& [name, value] : pieces) key.append("\x1f").append(name);
+  const bool keyed = !pieces.empty() && pieces.front().second.starts_with('"');
+  if (keyed) key.append("\x1e").append(pieces.front().second);
+  return keyed;
+}
+
+// The properties of a label's state that differ from what was stated (all four the first time).
+template <class Write>
+void LabelDelta(const LabelState* before, const LabelState& now, Write&& write) {
+  if (before == nullptr || before->visible != now.visible) write(fields::kVisible, now.visible ? 1 : 0, true);
+  if (before == nullptr || before->left != now.left) write(fields::kLeft, now.left, false);
+  if (before == nullptr || before->width != now.width) write(fields::kWidth, now.width, false);
+  if (before == nullptr || before->alignment != now.alignment) write(fields::kAlignment, now.alignment, false);
+}
+
+// The compact form (format 2): each thing said once; host/README.md describes it, ReplayRecord reads it back.
+class CompactJsonSink final : public JsonStreamSink {
+public:
+  explicit CompactJsonSink(std::ostream& out) : JsonStreamSink(out, kRecordFormat, "") {}
+
+  void Event(const Json& event) override {
+    if (event.value(fields::kType, "") == events::kSection) return WholeSection(event);
+    pieces_.clear();
+    std::optional<std::uint64_t> seq;
+    for (const auto& [key, value] : event.items()) {
+      if (key == fields::kType) continue;
+      if (key == fields::kSeq && value.is_number_unsigned()) {
+        seq = value.get<std::uint64_t>();
+        continue;
+      }
+      pieces_.push_back({key, Dump(value)});
+    }
+    Write(event.value(fields::kType, ""), seq);
+  }
+
+  void Record(const RecordEvent& event) override {
+    if (const Json* whole = event.Whole()) return Event(*whole);
+    // A label's changes are stated by the next section.
+    if (event.Type() == events::kLabel) return;
+    pieces_.resize(event.Fields().size());
+    std::size_t i = 0;
+    for (const auto& field : event.Fields()) {
+      auto& [name, text] = pieces_[i++];
+      text.clear();
+      JsonText value(text);
+      name = field.name;
+      if (name == fields::kSql) {
+        if (const auto* sql = std::get_if<std::string_view>(&field.value)) {
+          if (const auto stated = statedSql_.find(*sql); stated != statedSql_.end()) {
+            name = fields::kSqlOf;
+            value.Integer(static_cast<std::int64_t>(stated->second));
+            continue;
+          }
+          if (statedSql_.size() < CompactBook::kSqlLimit) statedSql_.emplace(std::string(*sql), event.Seq());
+        }
+      }
+      value.Value(field.value);
+    }
+    Write(event.Type(), event.Seq());
+  }
+
+  void Section(const SectionRecord& s) override {
+    names_.clear();
+    values_.clear();
+    changed_.clear();
     bool changedIsFresh = true;
     s.Vars([&](std::string_view name, std::string_view value, bool changed, bool fresh) {
       if (changed) changed_.push_back(name);
       changedIsFresh = changedIsFresh && changed == fresh;
-      if (!full_ && !fresh) return;
-      writer_.Raw(first ? ",\"vars\":{" : ",");
-      first = false;
-      writer_.Key(name);
-      writer_.String(value);
+      if (!fresh) return;
+      names_.push_back(name);
+      values_.push_back(value);
     });
-    if (!first) {
-      writer_.Char('}');
-    } else if (full_) {
-      writer_.Raw(",\"vars\":{}");
-    }
-    if (full_ || !changedIsFresh) {
-      writer_.Raw(",\"changed\":[");
-      for (std::size_t i = 0; i < changed_.size(); ++i) {
-        if (i > 0) writer_.Char(',');
-        writer_.String(changed_[i]);
+    CompactBook::Shape* shape = RecentShape(s.section);
+    const bool array = shape != nullptr && changedIsFresh;
+    Separate();
+    if (array) {
+      json_.Char('[');
+      json_.Integer(shape->index);
+      for (std::size_t i = 0; i < values_.size(); ++i) {
+        json_.Char(',');
+        if (const int number = CompactBook::Number(*shape, i, values_[i]); number >= 0) {
+          json_.Integer(number);
+        } else {
+          json_.String(values_[i]);
+          book_.Learn(*shape, i, values_[i]);
+        }
       }
-      writer_.Char(']');
-    }
-    first = true;
-    s.Labels([&](std::string_view name, const LabelState& state, bool fresh) {
-      if (!full_ && !fresh) return;
-      writer_.Raw(first ? ",\"labels\":{" : ",");
-      first = false;
-      writer_.Key(name);
-      writer_.Raw(state.visible ? "{\"visible\":true,\"left\":" : "{\"visible\":false,\"left\":");
-      writer_.Integer(state.left);
-      writer_.Raw(",\"width\":");
-      writer_.Integer(state.width);
-      writer_.Raw(",\"alignment\":");
-      writer_.Integer(state.alignment);
-      writer_.Char('}');
-    });
-    if (!first) writer_.Char('}');
-    first = true;
-    s.Captions([&](std::string_view object, std::string_view text, bool fresh) {
-      if (!full_ && !fresh) return;
-      writer_.Raw(first ? ",\"captions\":{" : ",");
-      first = false;
-      writer_.Key(object);
-      writer_.String(text);
-    });
-    if (!first) writer_.Char('}');
-    if (full_ || s.mainRecNo != lastRecNo_) {
-      if (s.mainRecNo) {
-        writer_.Raw(",\"mainRecNo\":");
-        writer_.Integer(*s.mainRecNo);
-      } else if (!full_) {
-        writer_.Raw(",\"mainRecNo\":null");
+      extras_.clear();
+      JsonText extras(extras_);
+      Extras(s, extras, false);
+      if (!extras_.empty()) {
+        json_.Raw(",{");
+        json_.Raw(std::string_view(extras_).substr(1));
+        json_.Char('}');
       }
-      lastRecNo_ = s.mainRecNo;
+      json_.Char(']');
+    } else {
+      if (shape == nullptr) shape = Remember(s.section, book_.Make(book_.key));
+      json_.Member("{\"type\":\"section\",\"section\":", s.section);
+      json_.Member(",\"line\":", s.line);
+      for (std::size_t i = 0; i < names_.size(); ++i) {
+        json_.Raw(i == 0 ? ",\"vars\":{" : ",");
+        json_.Key(names_[i]);
+        json_.String(values_[i]);
+        if (shape != nullptr) book_.Learn(*shape, i, values_[i]);
+      }
+      if (!names_.empty()) json_.Char('}');
+      if (!changedIsFresh) {
+        json_.Raw(",\"changed\":");
+        json_.Strings(changed_);
+      }
+      Extras(s, json_, true);
+      json_.Member(",\"seq\":", static_cast<std::int64_t>(s.seq));
+      json_.Char('}');
     }
-    writer_.Raw(",\"seq\":");
-    writer_.Integer(static_cast<std::int64_t>(s.seq));
-    writer_.Char('}');
-  }
-
-  void End(const Json& trailer) override {
-    writer_.Raw("\n  ]");
-    for (const auto& [key, value] : trailer.items()) {
-      writer_.Raw(",\n  ");
-      writer_.Raw(Dump(key));
-      writer_.Raw(": ");
-      writer_.Raw(Dump(value, 2));
-    }
-    writer_.Raw("\n}\n");
-    writer_.Flush();
-    out_.flush();
+    book_.line = s.line;
+    book_.seq = s.seq;
+    Written();
   }
 
 private:
-  void Separate() {
-    writer_.Raw(firstEvent_ ? "\n    " : ",\n    ");
-    firstEvent_ = false;
+  // The shape of a section of this number stating the variables in names_, when it has one: the one the previous
+  // section of the number had, if it stated the same names, or else the one its key finds (the key left in
+  // book_.key).
+  CompactBook::Shape* RecentShape(int section) {
+    const auto recent =
+        std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.section == section; });
+    if (recent != recent_.end() && recent->shape != nullptr &&
+        std::equal(names_.begin(), names_.end(), recent->names.begin(), recent->names.end())) {
+      return recent->shape;
+    }
+    SectionKey(book_.key, section, names_);
+    return Remember(section, book_.Find(book_.key));
+  }
+  CompactBook::Shape* Remember(int section, CompactBook::Shape* shape) {
+    auto recent = std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.section == section; });
+    if (recent == recent_.end()) recent = recent_.insert(recent_.end(), Recent{section, {}, nullptr});
+    recent->names.assign(names_.begin(), names_.end());
+    recent->shape = shape;
+    return shape;
   }
 
-  std::ostream& out_;
-  JsonWriter writer_;
-  const bool full_;
-  bool firstEvent_ = true;
-  std::vector<std::string_view> changed_;  // reused from section to section
-  // The compact form: the statement texts stated so far (a run that builds texts without end stops adding them),
-  // and the main dataset's row as the previous section stated it.
-  static constexpr std::size_t kStatedSqlLimit = 4096;
+  // A section handed over as a JSON object (a record read back): written as it is, and accounted for as a reader
+  // of the record accounts for a section object.
+  void WholeSection(const Json& e) {
+    Separate();
+    json_.Raw(Dump(e));
+    Written();
+    names_.clear();
+    const auto vars = e.find(fields::kVars);
+    if (vars != e.end() && vars->is_object()) {
+      for (const auto& [name, text] : vars->items()) names_.push_back(name);
+    }
+    SectionKey(book_.key, e.value(fields::kSection, 0), names_);
+    CompactBook::Shape* shape = book_.Find(book_.key);
+    if (shape == nullptr) shape = book_.Make(book_.key);
+    if (shape != nullptr && !names_.empty()) {
+      std::size_t i = 0;
+      for (const auto& [name, text] : vars->items()) {
+        if (text.is_string()) book_.Learn(*shape, i, text.get_ref<const std::string&>());
+        ++i;
+      }
+    }
+    if (const auto labels = e.find(fields::kLabels); labels != e.end() && labels->is_object()) {
+      for (const auto& [name, properties] : labels->items()) {
+        LabelState& stated = book_.labels[name];
+        stated.visible = properties.value(fields::kVisible, stated.visible);
+        stated.left = properties.value(fields::kLeft, stated.left);
+        stated.width = properties.value(fields::kWidth, stated.width);
+        stated.alignment = properties.value(fields::kAlignment, stated.alignment);
+      }
+    }
+    if (const auto row = e.find(fields::kMainRecNo); row != e.end()) {
+      lastRecNo_ = row->is_number_integer() ? std::optional<int>(row->get<int>()) : std::nullopt;
+    }
+    book_.line = e.value(fields::kLine, book_.line + 1);
+    book_.seq = e.value(fields::kSeq, book_.seq + 1);
+  }
+
+  // What a section states besides its variables, each as ",name:value": its line and seq unless they follow the
+  // previous ones (an object states them itself), the labels' changed properties, the changed captions, the main
+  // dataset's row when it moved.
+  void Extras(const SectionRecord& s, JsonText& out, bool object) {
+    if (!object && s.line != book_.line + 1) {
+      out.Member(",\"line\":", s.line);
+    }
+    if (!object && s.seq != book_.seq + 1) {
+      out.Member(",\"seq\":", static_cast<std::int64_t>(s.seq));
+    }
+    bool first = true;
+    s.Labels([&](std::string_view name, const LabelState& state, bool fresh) {
+      if (!fresh) return;
+      auto stated = book_.labels.find(name);
+      bool opened = false;
+      LabelDelta(stated == book_.labels.end() ? nullptr : &stated->second, state,
+                 [&](const char* property, int value, bool flag) {
+                   if (!opened) {
+                     out.Raw(first ? ",\"labels\":{" : ",");
+                     first = false;
+                     out.Key(name);
+                     out.Char('{');
+                   } else {
+                     out.Char(',');
+                   }
+                   opened = true;
+                   out.Key(property);
+                   flag ? out.Raw(value != 0 ? "true" : "false") : out.Integer(value);
+                 });
+      if (opened) out.Char('}');
+      if (stated == book_.labels.end()) {
+        book_.labels.emplace(std::string(name), state);
+      } else {
+        stated->second = state;
+      }
+    });
+    if (!first) out.Char('}');
+    first = true;
+    s.Captions([&](std::string_view object, std::string_view text, bool fresh) {
+      if (!fresh) return;
+      out.Raw(first ? ",\"captions\":{" : ",");
+      first = false;
+      out.Key(object);
+      out.String(text);
+    });
+    if (!first) out.Char('}');
+    if (s.mainRecNo != lastRecNo_) {
+      out.Raw(",\"mainRecNo\":");
+      s.mainRecNo ? out.Integer(*s.mainRecNo) : out.Raw("null");
+      lastRecNo_ = s.mainRecNo;
+    }
+  }
+
+  // An event other than a section, its fields in pieces_: an array of its shape when it has one and follows the
+  // previous event, its values left out where they repeat the previous event of the shape; else an object.
+  void Write(std::string_view type, std::optional<std::uint64_t> seq) {
+    const std::size_t keyed = EventKey(book_.key, type, pieces_) ? 1 : 0;
+    CompactBook::Shape* shape = book_.Find(book_.key);
+    bool array = shape != nullptr && seq && *seq == book_.seq + 1;
+    std::size_t end = keyed;  // past the last value that differs from the shape's previous event
+    for (std::size_t i = keyed; array && i < pieces_.size(); ++i) {
+      if (pieces_[i].second == shape->last[i]) continue;
+      array = pieces_[i].second != "null";  // a null in an array stands for the value repeated
+      end = i + 1;
+    }
+    Separate();
+    if (array) {
+      json_.Char('[');
+      json_.Integer(shape->index);
+      for (std::size_t i = keyed; i < end; ++i) {
+        json_.Char(',');
+        json_.Raw(pieces_[i].second == shape->last[i] ? std::string_view("null") : pieces_[i].second);
+      }
+      json_.Char(']');
+    } else {
+      if (shape == nullptr) shape = book_.Make(book_.key);
+      json_.Raw("{\"type\":");
+      json_.String(type);
+      for (const auto& [name, value] : pieces_) {
+        json_.Char(',');
+        json_.Key(name);
+        json_.Raw(value);
+      }
+      if (seq) {
+        json_.Member(",\"seq\":", static_cast<std::int64_t>(*seq));
+      }
+      json_.Char('}');
+    }
+    if (shape != nullptr) {
+      shape->last.resize(pieces_.size());
+      for (std::size_t i = 0; i < pieces_.size(); ++i) shape->last[i] = pieces_[i].second;
+    }
+    if (seq) book_.seq = *seq;
+    Written();
+  }
+
+  CompactBook book_;
+  Pieces pieces_;
+  std::vector<std::string_view> names_;  // a section's fresh variables
+  std::vector<std::string_view> values_;
+  std::vector<std::string_view> changed_;
+  std::string extras_;
+  // Per section number, the shape of the previous section of that number and the names it stated.
+  struct Recent {
+    int section;
+    std::vector<std::string> names;
+    CompactBook::Shape* shape;
+  };
+  std::vector<Recent> recent_;
+  // The statement texts stated so far (a run that builds texts without end stops adding them).
   std::unordered_map<std::string, std::uint64_t, TextHash, std::equal_to<>> statedSql_;
   std::optional<int> lastRecNo_;
 };
@@ -515,8 +961,8 @@ public:
       Part part;
       if (field.starts_with('?')) {
         part.kind = Part::Check;
-        part.name = field.substr(1);
-        const auto defined = labels.find(part.name);
+        part.showLabel.name = field.substr(1);
+        const auto defined = labels.find(part.showLabel.name);
         part.definedVisible = defined != labels.end() && defined->second.visible;
         parts_.push_back(std::move(part));
         continue;
@@ -527,13 +973,13 @@ public:
         field.erase(bar);
       }
       if (const auto mark = field.find('?'); mark != std::string::npos) {
-        part.showLabel = field.substr(mark + 1);
+        part.showLabel.name = field.substr(mark + 1);
         field.erase(mark);
-        const auto defined = labels.find(part.showLabel);
+        const auto defined = labels.find(part.showLabel.name);
         part.definedVisible = defined != labels.end() && defined->second.visible;
       }
       if (const auto at = field.find('@'); at != std::string::npos) {
-        part.alignLabel = field.substr(at + 1);
+        part.alignLabel.name = field.substr(at + 1);
         field.erase(at);
       }
       if (StripPrefix(field, kCaptionPrefix)) {
@@ -557,7 +1003,11 @@ public:
 
   // Forgets the addresses found in the previous run's store.
   void Forget() const {
-    for (const auto& part : parts_) part.found = nullptr;
+    for (const auto& part : parts_) {
+      part.found = nullptr;
+      part.alignLabel.object = nullptr;
+      part.showLabel.object = nullptr;
+    }
   }
 
   void Render(const SectionRecord& s, std::string& out) const {
@@ -567,7 +1017,7 @@ public:
           out += part.name;
           break;
         case Part::Check: {
-          const LabelState* label = s.Label(part.name);
+          const LabelState* label = part.showLabel.Of(s);
           out += (label ? label->visible : part.definedVisible) ? 'X' : ' ';
           break;
         }
@@ -600,13 +1050,30 @@ private:
   static constexpr std::string_view kCaptionPrefix = "caption:";
   static constexpr std::string_view kMainDataSetPrefix = "Step_1.";  // the host's query step: the main dataset
 
+  // A label a part reads: on a lasting record it is looked up once, then read from the object that holds it.
+  struct LabelRef {
+    std::string name;
+    mutable const printframe::TnpqLabel* object = nullptr;
+    mutable LabelState state;
+
+    bool Empty() const noexcept { return name.empty(); }
+    // Its state as the section prints; null when the run has not touched it.
+    const LabelState* Of(const SectionRecord& s) const {
+      if (object == nullptr && s.lasting) object = s.LabelObject(name);
+      if (object == nullptr) return s.Label(name);
+      if (!object->Touched()) return nullptr;
+      state = {object->GetVisible(), object->GetLeft(), object->GetWidth(), object->GetAlignment()};
+      return &state;
+    }
+  };
+
   struct Part {
     enum Kind { Text, Var, Field, Caption, Check } kind = Text;
     enum Align { Unforced, Left, Right } forced = Unforced;
-    std::string name;  // the literal text, the variable, the field, the object or the label
-    std::string alignLabel;
-    std::string showLabel;  // "{Name?label}": the label whose visibility shows the value
-    std::string mask;       // "{Step_1.FIELD|mask}": the display mask of a number or a date
+    std::string name;  // the literal text, the variable, the field or the object
+    LabelRef alignLabel;
+    LabelRef showLabel;  // "{Name?label}" and "{?label}": the label whose visibility shows the value or the mark
+    std::string mask;    // "{Step_1.FIELD|mask}": the display mask of a number or a date
     std::size_t width = 0;
     bool definedVisible = false;
     mutable const std::string* found = nullptr;  // the variable's text in a lasting store, once found
@@ -635,13 +1102,13 @@ private:
   // The value in the part's width and alignment, or blanks of the width while its label hides it.
   static void Place(const SectionRecord& s, const Part& part, std::string_view value, std::string& out) {
     bool right = false;
-    if (!part.alignLabel.empty()) {
-      const LabelState* label = s.Label(part.alignLabel);
+    if (!part.alignLabel.Empty()) {
+      const LabelState* label = part.alignLabel.Of(s);
       right = label != nullptr && label->alignment == 1;
     }
     if (part.forced != Part::Unforced) right = part.forced == Part::Right;
-    if (!part.showLabel.empty()) {
-      const LabelState* label = s.Label(part.showLabel);
+    if (!part.showLabel.Empty()) {
+      const LabelState* label = part.showLabel.Of(s);
       if (!(label ? label->visible : part.definedVisible)) value = {};
     }
     const std::size_t len = part.width > 0 ? CodePoints(value) : 0;
@@ -664,18 +1131,18 @@ private:
 class TextSink final : public RunSink {
 public:
   TextSink(std::ostream& out, const ReportDefinition& definition, FormCatalog forms)
-      : out_(out), forms_(std::move(forms)) {
+      : out_(out), buffer_(out), forms_(std::move(forms)) {
     for (const auto& [number, section] : definition.sections) {
       if (!section.text.empty()) templates_.emplace(number, SectionTemplate(section.text, definition.labels));
     }
-    line_.reserve(512);
   }
 
   bool PrintedOnly() const override { return true; }
+  bool ReadsChanges() const override { return false; }
 
   void Begin(const Json& header) override {
     for (const auto& [number, section] : templates_) section.Forget();
-    out_ << header.value(fields::kDeliverable, "") << "  " << header.value(fields::kVersion, "") << "\n";
+    Line(header.value(fields::kDeliverable, "") + "  " + header.value(fields::kVersion, ""));
   }
 
   void Event(const Json& e) override {
@@ -685,60 +1152,76 @@ public:
     } else if (type == events::kSection) {
       Section(JsonSection(e));
     } else if (type == events::kHeader) {
-      out_ << e.value(fields::kText, "") << "\n";
+      Line(e.value(fields::kText, ""));
     } else if (type == events::kLayout) {
+      buffer_.Flush();
       forms_.Print(out_, e);
     }
   }
 
   void Record(const RecordEvent& e) override {
     if (const Json* whole = e.Whole()) return Event(*whole);
-    if (e.Type() == events::kPage) {
-      for (const auto& field : e.Fields()) {
-        if (std::string_view(field.name) == fields::kPageNumber) Page(std::get<std::int64_t>(field.value));
-      }
-    } else if (Prints(e.Type())) {
-      Event(e.ToJson());
+    const bool page = e.Type() == events::kPage;
+    const bool header = e.Type() == events::kHeader;
+    if (!page && !header) {
+      if (Prints(e.Type())) Event(e.ToJson());
+      return;
     }
+    std::int64_t pageNumber = 0;
+    std::string_view text;
+    for (const auto& field : e.Fields()) {
+      const std::string_view name(field.name);
+      if (page && name == fields::kPageNumber) pageNumber = std::get<std::int64_t>(field.value);
+      if (header && name == fields::kText) text = std::get<std::string_view>(field.value);
+    }
+    page ? Page(pageNumber) : Line(text);
   }
 
   void Section(const SectionRecord& s) override {
-    line_.clear();
+    std::string& line = buffer_.Text();
     if (const auto it = templates_.find(s.section); it != templates_.end()) {
-      it->second.Render(s, line_);
+      it->second.Render(s, line);
     } else {
       if (s.section == 1) return;  // the page header band without a template prints nothing here
-      line_ += "§";
-      line_ += std::to_string(s.section);
+      line += "§";
+      line += std::to_string(s.section);
       const char* sep = " ";
       s.Vars([&](std::string_view name, std::string_view value, bool changed, bool) {
         if (!changed) return;
-        line_.append(sep).append(name).append("=").append(value);
+        line.append(sep).append(name).append("=").append(value);
         sep = " | ";
       });
     }
-    line_ += '\n';
-    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    line += '\n';
+    buffer_.Spill();
   }
 
   void End(const Json& trailer) override {
     if (const auto it = trailer.find(fields::kMessages); it != trailer.end() && !(*it)[fields::kEntries].empty()) {
-      out_ << "\nMensagens" << ((*it).value(fields::kVisible, false) ? "" : " (lista oculta)") << ":\n";
-      for (const auto& entry : (*it)[fields::kEntries]) out_ << "  " << entry.value(fields::kText, "") << "\n";
+      Line(std::string("\nMensagens") + ((*it).value(fields::kVisible, false) ? "" : " (lista oculta)") + ":");
+      for (const auto& entry : (*it)[fields::kEntries]) Line("  " + entry.value(fields::kText, ""));
     }
     if (const auto it = trailer.find(fields::kException); it != trailer.end() && !it->is_null()) {
-      out_ << "\nErro: " << it->value(fields::kMessage, "") << "\n";
+      Line("\nErro: " + it->value(fields::kMessage, ""));
     }
+    buffer_.Flush();
     out_.flush();
   }
 
 private:
-  void Page(std::int64_t number) { out_ << "\n--- página " << number << " ---\n"; }
+  void Page(std::int64_t number) {
+    buffer_.Text().append("\n--- página ").append(std::to_string(number)).append(" ---\n");
+    buffer_.Spill();
+  }
+  void Line(std::string_view text) {
+    buffer_.Text().append(text).push_back('\n');
+    buffer_.Spill();
+  }
 
   std::ostream& out_;
+  OutBuffer buffer_;
   const FormCatalog forms_;
   std::map<int, SectionTemplate> templates_;
-  std::string line_;  // reused from section to section
 };
 
 class TeeSink final : public RunSink {
@@ -770,6 +1253,10 @@ public:
     return std::all_of(sinks_.begin(), sinks_.end(),
                        [](const RunSink* s) { return !s->Detailed() || s->PrintedOnly(); });
   }
+  bool ReadsChanges() const override {
+    return std::any_of(sinks_.begin(), sinks_.end(),
+                       [](const RunSink* s) { return s->Detailed() && s->ReadsChanges(); });
+  }
 
 private:
   std::vector<RunSink*> sinks_;
@@ -778,7 +1265,8 @@ private:
 }  // namespace
 
 std::unique_ptr<RunSink> MakeJsonStreamSink(std::ostream& out, JsonForm form) {
-  return std::make_unique<JsonStreamSink>(out, form);
+  if (form == JsonForm::Full) return std::make_unique<FullJsonSink>(out);
+  return std::make_unique<CompactJsonSink>(out);
 }
 std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition) {
   return MakeTextSink(out, definition, FormCatalog::Standard());
@@ -802,6 +1290,17 @@ Json ReplayRecord(const Json& record) {
       out[key] = value;
       continue;
     }
+    // What the writer kept, and per shape what an array leaves out: a section's number and variables, another
+    // event's type, field names and first value when it keys the shape.
+    CompactBook book;
+    struct Layout {
+      bool section = false;
+      int number = 0;
+      std::string type;
+      std::vector<std::string> names;
+      bool keyed = false;
+    };
+    std::vector<Layout> layouts;
     Json replayed = Json::array();
     Json vars = Json::object();
     Json labels = Json::object();
@@ -810,60 +1309,135 @@ Json ReplayRecord(const Json& record) {
     Json pageNumber = 0;
     Json recNo = nullptr;
     std::map<std::uint64_t, std::string> sqlBySeq;
-    for (const auto& e : value) {
-      const std::string type = e.value(fields::kType, "");
-      if (type == events::kPage) {
-        page = e.value(fields::kPage, Json(0));
-        pageNumber = e.value(fields::kPageNumber, Json(0));
-      }
-      if (type != events::kSection) {
-        if (const auto sql = e.find(fields::kSql); sql != e.end() && sql->is_string()) {
-          sqlBySeq.emplace(e.value(fields::kSeq, std::uint64_t{0}), sql->get<std::string>());
-        }
-        const auto of = e.find(fields::kSqlOf);
-        if (of == e.end()) {
-          replayed.push_back(e);
-          continue;
-        }
-        Json restored = Json::object();
-        for (const auto& [name, field] : e.items()) {
-          if (name == fields::kSqlOf) {
-            const auto stated = sqlBySeq.find(field.get<std::uint64_t>());
-            restored[fields::kSql] = stated == sqlBySeq.end() ? std::string() : stated->second;
-          } else {
-            restored[name] = field;
-          }
-        }
-        replayed.push_back(std::move(restored));
-        continue;
-      }
+    Pieces pieces;
+    std::vector<std::string_view> names;
+    std::vector<const Json*> texts;
+
+    // A section in its object form (an array's, rebuilt, with `learned` set) as its full form.
+    auto section = [&](const Json& e, bool learned) {
+      names.clear();
+      texts.clear();
       Json changed = Json::array();
       if (const auto delta = e.find(fields::kVars); delta != e.end()) {
         for (const auto& [name, text] : delta->items()) {
           vars[name] = text;
           changed.push_back(name);
+          names.push_back(name);
+          texts.push_back(&text);
+        }
+      }
+      const int number = e.value(fields::kSection, 0);
+      if (!learned) {
+        SectionKey(book.key, number, names);
+        CompactBook::Shape* shape = book.Find(book.key);
+        if (shape == nullptr && (shape = book.Make(book.key)) != nullptr) {
+          layouts.push_back({true, number, {}, {names.begin(), names.end()}, false});
+        }
+        for (std::size_t i = 0; shape != nullptr && i < texts.size(); ++i) {
+          if (texts[i]->is_string()) book.Learn(*shape, i, texts[i]->get_ref<const std::string&>());
         }
       }
       if (const auto named = e.find(fields::kChanged); named != e.end()) changed = *named;
       if (const auto delta = e.find(fields::kLabels); delta != e.end()) {
-        for (const auto& [name, state] : delta->items()) labels[name] = state;
+        for (const auto& [name, properties] : delta->items()) {
+          for (const auto& [property, state] : properties.items()) labels[name][property] = state;
+        }
       }
       if (const auto delta = e.find(fields::kCaptions); delta != e.end()) {
         for (const auto& [object, text] : delta->items()) captions[object] = text;
       }
-      Json full = {{fields::kType, events::kSection},
-                   {fields::kSection, e.value(fields::kSection, Json(0))},
-                   {fields::kPage, page},
-                   {fields::kPageNumber, pageNumber},
-                   {fields::kLine, e.value(fields::kLine, Json(0))},
-                   {fields::kVars, vars},
+      const int line = e.value(fields::kLine, book.line + 1);
+      const std::uint64_t seq = e.value(fields::kSeq, book.seq + 1);
+      Json full = {{fields::kType, events::kSection},     {fields::kSection, number}, {fields::kPage, page},
+                   {fields::kPageNumber, pageNumber},     {fields::kLine, line},      {fields::kVars, vars},
                    {fields::kChanged, std::move(changed)}};
       if (!labels.empty()) full[fields::kLabels] = labels;
       if (!captions.empty()) full[fields::kCaptions] = captions;
       if (const auto row = e.find(fields::kMainRecNo); row != e.end()) recNo = *row;
       if (!recNo.is_null()) full[fields::kMainRecNo] = recNo;
-      full[fields::kSeq] = e.value(fields::kSeq, Json(0));
+      full[fields::kSeq] = seq;
+      book.line = line;
+      book.seq = seq;
       replayed.push_back(std::move(full));
+    };
+
+    // Another event in its object form as its full form.
+    auto other = [&](const Json& e) {
+      const std::string type = e.value(fields::kType, "");
+      pieces.clear();
+      for (const auto& [name, field] : e.items()) {
+        if (name != fields::kType && name != fields::kSeq) pieces.emplace_back(name, Dump(field));
+      }
+      const bool keyed = EventKey(book.key, type, pieces);
+      CompactBook::Shape* shape = book.Find(book.key);
+      if (shape == nullptr && (shape = book.Make(book.key)) != nullptr) {
+        Layout layout{false, 0, type, {}, keyed};
+        for (const auto& [name, field] : pieces) layout.names.push_back(name);
+        layouts.push_back(std::move(layout));
+      }
+      if (shape != nullptr) {
+        shape->last.clear();
+        for (const auto& [name, field] : pieces) shape->last.push_back(field);
+      }
+      if (const auto seq = e.find(fields::kSeq); seq != e.end()) book.seq = seq->get<std::uint64_t>();
+      if (type == events::kPage) {
+        page = e.value(fields::kPage, Json(0));
+        pageNumber = e.value(fields::kPageNumber, Json(0));
+      }
+      if (const auto sql = e.find(fields::kSql); sql != e.end() && sql->is_string()) {
+        sqlBySeq.emplace(e.value(fields::kSeq, std::uint64_t{0}), sql->get<std::string>());
+      }
+      if (!e.contains(fields::kSqlOf)) return replayed.push_back(e);
+      Json restored = Json::object();
+      for (const auto& [name, field] : e.items()) {
+        if (name == fields::kSqlOf) {
+          const auto stated = sqlBySeq.find(field.get<std::uint64_t>());
+          restored[fields::kSql] = stated == sqlBySeq.end() ? std::string() : stated->second;
+        } else {
+          restored[name] = field;
+        }
+      }
+      replayed.push_back(std::move(restored));
+    };
+
+    for (const auto& e : value) {
+      if (!e.is_array()) {
+        e.value(fields::kType, "") == events::kSection ? section(e, false) : other(e);
+        continue;
+      }
+      const auto index = e.at(0).get<std::size_t>();
+      auto& shape = book.shapes.at(index);
+      const Layout& layout = layouts.at(index);
+      Json object = {{fields::kType, layout.section ? events::kSection : layout.type.c_str()}};
+      if (layout.section) {
+        object[fields::kSection] = layout.number;
+        Json delta = Json::object();
+        for (std::size_t i = 0; i < layout.names.size(); ++i) {
+          const Json& stated = e.at(i + 1);
+          std::string text;
+          if (stated.is_number()) {
+            text = shape.texts.at(i).at(stated.get<std::size_t>());
+          } else {
+            text = stated.get<std::string>();
+            book.Learn(shape, i, text);
+          }
+          delta[layout.names[i]] = std::move(text);
+        }
+        if (!delta.empty()) object[fields::kVars] = std::move(delta);
+        if (e.size() > layout.names.size() + 1) {
+          for (const auto& [name, field] : e.back().items()) object[name] = field;
+        }
+        section(object, true);
+        continue;
+      }
+      const std::size_t keyed = layout.keyed ? 1 : 0;
+      for (std::size_t i = 0; i < layout.names.size(); ++i) {
+        const std::size_t at = i + 1 - keyed;
+        const bool stated = i >= keyed && at < e.size() && !e[at].is_null();
+        object[layout.names[i]] = stated ? e[at] : Json::parse(shape.last.at(i));
+      }
+      object[fields::kSeq] = book.seq + 1;
+      other(object);
     }
     out[key] = std::move(replayed);
   }
