@@ -209,6 +209,9 @@ public:
   // False when the sink never reads what changed since the previous section (the `fresh` flags of a section):
   // the engine then keeps no account of the labels and captions each section stated.
   virtual bool ReadsChanges() const { return true; }
+  // False when the sink leaves `label` events out (the sections it writes state the labels): the engine then
+  // numbers them without building them.
+  virtual bool ReadsLabelEvents() const { return true; }
 };
 
 // Keeps the whole record in memory, sections with their full state: {header..., "events": [...], trailer...}.
@@ -292,6 +295,10 @@ public:
   bool Recording() const noexcept { return recording_; }
   // Whether a sink reads what changed from one section to the next.
   bool TracksChanges() const noexcept { return tracksChanges_; }
+  // Whether a sink reads `label` events; when none does, each takes its number by Skip all the same, so that the
+  // events of every form of the record carry the same numbers.
+  bool RecordsLabelEvents() const noexcept { return labelEvents_; }
+  void Skip() noexcept { ++seq_; }
   int stopAtProgress = 0;  // ShowProgress answers "stop" once i reaches it (0: never)
 
 private:
@@ -299,6 +306,7 @@ private:
   bool detailed_;
   bool recording_;
   bool tracksChanges_;
+  bool labelEvents_;
   std::uint64_t seq_ = 0;
 };
 

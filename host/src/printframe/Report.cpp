@@ -23,10 +23,10 @@ void TnpqLabel::Init(bool visible, int left, int width, std::uint8_t alignment) 
 void TnpqLabel::Changed(const char* property, int value) {
   touched_ = true;
   auto& context = HostAccess::Context(report_);
-  if (context.Recording()) {
-    RecordEvent event(events::kLabel);
-    context.Emit(event.Add(fields::kName, name_).Add(fields::kProperty, property).Add(fields::kValue, value));
-  }
+  if (!context.Recording()) return;
+  if (!context.RecordsLabelEvents()) return context.Skip();
+  RecordEvent event(events::kLabel);
+  context.Emit(event.Add(fields::kName, name_).Add(fields::kProperty, property).Add(fields::kValue, value));
 }
 
 void TnpqLabel::SetVisible(bool v) {

@@ -149,7 +149,8 @@ RunContext::RunContext(RunSink& sink)
     : sink_(sink),
       detailed_(sink.Detailed()),
       recording_(sink.Detailed() && !sink.PrintedOnly()),
-      tracksChanges_(sink.Detailed() && sink.ReadsChanges()) {}
+      tracksChanges_(sink.Detailed() && sink.ReadsChanges()),
+      labelEvents_(recording_ && sink.ReadsLabelEvents()) {}
 RunContext::~RunContext() = default;
 
 namespace {
@@ -513,6 +514,7 @@ struct CompactBook {
   static constexpr std::size_t kTextLimit = 16384;       // texts numbered, over every section shape
   static constexpr std::size_t kTextsPerVariable = 256;  // and for each variable of a shape
   static constexpr std::size_t kSqlLimit = 4096;
+  static constexpr int kMissesToGiveUp = 64;
 
   struct Shape {
     int index = 0;
@@ -520,6 +522,7 @@ struct CompactBook {
     std::vector<std::vector<std::string>> texts;  // a section's: per variable, the texts stated, by number
     std::vector<std::unordered_map<std::string, int, TextHash, std::equal_to<>>> numbers;
     std::vector<int> recent;  // per variable, the number last stated or found (-1: none)
+    std::vector<int> misses;  // per variable, the texts looked for in vain since its numbers ran out
   };
 
   // The shape a key names; a new one is made while there is room (null when there is none).
@@ -540,6 +543,7 @@ struct CompactBook {
       shape.texts.resize(variable + 1);
       shape.numbers.resize(variable + 1);
       shape.recent.resize(variable + 1, -1);
+      shape.misses.resize(variable + 1, 0);
     }
     if (texts >= kTextLimit || shape.texts[variable].size() >= kTextsPerVariable ||
         shape.numbers[variable].contains(text)) {
@@ -550,13 +554,21 @@ struct CompactBook {
     shape.texts[variable].emplace_back(text);
     ++texts;
   }
-  // The number of a text stated before for the variable, or -1.
+  // The number of a text stated before for the variable, or -1. A variable whose numbers ran out and whose texts
+  // have since been new ones again and again (amounts, keys) is no longer looked up but for its last number: a
+  // text stated in full reads the same.
   static int Number(Shape& shape, std::size_t variable, std::string_view text) {
     if (variable >= shape.numbers.size()) return -1;
     int& recent = shape.recent[variable];
     if (recent >= 0 && shape.texts[variable][static_cast<std::size_t>(recent)] == text) return recent;
+    int& misses = shape.misses[variable];
+    if (misses >= kMissesToGiveUp) return -1;
     const auto it = shape.numbers[variable].find(text);
-    if (it == shape.numbers[variable].end()) return -1;
+    if (it == shape.numbers[variable].end()) {
+      if (shape.texts[variable].size() >= kTextsPerVariable) ++misses;
+      return -1;
+    }
+    misses = 0;
     return recent = it->second;
   }
 
@@ -602,6 +614,8 @@ void LabelDelta(const LabelState* before, const LabelState& now, Write&& write) 
 class CompactJsonSink final : public JsonStreamSink {
 public:
   explicit CompactJsonSink(std::ostream& out) : JsonStreamSink(out, kRecordFormat, "") {}
+
+  bool ReadsLabelEvents() const override { return false; }
 
   void Event(const Json& event) override {
     if (event.value(fields::kType, "") == events::kSection) return WholeSection(event);
@@ -1256,6 +1270,10 @@ public:
   bool ReadsChanges() const override {
     return std::any_of(sinks_.begin(), sinks_.end(),
                        [](const RunSink* s) { return s->Detailed() && s->ReadsChanges(); });
+  }
+  bool ReadsLabelEvents() const override {
+    return std::any_of(sinks_.begin(), sinks_.end(),
+                       [](const RunSink* s) { return s->Detailed() && !s->PrintedOnly() && s->ReadsLabelEvents(); });
   }
 
 private:
