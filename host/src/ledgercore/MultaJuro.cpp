@@ -156,7 +156,7 @@ using Regras = std::vector<LinhaRegra>;
 
 Regras CarregarRegras(Database& db) {
   Regras regras;
-  for (auto& row : db.Select(kSqlRegras, rtl::Null, StatementKind::Service).Rows) {
+  for (const auto row : db.Select(kSqlRegras, rtl::Null, StatementKind::Service).Rows) {
     LinhaRegra& linha = regras.emplace_back();
     linha.codigoImposto = std::move(row[0]);
     linha.variacaoImposto = std::move(row[1]);
@@ -181,7 +181,7 @@ struct IndiceCorrecao : SerieMensal {};
 template <class Serie>
 Serie CarregarSerie(Database& db, const char* sql) {
   Serie serie;
-  for (auto& row : db.Select(sql, rtl::Null, StatementKind::Service).Rows) {
+  for (const auto row : db.Select(sql, rtl::Null, StatementKind::Service).Rows) {
     serie.meses.emplace_back(row[0].AsString(), row[1].IsNull() ? 0.0 : row[1].AsFloat());
   }
   return serie;
