@@ -231,7 +231,8 @@ private:
     bool operator()(std::string_view a, std::string_view b) const noexcept;
   };
 
-  dataset::Cell CurrentCell(int field) const;
+  // The field's value on the current row, read in place (host side only).
+  __attribute__((visibility("hidden"))) dataset::Cell CurrentCell(int field) const;
   Variant& EditableValue(int field);
   void CheckActive() const;
   // Posts a pending edit, as moving the cursor does.

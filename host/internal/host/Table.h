@@ -17,16 +17,18 @@ namespace host::uicore::dataset {
 
 // A value read in place from a column: a text is a view of the column's bytes, an array a pointer to the value.
 // Valid while the column is not changed.
-struct HOST_API Cell {
+struct Cell {
   Variant::Kind kind = Variant::Kind::Null;
-  std::int64_t integer = 0;  // Integer; Bool as 0 / 1
-  double real = 0.0;         // Float; Date as its day count
-  std::string_view text;     // Text
-  const Variant* array = nullptr;
+  union {
+    std::int64_t integer = 0;  // Integer; Bool as 0 / 1
+    double real;               // Float; Date as its day count
+    const Variant* array;      // Array
+  };
+  std::string_view text;  // Text
 
-  static Cell Of(const Variant& value) noexcept;
+  HOST_API static Cell Of(const Variant& value) noexcept;
   bool IsNull() const noexcept { return kind == Variant::Kind::Null; }
-  Variant ToVariant() const;
+  HOST_API Variant ToVariant() const;
 };
 
 // The storage form of a column.
@@ -34,7 +36,7 @@ enum class Storage : unsigned char { Integer, Float, Date, Boolean, Text, Any };
 // The form that holds the values of a field type (Any for blobs and unknown types).
 HOST_API Storage StorageOf(TFieldType type) noexcept;
 
-class HOST_API Column {
+class Column {
 public:
   explicit Column(Storage storage = Storage::Any) : storage_(storage) {}
 
@@ -42,16 +44,79 @@ public:
   std::size_t size() const noexcept { return nulls_.size(); }
   void reserve(std::size_t rows);
 
-  Cell At(std::size_t row) const noexcept;
+  Cell At(std::size_t row) const noexcept {
+    Cell cell;
+    if (nulls_[row] != 0) return cell;
+    switch (storage_) {
+      case Storage::Integer:
+        cell.kind = Variant::Kind::Integer;
+        cell.integer = integers_[row];
+        break;
+      case Storage::Boolean:
+        cell.kind = Variant::Kind::Bool;
+        cell.integer = integers_[row];
+        break;
+      case Storage::Float:
+        cell.kind = Variant::Kind::Float;
+        cell.real = reals_[row];
+        break;
+      case Storage::Date:
+        cell.kind = Variant::Kind::Date;
+        cell.real = reals_[row];
+        break;
+      case Storage::Text:
+        cell.kind = Variant::Kind::Text;
+        cell.text = std::string_view(bytes_.data() + texts_[row].offset, texts_[row].size);
+        break;
+      case Storage::Any:
+        return Cell::Of(variants_[row]);
+    }
+    return cell;
+  }
   Variant Value(std::size_t row) const { return At(row).ToVariant(); }
   bool IsNull(std::size_t row) const noexcept { return nulls_[row] != 0; }
 
   // Values as they come from the database: stored in place when they are of the column's form.
-  void AppendNull();
-  void AppendInteger(std::int64_t value);
-  void AppendFloat(double value);
-  void AppendDate(TDateTime value);
-  void AppendText(std::string_view value);
+  void AppendNull() {
+    nulls_.push_back(1);
+    switch (storage_) {
+      case Storage::Integer:
+      case Storage::Boolean:
+        integers_.push_back(0);
+        break;
+      case Storage::Float:
+      case Storage::Date:
+        reals_.push_back(0.0);
+        break;
+      case Storage::Text:
+        texts_.push_back(TextSpan{});
+        break;
+      case Storage::Any:
+        variants_.emplace_back();
+        break;
+    }
+  }
+  void AppendInteger(std::int64_t value) {
+    if (storage_ != Storage::Integer) return Append(Variant(value));
+    nulls_.push_back(0);
+    integers_.push_back(value);
+  }
+  void AppendFloat(double value) {
+    if (storage_ != Storage::Float) return Append(Variant(value));
+    nulls_.push_back(0);
+    reals_.push_back(value);
+  }
+  void AppendDate(TDateTime value) {
+    if (storage_ != Storage::Date) return Append(Variant(value));
+    nulls_.push_back(0);
+    reals_.push_back(value.Value);
+  }
+  void AppendText(std::string_view value) {
+    if (storage_ != Storage::Text) return Append(Variant(value));
+    nulls_.push_back(0);
+    texts_.push_back(TextSpan{bytes_.size(), value.size()});
+    bytes_.append(value);
+  }
   // Any value: in the column's form when it fits, else the column keeps its values as Variants from then on.
   void Append(const Variant& value);
   void Insert(std::size_t row, const Variant& value);
@@ -84,9 +149,11 @@ private:
   std::vector<Variant> variants_;
 };
 
+// Only the members that readers of query results use outside the host library are exported; the rest stays
+// inside it, where the dataset reads cells by direct calls.
 // Columns of equal length. Rows read as Variants through light row handles (services and tests read query
 // results this way); the dataset reads cells in place.
-class HOST_API Table {
+class Table {
 public:
   Table() = default;
   explicit Table(std::vector<Column> columns);
@@ -99,7 +166,7 @@ public:
 
   Cell At(std::size_t row, std::size_t column) const noexcept { return columns_[column].At(row); }
   // A row's values; out of range raises std::out_of_range.
-  std::vector<Variant> Row(std::size_t row) const;
+  HOST_API std::vector<Variant> Row(std::size_t row) const;
 
   // Rows given as Variants, one per column, in the columns' forms.
   void AppendRow(const std::vector<Variant>& values);
@@ -115,7 +182,7 @@ public:
   public:
     RowRef(const Table& table, std::size_t row) : table_(&table), row_(row) {}
     Variant operator[](std::size_t column) const { return table_->columns_[column].Value(row_); }
-    Variant at(std::size_t column) const;  // out of range raises std::out_of_range
+    HOST_API Variant at(std::size_t column) const;  // out of range raises std::out_of_range
     Variant front() const { return at(0); }
     std::size_t size() const noexcept { return table_->columns_.size(); }
 
@@ -141,7 +208,7 @@ public:
   std::size_t size() const noexcept { return rows_; }
   bool empty() const noexcept { return rows_ == 0; }
   RowRef operator[](std::size_t row) const { return RowRef(*this, row); }
-  RowRef at(std::size_t row) const;  // out of range raises std::out_of_range
+  HOST_API RowRef at(std::size_t row) const;  // out of range raises std::out_of_range
   RowRef front() const { return at(0); }
   Iterator begin() const { return Iterator(*this, 0); }
   Iterator end() const { return Iterator(*this, rows_); }

@@ -267,13 +267,6 @@ void TnClientDataSet::CopyFrom(const TnClientDataSet& source) {
 // ---------------------------------------------------------------------------------------------------------------
 // Current row
 
-Cell TnClientDataSet::CurrentCell(int field) const {
-  const auto i = static_cast<std::size_t>(field);
-  if (state_ == State::Edit || state_ == State::Insert) return Cell::Of(editBuffer_[i]);
-  if (state_ == State::Inactive || visible_.empty()) return {};
-  return rows_->At(visible_[cursor_], i);
-}
-
 Variant& TnClientDataSet::EditableValue(int field) {
   if (state_ != State::Edit && state_ != State::Insert) Fail("Dataset not in edit or insert mode");
   return editBuffer_[static_cast<std::size_t>(field)];

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dataset/Values.h"
+#include "host/Table.h"
 #include "host/UiCoreLib.h"
 
 namespace host::uicore {
@@ -19,6 +20,14 @@ std::int64_t RoundFloat(double d) {
 }
 
 }  // namespace
+
+// Defined here, beside the field getters that read through it.
+dataset::Cell TnClientDataSet::CurrentCell(int field) const {
+  const auto i = static_cast<std::size_t>(field);
+  if (state_ == State::Edit || state_ == State::Insert) return dataset::Cell::Of(editBuffer_[i]);
+  if (state_ == State::Inactive || visible_.empty()) return {};
+  return rows_->At(visible_[cursor_], i);
+}
 
 TField::TField(TnClientDataSet& owner, int index, std::string name, TFieldType type)
     : owner_(owner), index_(index), name_(std::move(name)), type_(type) {}

@@ -100,37 +100,6 @@ void Column::reserve(std::size_t rows) {
   }
 }
 
-Cell Column::At(std::size_t row) const noexcept {
-  Cell cell;
-  if (storage_ == Storage::Any) return Cell::Of(variants_[row]);
-  if (nulls_[row] != 0) return cell;
-  switch (storage_) {
-    case Storage::Integer:
-      cell.kind = K::Integer;
-      cell.integer = integers_[row];
-      break;
-    case Storage::Boolean:
-      cell.kind = K::Bool;
-      cell.integer = integers_[row];
-      break;
-    case Storage::Float:
-      cell.kind = K::Float;
-      cell.real = reals_[row];
-      break;
-    case Storage::Date:
-      cell.kind = K::Date;
-      cell.real = reals_[row];
-      break;
-    case Storage::Text:
-      cell.kind = K::Text;
-      cell.text = std::string_view(bytes_).substr(texts_[row].offset, texts_[row].size);
-      break;
-    case Storage::Any:
-      break;
-  }
-  return cell;
-}
-
 bool Column::Fits(K kind) const noexcept {
   if (kind == K::Null) return true;
   switch (storage_) {
@@ -150,36 +119,6 @@ bool Column::Fits(K kind) const noexcept {
   return false;
 }
 
-void Column::AppendNull() {
-  nulls_.push_back(1);
-  InsertSlot(nulls_.size() - 1);
-}
-
-void Column::AppendInteger(std::int64_t value) {
-  if (storage_ != Storage::Integer) return Append(Variant(value));
-  nulls_.push_back(0);
-  integers_.push_back(value);
-}
-
-void Column::AppendFloat(double value) {
-  if (storage_ != Storage::Float) return Append(Variant(value));
-  nulls_.push_back(0);
-  reals_.push_back(value);
-}
-
-void Column::AppendDate(TDateTime value) {
-  if (storage_ != Storage::Date) return Append(Variant(value));
-  nulls_.push_back(0);
-  reals_.push_back(value.Value);
-}
-
-void Column::AppendText(std::string_view value) {
-  if (storage_ != Storage::Text) return Append(Variant(value));
-  nulls_.push_back(0);
-  texts_.push_back(TextSpan{bytes_.size(), value.size()});
-  bytes_.append(value);
-}
-
 void Column::InsertSlot(std::size_t row) {
   const auto at = static_cast<std::ptrdiff_t>(row);
   switch (storage_) {
@@ -195,7 +134,7 @@ void Column::InsertSlot(std::size_t row) {
       texts_.insert(texts_.begin() + at, TextSpan{});
       break;
     case Storage::Any:
-      variants_.insert(variants_.begin() + at, Variant());
+      variants_.emplace(variants_.begin() + at);
       break;
   }
 }
