@@ -158,8 +158,8 @@ Regras CarregarRegras(Database& db) {
   Regras regras;
   for (const auto row : db.Select(kSqlRegras, rtl::Null, StatementKind::Service).Rows) {
     LinhaRegra& linha = regras.emplace_back();
-    linha.codigoImposto = std::move(row[0]);
-    linha.variacaoImposto = std::move(row[1]);
+    linha.codigoImposto = row[0];
+    linha.variacaoImposto = row[1];
     if (!row[2].IsNull()) linha.tipoCalculo = row[2].AsString();
     linha.regra.multaDia = PercentualOpcional(row[3]);
     linha.regra.multaMaxima = PercentualOpcional(row[4]);
