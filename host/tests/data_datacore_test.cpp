@@ -130,6 +130,37 @@ TEST_F(DataCore, RefreshDoesNotRoundAmountsIntoAColumnTypedByEarlierValues) {
   datacore::DestruirSQL(whole);
 }
 
+// SQLite keeps what it is given: a blank text or a REAL in an INTEGER column, a text that is no number in a DOUBLE
+// one. A query reads the values as stored; a dataset stores them in its fields' types, and refuses one its field
+// cannot hold.
+TEST_F(DataCore, DatasetsStoreStrayValuesInTheirFieldTypes) {
+  db.Exec(
+      "create table S (N INTEGER, F DOUBLE PRECISION);"
+      "insert into S values (1, 1.5), (12, '2,5'), (' ', null), (2.5, 3)");
+  const std::string sql = "select N, F, case when N = 1 then 1 when N = 12 then 'x' else 1.5 end as M from S";
+  const auto raw = db.Select(sql, Null);
+  ASSERT_EQ(raw.Rows.size(), 4u);
+  EXPECT_EQ(raw.Rows[2][0], Variant(" "));
+  EXPECT_EQ(raw.Rows[3][0], Variant(2.5));
+  EXPECT_EQ(raw.Rows[1][1], Variant("2,5"));
+  EXPECT_EQ(raw.Rows[0][2], Variant(1));  // integers, texts and REALs in one computed column: each as stored
+  EXPECT_EQ(raw.Rows[1][2], Variant("x"));
+  EXPECT_EQ(raw.Fields[2].DataType, uicore::TFieldType::ftUnknown);
+
+  DataSetPtr ds = datacore::ExecutarSQL(sql, Null, false, true, -1, "", nullptr, true);
+  const std::vector<std::vector<Variant>> expected = {{1, 1.5, 1}, {12, 2.5, "x"}, {Null, Null, 1.5}, {3, 3.0, 1.5}};
+  EXPECT_EQ(ds->VisibleRows(), expected);
+
+  db.Exec("insert into S values ('doze', null)");
+  try {
+    datacore::RefreshSQL(*ds, Null, true);
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("'N'"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(ds->VisibleRows(), expected);  // left as it was
+}
+
 TEST_F(DataCore, DestruirSQLFreesAndClears) {
   const auto live = [] { return rtl::LiveObjectsSince(0).size(); };
   const std::size_t before = live();

@@ -214,6 +214,37 @@ TEST(DatasetEdit, DeleteAndEmpty) {
   EXPECT_EQ(ds->FieldByName("NOME").AsString(), "a");
 }
 
+// Texts of a column share one buffer: rewriting one, shorter or longer, leaves its neighbours as they were, also
+// after rows are inserted and deleted around it.
+TEST(DatasetEdit, RewrittenTextsLeaveTheirNeighboursAlone) {
+  auto ds = Three();
+  const auto names = [&ds] {
+    std::vector<std::string> out;
+    for (ds->First(); !ds->Eof(); ds->Next()) out.push_back(ds->FieldByName("NOME").AsString());
+    return out;
+  };
+  ds->SetRecNo(2);
+  for (const char* name : {"alfabeto", "z", "", "ação contábil"}) {
+    ds->Edit();
+    ds->FieldByName("NOME").SetAsString(name);
+    ds->Post();
+    EXPECT_EQ(names(), (std::vector<std::string>{"c", name, "b"}));
+    ds->SetRecNo(2);
+  }
+  ds->Insert();
+  ds->FieldByName("NOME").SetAsString("novo");
+  ds->Post();
+  ds->SetRecNo(1);
+  ds->Delete();
+  EXPECT_EQ(names(), (std::vector<std::string>{"novo", "ação contábil", "b"}));
+  ds->SetRecNo(2);
+  ds->Edit();
+  ds->FieldByName("NOME").Clear();
+  ds->Post();
+  EXPECT_TRUE(ds->FieldByName("NOME").IsNull());
+  EXPECT_EQ(names(), (std::vector<std::string>{"novo", "", "b"}));
+}
+
 TEST(DatasetEdit, ClosedDatasetRaises) {
   TnClientDataSet ds;
   EXPECT_FALSE(ds.Active());

@@ -162,7 +162,7 @@ TEST(DatasetNavigation, FollowsTheUsualCursorRules) {
   none->Next();
   none->Last();
   EXPECT_TRUE(none->Eof());
-  EXPECT_EQ(none->PeekNext(), nullptr);
+  EXPECT_FALSE(none->PeekNext());
 }
 
 TEST(DatasetNavigation, ReplaceRowsKeepsFieldsOrderAndFilter) {

@@ -168,10 +168,10 @@ TEST(DatasetFilter, NavigationCountsAndEditsSeeOnlyVisibleRows) {
   EXPECT_EQ(ds->RecordCount(), 2);
   ds->Last();
   EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 3);
-  EXPECT_EQ(ds->PeekNext(), nullptr);
+  EXPECT_FALSE(ds->PeekNext());
   ds->First();
-  ASSERT_NE(ds->PeekNext(), nullptr);
-  EXPECT_EQ((*ds->PeekNext())[0], Variant(3));
+  ASSERT_TRUE(ds->PeekNext());
+  EXPECT_EQ(ds->PeekNext()->Value(0), Variant(3));
   EXPECT_EQ(ds->VisibleRows().size(), 2u);
 
   // An edit that takes the current row out of the filter leaves the cursor on the next visible row.

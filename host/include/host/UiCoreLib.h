@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -22,6 +23,10 @@ using rtl::VariantArray;
 enum class TFieldType { ftUnknown, ftInteger, ftFloat, ftString, ftDate, ftDateTime, ftBoolean, ftBlob };
 
 class TnClientDataSet;
+namespace dataset {
+class Table;
+struct Cell;
+}  // namespace dataset
 
 // A column of a dataset, read and written on the dataset's current row.
 class HOST_API TField {
@@ -35,7 +40,7 @@ public:
   int Index() const noexcept { return index_; }
   TnClientDataSet& DataSet() const noexcept { return owner_; }
 
-  const Variant& Value() const;  // Null when there is no current row
+  Variant Value() const;  // Null when there is no current row
   bool IsNull() const;
   // Text forms in the Brazilian settings: integer in decimal, float as FloatToStr, date as DateToStr,
   // date-time as DateTimeToStr, null as "".
@@ -181,13 +186,28 @@ public:
   }
 
   // Host side: the data layer fills and refreshes datasets through these. Values are stored in the declared types
-  // (EDatabaseError naming the field for one that cannot be; the dataset is then left as it was). A load with the
-  // same columns keeps the field objects, the order and the filter; with other columns they are kept when they
-  // still fit.
-  void Load(std::string commandText, std::vector<TFieldDef> fields, std::vector<std::vector<Variant>> rows);
-  void ReplaceRows(std::vector<std::vector<Variant>> rows);  // same fields; index and filter kept; first row
-  // The row after the current one, for group breaks; null when the current row is the last.
-  const std::vector<Variant>* PeekNext() const noexcept;
+  // (EDatabaseError naming the field for one that cannot be; the dataset is then left as it was); columns already
+  // stored in their field's type are taken over as they are. A load with the same columns keeps the field
+  // objects, the order and the filter; with other columns they are kept when they still fit.
+  void Load(std::string commandText, std::vector<TFieldDef> fields, dataset::Table rows);
+  void Load(std::string commandText, std::vector<TFieldDef> fields, const std::vector<std::vector<Variant>>& rows);
+  void ReplaceRows(dataset::Table rows);  // same fields; index and filter kept; first row
+  void ReplaceRows(const std::vector<std::vector<Variant>>& rows);
+
+  // The row after the current one, read in place, for group breaks.
+  class HOST_API NextRow {
+  public:
+    NextRow(const TnClientDataSet& owner, std::size_t row) : owner_(&owner), row_(row) {}
+    Variant Value(int field) const;
+    // Whether it holds the current row's value of the field (equal as Variants are: 1 and 1.0 differ).
+    bool Same(int field) const;
+
+  private:
+    const TnClientDataSet* owner_;
+    std::size_t row_;
+  };
+  // None when the current row is the last.
+  std::optional<NextRow> PeekNext() const noexcept;
   // Every visible row, in order (reports and the record read rows this way).
   std::vector<std::vector<Variant>> VisibleRows() const;
   // Structure and every row of another dataset (in its load order, whatever its order and filter), open on the
@@ -211,15 +231,18 @@ private:
     bool operator()(std::string_view a, std::string_view b) const noexcept;
   };
 
-  const Variant& CurrentValue(int field) const;
+  // The field's value on the current row, read in place (host side only).
+  __attribute__((visibility("hidden"))) dataset::Cell CurrentCell(int field) const;
   Variant& EditableValue(int field);
   void CheckActive() const;
   // Posts a pending edit, as moving the cursor does.
   void CheckBrowseMode();
   // False when the structure changed (new field objects, column maps bound again).
   bool BuildFields(std::vector<TFieldDef> defs);
-  static void CoerceRows(std::vector<std::vector<Variant>>& rows, const std::vector<TFieldDef>& defs);
-  void Open(std::vector<std::vector<Variant>> rows);
+  // The rows with every column stored in its field's type.
+  static dataset::Table FitRows(dataset::Table rows, const std::vector<TFieldDef>& defs);
+  static dataset::Table TableOf(const std::vector<std::vector<Variant>>& rows, std::size_t fields);
+  void Open(dataset::Table rows);
   std::vector<KeyField> KeyFieldsOf(std::string_view fieldNames, std::string_view descFields) const;
   const TIndexDef& IndexDefByName(std::string_view name) const;
   void Reindex();  // key fields of the active index from its names
@@ -242,10 +265,10 @@ private:
   std::vector<std::unique_ptr<TField>> fields_;
   // The first field of each name.
   std::unordered_map<std::string, int, NameHash, NameEqual> fieldIndex_;
-  std::vector<std::vector<Variant>> rows_;  // load order
-  std::vector<std::size_t> order_;          // every row number in the active order
-  std::vector<std::size_t> visible_;        // row numbers in display order (order_ filtered)
-  std::size_t cursor_ = 0;                  // position in visible_
+  std::unique_ptr<dataset::Table> rows_;  // load order
+  std::vector<std::size_t> order_;        // every row number in the active order
+  std::vector<std::size_t> visible_;      // row numbers in display order (order_ filtered)
+  std::size_t cursor_ = 0;                // position in visible_
   bool bof_ = true;
   bool eof_ = true;
   std::vector<Variant> editBuffer_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/Rtl.h"
+#include "host/Table.h"
 #include "host/UiCoreLib.h"
 
 struct sqlite3;
@@ -60,10 +61,10 @@ HOST_API bool IsSqlIdentifier(std::string_view name, bool qualified = false);
 enum class StatementKind { Open, Refresh, Direct, Lookup, Service };
 
 // Rows of a query: field definitions (name as SQLite reports it, type from the declared column type, else from the
-// first non-null value) and the rows, dates already parsed.
+// first non-null value) and the rows by column, dates already parsed.
 struct QueryResult {
   std::vector<uicore::TFieldDef> Fields;
-  std::vector<std::vector<rtl::Variant>> Rows;
+  uicore::dataset::Table Rows;
 };
 
 // One SQLite connection with the host's rules:

@@ -30,6 +30,7 @@ using rtl::EDatabaseError;
 using rtl::Variant;
 using uicore::TFieldDef;
 using uicore::TFieldType;
+using uicore::dataset::Column;
 
 // Prepared statements kept at most; the least recently used one is dropped beyond this.
 constexpr std::size_t kCacheCapacity = 256;
@@ -109,14 +110,15 @@ TFieldType TypeOfStorage(int storage) {
 }
 
 // Types a column with no declared type by its values: the type of its values when they agree, float for integers
-// mixed with REALs, unknown (values kept as stored) for any other mix.
-void InferType(TFieldType& type, unsigned char& state, sqlite3_stmt* stmt, int col) {
-  const int storage = sqlite3_column_type(stmt, col);
+// mixed with REALs, unknown (values kept as stored) for any other mix. The column stores the values of the first
+// type it sees.
+void InferType(TFieldType& type, unsigned char& state, Column& column, int storage) {
   if (storage == SQLITE_NULL) return;
   const TFieldType t = TypeOfStorage(storage);
   if (state == 0) {
     type = t;
     state = 1;
+    column.Adopt(uicore::dataset::StorageOf(t));
   } else if (t != type) {
     const bool numeric = (t == TFieldType::ftFloat || t == TFieldType::ftInteger) &&
                          (type == TFieldType::ftFloat || type == TFieldType::ftInteger);
@@ -125,36 +127,36 @@ void InferType(TFieldType& type, unsigned char& state, sqlite3_stmt* stmt, int c
   }
 }
 
-std::string ColumnText(sqlite3_stmt* stmt, int col) {
+std::string_view ColumnText(sqlite3_stmt* stmt, int col) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  return std::string(text == nullptr ? "" : text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+  return {text == nullptr ? "" : text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))};
 }
 
-// A column value as the field type wants it: dates parsed from ISO text (an unparsable one raises at once), an
-// integer in a float column as a double, everything else as stored.
-Variant ReadValue(sqlite3_stmt* stmt, int col, TFieldType type) {
-  const int storage = sqlite3_column_type(stmt, col);
-  if (storage == SQLITE_NULL) return {};
+// A column value appended as the field type wants it: dates parsed from ISO text (an unparsable one raises at
+// once), an integer in a float column as a double, everything else as stored (a blob as its bytes).
+void ReadValue(Column& column, sqlite3_stmt* stmt, int col, TFieldType type, int storage) {
+  if (storage == SQLITE_NULL) return column.AppendNull();
   if (type == TFieldType::ftDate || type == TFieldType::ftDateTime) {
-    const std::string text = ColumnText(stmt, col);
+    const std::string_view text = ColumnText(stmt, col);
     rtl::TDateTime date;
     if (storage != SQLITE_TEXT || !rtl::TryIsoToDate(text, date)) {
       throw EDatabaseError(fmt::format("Data inválida na coluna {}: '{}'.", sqlite3_column_name(stmt, col), text));
     }
-    return date;
+    return column.AppendDate(date);
   }
   switch (storage) {
     case SQLITE_INTEGER:
-      if (type == TFieldType::ftFloat) return static_cast<double>(sqlite3_column_int64(stmt, col));
-      return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
+      if (type == TFieldType::ftFloat) return column.AppendFloat(static_cast<double>(sqlite3_column_int64(stmt, col)));
+      return column.AppendInteger(sqlite3_column_int64(stmt, col));
     case SQLITE_FLOAT:
-      return sqlite3_column_double(stmt, col);
+      return column.AppendFloat(sqlite3_column_double(stmt, col));
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-      return std::string(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+      return column.AppendText(
+          std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
     }
     default:
-      return ColumnText(stmt, col);
+      return column.AppendText(ColumnText(stmt, col));
   }
 }
 
@@ -466,7 +468,9 @@ struct Database::Impl {
     // A refreshed column typed integer by the values of an earlier run (no declared type) may now bring REALs: one
     // with a fraction is refused rather than rounded into the integer field.
     std::vector<bool> wholeOnly(static_cast<std::size_t>(columns), false);
+    std::vector<Column> cells;
     result.Fields.reserve(types.size());
+    cells.reserve(types.size());
     for (int c = 0; c < columns; ++c) {
       const auto u = static_cast<std::size_t>(c);
       const TFieldType declared = TypeOfDeclaration(sqlite3_column_decltype(stmt, c));
@@ -474,31 +478,47 @@ struct Database::Impl {
       byValue[u] = fixed == nullptr && types[u] == TFieldType::ftUnknown;
       wholeOnly[u] = fixed != nullptr && declared == TFieldType::ftUnknown && types[u] == TFieldType::ftInteger;
       result.Fields.push_back(TFieldDef{sqlite3_column_name(stmt, c), types[u], 0});
+      cells.emplace_back(uicore::dataset::StorageOf(types[u]));
     }
+    result.Rows = uicore::dataset::Table(std::move(cells));
+    auto& rows = result.Rows;
     int rc = SQLITE_DONE;
-    while (result.Rows.size() < maxRows && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      auto& row = result.Rows.emplace_back();
-      row.reserve(types.size());
+    while (rows.RowCount() < maxRows && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       for (int c = 0; c < columns; ++c) {
         const auto u = static_cast<std::size_t>(c);
-        if (byValue[u] && inferred[u] != 2) InferType(result.Fields[u].DataType, inferred[u], stmt, c);
-        if (wholeOnly[u] && sqlite3_column_type(stmt, c) == SQLITE_FLOAT) {
+        Column& column = rows.ColumnAt(u);
+        const int storage = sqlite3_column_type(stmt, c);
+        if (byValue[u] && inferred[u] != 2) InferType(result.Fields[u].DataType, inferred[u], column, storage);
+        if (wholeOnly[u] && storage == SQLITE_FLOAT) {
           const double value = sqlite3_column_double(stmt, c);
           if (value != std::trunc(value)) {
             throw EDatabaseError(fmt::format("A coluna {} do conjunto de dados é inteira e recebeu {}: {}",
                                              result.Fields[u].Name, value, entry.key));
           }
         }
-        row.push_back(ReadValue(stmt, c, types[u]));
+        ReadValue(column, stmt, c, types[u], storage);
       }
+      rows.RowAppended();
     }
-    if (result.Rows.size() < maxRows && rc != SQLITE_DONE) FailStep(entry.key);
+    if (rows.RowCount() < maxRows && rc != SQLITE_DONE) FailStep(entry.key);
     // A column of integers and REALs is a float column: its integers read as doubles too.
     for (std::size_t c = 0; c < types.size(); ++c) {
-      if (!byValue[c] || result.Fields[c].DataType != TFieldType::ftFloat) continue;
-      for (auto& row : result.Rows) {
-        if (row[c].kind() == Variant::Kind::Integer) row[c] = static_cast<double>(row[c].AsInt64());
+      Column& column = rows.ColumnAt(c);
+      if (!byValue[c] || result.Fields[c].DataType != TFieldType::ftFloat ||
+          column.GetStorage() == uicore::dataset::Storage::Float) {
+        continue;
       }
+      Column floats(uicore::dataset::Storage::Float);
+      floats.reserve(column.size());
+      for (std::size_t r = 0; r < column.size(); ++r) {
+        const uicore::dataset::Cell cell = column.At(r);
+        if (cell.IsNull()) {
+          floats.AppendNull();
+        } else {
+          floats.AppendFloat(cell.kind == Variant::Kind::Integer ? static_cast<double>(cell.integer) : cell.real);
+        }
+      }
+      column = std::move(floats);
     }
     return result;
   }
@@ -754,9 +774,8 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
     QueryResult result = impl_->Query(entry, values, 1, nullptr);
     impl_->LogStatement(StatementKind::Lookup, sql, values, result.Rows.size(), nullptr);
     if (result.Rows.empty()) return rtl::Null;
-    auto& row = result.Rows.front();
-    if (head.count == 1) return std::move(row.front());
-    return Variant(std::move(row));
+    if (head.count == 1) return result.Rows.front().front();
+    return Variant(result.Rows.Row(0));
   } catch (const rtl::Exception& e) {
     impl_->LogStatement(StatementKind::Lookup, sql.empty() ? condition : sql, values, 0, nullptr, &e.Message());
     throw;

@@ -66,10 +66,10 @@ double PegarValorMinimoRecolhimentoTabelaIRRF(rtl::TDateTime date) {
   using Minimos = std::vector<std::pair<std::string, double>>;
   const Minimos& minimos = KeptRows<Minimos>(CurrentDatabase(), {"NH_IRRFMINIMO"}, [](Database& db) {
     Minimos rows;
-    for (auto& row : db.Select("select cast(DATAINICIO as text), VALOR from NH_IRRFMINIMO where VALOR is not null "
-                               "order by DATAINICIO desc",
-                               rtl::Null, StatementKind::Service)
-                         .Rows) {
+    for (const auto row : db.Select("select cast(DATAINICIO as text), VALOR from NH_IRRFMINIMO where VALOR is not null "
+                                    "order by DATAINICIO desc",
+                                    rtl::Null, StatementKind::Service)
+                              .Rows) {
       rows.emplace_back(row[0].AsString(), row[1].AsFloat());
     }
     return rows;
@@ -89,10 +89,10 @@ double PegarValorMoeda(int currency, TDateTime monthStart) {
   using Valores = std::map<std::pair<std::int64_t, std::string>, double, std::less<>>;
   const Valores& valores = KeptRows<Valores>(CurrentDatabase(), {"NH_VALORMOEDA"}, [](Database& db) {
     Valores rows;
-    for (auto& row : db.Select("select CODIGOMOEDA, cast(DATA as text), VALOR from NH_VALORMOEDA "
-                               "where VALOR is not null and typeof(CODIGOMOEDA) = 'integer'",
-                               rtl::Null, StatementKind::Service)
-                         .Rows) {
+    for (const auto row : db.Select("select CODIGOMOEDA, cast(DATA as text), VALOR from NH_VALORMOEDA "
+                                    "where VALOR is not null and typeof(CODIGOMOEDA) = 'integer'",
+                                    rtl::Null, StatementKind::Service)
+                              .Rows) {
       rows.emplace(std::pair{row[0].AsInt64(), row[1].AsString()}, row[2].AsFloat());
     }
     return rows;

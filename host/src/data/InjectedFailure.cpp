@@ -17,7 +17,7 @@ using Failures = std::map<std::string, std::string, std::less<>>;
 void RaiseInjectedFailure(Database& db, std::string_view service) {
   const Failures& failures = KeptRows<Failures>(db, {"NH_FALHA"}, [](Database& d) {
     Failures rows;
-    for (auto& row : d.Select("select SERVICO, MENSAGEM from NH_FALHA", rtl::Null, StatementKind::Service).Rows) {
+    for (const auto row : d.Select("select SERVICO, MENSAGEM from NH_FALHA", rtl::Null, StatementKind::Service).Rows) {
       rows.emplace(row[0].AsString(), row[1].AsString());
     }
     return rows;

@@ -70,13 +70,12 @@ void TnQuebra::FinalizarBloco() {
   if (niveis_.empty()) return;
 
   // The outermost level whose key changes at the next row; every level from there inwards closes.
-  const std::vector<rtl::Variant>* proxima = dataSet_->PeekNext();
+  const auto proxima = dataSet_->PeekNext();
   std::size_t fecha = 0;
-  if (proxima != nullptr) {
+  if (proxima) {
     fecha = niveis_.size();
     for (std::size_t i = 0; i < niveis_.size(); ++i) {
-      const uicore::TField& campo = *niveis_[i].campo;
-      if (campo.Value() != (*proxima)[static_cast<std::size_t>(campo.Index())]) {
+      if (!proxima->Same(niveis_[i].campo->Index())) {
         fecha = i;
         break;
       }
@@ -84,7 +83,7 @@ void TnQuebra::FinalizarBloco() {
   }
   // The page ends at this boundary when the page-break level or an outer one closes.
   bool quebraPagina = false;
-  if (proxima != nullptr && quebraPagina_ != nullptr) {
+  if (proxima && quebraPagina_ != nullptr) {
     for (std::size_t i = fecha; i < niveis_.size(); ++i) {
       if (niveis_[i].campo->Index() == quebraPagina_->Index()) quebraPagina = true;
     }

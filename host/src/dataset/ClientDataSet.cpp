@@ -11,6 +11,10 @@
 namespace host::uicore {
 namespace {
 
+using dataset::Cell;
+using dataset::Column;
+using dataset::Table;
+
 [[noreturn]] void Fail(std::string message) { throw rtl::EDatabaseError(std::move(message)); }
 
 constexpr char Upper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -75,7 +79,7 @@ bool TnClientDataSet::NameEqual::operator()(std::string_view a, std::string_view
   return true;
 }
 
-TnClientDataSet::TnClientDataSet() = default;
+TnClientDataSet::TnClientDataSet() : rows_(std::make_unique<Table>()) {}
 TnClientDataSet::~TnClientDataSet() = default;
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -131,26 +135,41 @@ bool TnClientDataSet::BuildFields(std::vector<TFieldDef> defs) {
   return false;
 }
 
-void TnClientDataSet::CoerceRows(std::vector<std::vector<Variant>>& rows, const std::vector<TFieldDef>& defs) {
-  for (auto& row : rows) {
-    if (row.size() != defs.size()) {
-      Fail(fmt::format("A row has {} values for {} fields", row.size(), defs.size()));
-    }
-    for (std::size_t i = 0; i < defs.size(); ++i) {
-      if (Stored(row[i], defs[i].DataType)) continue;
-      try {
-        row[i] = dataset::Coerce(row[i], defs[i].DataType);
-      } catch (const rtl::Exception& e) {
-        Fail(fmt::format("Invalid value for field '{}': {}", defs[i].Name, e.Message()));
-      }
-    }
+Table TnClientDataSet::FitRows(Table rows, const std::vector<TFieldDef>& defs) {
+  if (rows.ColumnCount() != defs.size()) {
+    if (rows.RowCount() > 0) Fail(fmt::format("A row has {} values for {} fields", rows.ColumnCount(), defs.size()));
+    std::vector<Column> columns;
+    columns.reserve(defs.size());
+    for (const TFieldDef& def : defs) columns.emplace_back(dataset::StorageOf(def.DataType));
+    return Table(std::move(columns));
   }
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    Column& column = rows.ColumnAt(i);
+    const dataset::Storage storage = dataset::StorageOf(defs[i].DataType);
+    // Blob and unknown fields keep their values as they came.
+    if (column.GetStorage() == storage || storage == dataset::Storage::Any) continue;
+    Column fitted(storage);
+    fitted.reserve(rows.RowCount());
+    for (std::size_t r = 0; r < rows.RowCount(); ++r) {
+      Variant value = column.Value(r);
+      if (!Stored(value, defs[i].DataType)) {
+        try {
+          value = dataset::Coerce(value, defs[i].DataType);
+        } catch (const rtl::Exception& e) {
+          Fail(fmt::format("Invalid value for field '{}': {}", defs[i].Name, e.Message()));
+        }
+      }
+      fitted.Append(value);
+    }
+    column = std::move(fitted);
+  }
+  return rows;
 }
 
-void TnClientDataSet::Open(std::vector<std::vector<Variant>> rows) {
+void TnClientDataSet::Open(Table rows) {
   state_ = State::Browse;
   editBuffer_.clear();
-  rows_ = std::move(rows);
+  *rows_ = std::move(rows);
   // The order and filter set before the dataset opened take effect now; ones that no longer fit the fields go.
   try {
     Reindex();
@@ -180,29 +199,47 @@ void TnClientDataSet::CreateDataSet() {
     // The fields are already the new ones: rows of the old structure must not stay readable through them.
     state_ = State::Inactive;
     editBuffer_.clear();
-    rows_.clear();
+    *rows_ = Table();
     order_.clear();
     visible_.clear();
     ClampCursor();
     throw;
   }
-  Open({});
+  Open(FitRows(Table(), fieldDefs_));
+}
+
+void TnClientDataSet::Load(std::string commandText, std::vector<TFieldDef> fields, Table rows) {
+  Table fitted = FitRows(std::move(rows), fields);
+  commandText_ = std::move(commandText);
+  BuildFields(std::move(fields));
+  Open(std::move(fitted));
+}
+
+Table TnClientDataSet::TableOf(const std::vector<std::vector<Variant>>& rows, std::size_t fields) {
+  Table table{std::vector<Column>(fields)};
+  for (const auto& row : rows) {
+    if (row.size() != fields) Fail(fmt::format("A row has {} values for {} fields", row.size(), fields));
+    table.AppendRow(row);
+  }
+  return table;
 }
 
 void TnClientDataSet::Load(std::string commandText, std::vector<TFieldDef> fields,
-                           std::vector<std::vector<Variant>> rows) {
-  CoerceRows(rows, fields);
-  commandText_ = std::move(commandText);
-  BuildFields(std::move(fields));
-  Open(std::move(rows));
+                           const std::vector<std::vector<Variant>>& rows) {
+  Table table = TableOf(rows, fields.size());
+  Load(std::move(commandText), std::move(fields), std::move(table));
 }
 
-void TnClientDataSet::ReplaceRows(std::vector<std::vector<Variant>> rows) {
+void TnClientDataSet::ReplaceRows(const std::vector<std::vector<Variant>>& rows) {
+  ReplaceRows(TableOf(rows, fieldDefs_.size()));
+}
+
+void TnClientDataSet::ReplaceRows(Table rows) {
   CheckActive();
-  CoerceRows(rows, fieldDefs_);
+  Table fitted = FitRows(std::move(rows), fieldDefs_);
   state_ = State::Browse;
   editBuffer_.clear();
-  rows_ = std::move(rows);
+  *rows_ = std::move(fitted);
   Rebuild();
   First();
 }
@@ -217,7 +254,7 @@ void TnClientDataSet::CopyFrom(const TnClientDataSet& source) {
         i < source.fieldDefs_.size() && source.fieldDefs_[i].Name == f.FieldName() ? source.fieldDefs_[i].Size : 0;
     defs.push_back(TFieldDef{f.FieldName(), f.DataType(), size});
   }
-  std::vector<std::vector<Variant>> rows = source.rows_;
+  Table rows = *source.rows_;
   indexFieldNames_.clear();
   indexName_.clear();
   keyFields_.clear();
@@ -230,27 +267,28 @@ void TnClientDataSet::CopyFrom(const TnClientDataSet& source) {
 // ---------------------------------------------------------------------------------------------------------------
 // Current row
 
-const Variant& TnClientDataSet::CurrentValue(int field) const {
-  const auto i = static_cast<std::size_t>(field);
-  if (state_ == State::Edit || state_ == State::Insert) return editBuffer_[i];
-  if (state_ == State::Inactive || visible_.empty()) return rtl::Null;
-  return rows_[visible_[cursor_]][i];
-}
-
 Variant& TnClientDataSet::EditableValue(int field) {
   if (state_ != State::Edit && state_ != State::Insert) Fail("Dataset not in edit or insert mode");
   return editBuffer_[static_cast<std::size_t>(field)];
 }
 
-const std::vector<Variant>* TnClientDataSet::PeekNext() const noexcept {
-  if (state_ == State::Inactive || cursor_ + 1 >= visible_.size()) return nullptr;
-  return &rows_[visible_[cursor_ + 1]];
+std::optional<TnClientDataSet::NextRow> TnClientDataSet::PeekNext() const noexcept {
+  if (state_ == State::Inactive || cursor_ + 1 >= visible_.size()) return std::nullopt;
+  return NextRow(*this, visible_[cursor_ + 1]);
+}
+
+Variant TnClientDataSet::NextRow::Value(int field) const {
+  return owner_->rows_->At(row_, static_cast<std::size_t>(field)).ToVariant();
+}
+
+bool TnClientDataSet::NextRow::Same(int field) const {
+  return dataset::SameCells(owner_->CurrentCell(field), owner_->rows_->At(row_, static_cast<std::size_t>(field)));
 }
 
 std::vector<std::vector<Variant>> TnClientDataSet::VisibleRows() const {
   std::vector<std::vector<Variant>> out;
   out.reserve(visible_.size());
-  for (std::size_t r : visible_) out.push_back(rows_[r]);
+  for (std::size_t r : visible_) out.push_back(rows_->Row(r));
   return out;
 }
 
@@ -343,17 +381,15 @@ void TnClientDataSet::ClampCursor() {
 // Order and filter
 
 int TnClientDataSet::CompareRows(std::size_t a, std::size_t b) const {
-  const auto& ra = rows_[a];
-  const auto& rb = rows_[b];
   for (const KeyField& k : keyFields_) {
-    const auto f = static_cast<std::size_t>(k.field);
-    if (const int c = dataset::CompareValues(ra[f], rb[f]); c != 0) return k.descending ? -c : c;
+    const Column& column = rows_->ColumnAt(static_cast<std::size_t>(k.field));
+    if (const int c = dataset::CompareCells(column.At(a), column.At(b)); c != 0) return k.descending ? -c : c;
   }
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 void TnClientDataSet::SortOrder() {
-  const std::size_t n = rows_.size();
+  const std::size_t n = rows_->RowCount();
   order_.resize(n);
   std::iota(order_.begin(), order_.end(), std::size_t{0});
   if (keyFields_.empty() || n < 2) return;
@@ -367,42 +403,39 @@ void TnClientDataSet::SortOrder() {
   std::vector<TextKeys> keys(keyFields_.size());
   std::u16string scratch;
   std::string key;
+  std::vector<const Column*> columns;
+  columns.reserve(keyFields_.size());
   for (std::size_t k = 0; k < keyFields_.size(); ++k) {
-    const auto f = static_cast<std::size_t>(keyFields_[k].field);
-    const bool hasText =
-        std::any_of(rows_.begin(), rows_.end(), [f](const auto& row) { return row[f].kind() == Variant::Kind::Text; });
+    const Column& column = rows_->ColumnAt(static_cast<std::size_t>(keyFields_[k].field));
+    columns.push_back(&column);
+    bool hasText = false;
+    for (std::size_t r = 0; r < n && !hasText; ++r) hasText = column.At(r).kind == Variant::Kind::Text;
     if (!hasText) continue;
     TextKeys& tk = keys[k];
     tk.offset.reserve(n + 1);
     tk.offset.push_back(0);
-    for (const auto& row : rows_) {
-      if (row[f].kind() == Variant::Kind::Text) {
-        tk.bytes += dataset::TextSortKey(std::get<std::string>(row[f].raw()), scratch, key);
-      }
+    for (std::size_t r = 0; r < n; ++r) {
+      const Cell cell = column.At(r);
+      if (cell.kind == Variant::Kind::Text) tk.bytes += dataset::TextSortKey(cell.text, scratch, key);
       tk.offset.push_back(static_cast<std::uint32_t>(tk.bytes.size()));
     }
   }
 
   std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-    const auto& ra = rows_[a];
-    const auto& rb = rows_[b];
     for (std::size_t k = 0; k < keyFields_.size(); ++k) {
-      const auto f = static_cast<std::size_t>(keyFields_[k].field);
-      const Variant& va = ra[f];
-      const Variant& vb = rb[f];
+      const Cell va = columns[k]->At(a);
+      const Cell vb = columns[k]->At(b);
       int c;
-      const Variant::Kind kind = va.kind();
-      if (kind == Variant::Kind::Integer && vb.kind() == kind) {
-        const std::int64_t ia = std::get<std::int64_t>(va.raw());
-        const std::int64_t ib = std::get<std::int64_t>(vb.raw());
-        c = ia < ib ? -1 : (ib < ia ? 1 : 0);
-      } else if (kind == Variant::Kind::Text && vb.kind() == kind) {
+      const Variant::Kind kind = va.kind;
+      if (kind == Variant::Kind::Integer && vb.kind == kind) {
+        c = va.integer < vb.integer ? -1 : (vb.integer < va.integer ? 1 : 0);
+      } else if (kind == Variant::Kind::Text && vb.kind == kind) {
         const TextKeys& tk = keys[k];
         const std::string_view ka(tk.bytes.data() + tk.offset[a], tk.offset[a + 1] - tk.offset[a]);
         const std::string_view kb(tk.bytes.data() + tk.offset[b], tk.offset[b + 1] - tk.offset[b]);
         c = ka.compare(kb);
       } else {
-        c = dataset::CompareValues(va, vb);
+        c = dataset::CompareCells(va, vb);
       }
       if (c != 0) return keyFields_[k].descending ? c > 0 : c < 0;
     }
@@ -411,7 +444,7 @@ void TnClientDataSet::SortOrder() {
 }
 
 bool TnClientDataSet::RowVisible(std::size_t row) const {
-  return !filtered_ || !filterExpr_ || filterExpr_->Matches(rows_[row]);
+  return !filtered_ || !filterExpr_ || filterExpr_->Matches(*rows_, row);
 }
 
 void TnClientDataSet::Refilter() {
@@ -421,7 +454,7 @@ void TnClientDataSet::Refilter() {
   }
   visible_.clear();
   for (std::size_t r : order_) {
-    if (filterExpr_->Matches(rows_[r])) visible_.push_back(r);
+    if (filterExpr_->Matches(*rows_, r)) visible_.push_back(r);
   }
 }
 
@@ -535,10 +568,12 @@ bool TnClientDataSet::FindKey(const VariantArray& key) {
       return false;  // a value the field cannot hold matches no row
     }
   }
+  std::vector<Cell> cells;
+  cells.reserve(typed.size());
+  for (const Variant& v : typed) cells.push_back(Cell::Of(v));
   const auto compare = [&](std::size_t row) {
-    const auto& values = rows_[row];
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-      const int c = dataset::CompareValues(values[static_cast<std::size_t>(keyFields_[i].field)], typed[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(keyFields_[i].field)), cells[i]);
       if (c != 0) return keyFields_[i].descending ? -c : c;
     }
     return 0;
@@ -567,11 +602,14 @@ bool TnClientDataSet::Locate(std::string_view fields, const VariantArray& values
       return false;
     }
   }
+  std::vector<Cell> cells;
+  cells.reserve(typed.size());
+  for (const Variant& v : typed) cells.push_back(Cell::Of(v));
   for (std::size_t pos = 0; pos < visible_.size(); ++pos) {
-    const auto& row = rows_[visible_[pos]];
+    const std::size_t row = visible_[pos];
     bool match = true;
     for (std::size_t i = 0; match && i < columns.size(); ++i)
-      match = dataset::CompareValues(row[columns[i]], typed[i]) == 0;
+      match = dataset::CompareCells(rows_->At(row, columns[i]), cells[i]) == 0;
     if (match) {
       MoveTo(pos);
       return true;
@@ -638,19 +676,19 @@ void TnClientDataSet::Edit() {
     return;
   }
   editRow_ = visible_[cursor_];
-  editBuffer_.assign(rows_[editRow_].begin(), rows_[editRow_].end());
+  editBuffer_ = rows_->Row(editRow_);
   state_ = State::Edit;
 }
 
 void TnClientDataSet::Post() {
   if (state_ == State::Edit) {
     const std::size_t row = editRow_;
-    std::swap(rows_[row], editBuffer_);  // the buffer keeps the old values
-    state_ = State::Browse;
     const bool moved = std::any_of(keyFields_.begin(), keyFields_.end(), [&](const KeyField& k) {
       const auto f = static_cast<std::size_t>(k.field);
-      return dataset::CompareValues(rows_[row][f], editBuffer_[f]) != 0;
+      return dataset::CompareCells(rows_->At(row, f), Cell::Of(editBuffer_[f])) != 0;
     });
+    rows_->SetRow(row, editBuffer_);
+    state_ = State::Browse;
     editBuffer_.clear();
     if (moved) {
       RemoveRow(row);
@@ -670,10 +708,10 @@ void TnClientDataSet::Post() {
   if (state_ != State::Insert) return;
   // Natural order: Insert puts the row before the current one, Append at the end. With an index the row's place
   // comes from its key, ties after the rows already there.
-  std::size_t row = rows_.size();
+  std::size_t row = rows_->RowCount();
   if (!appending_ && keyFields_.empty() && !visible_.empty()) row = visible_[cursor_];
-  if (row < rows_.size()) ShiftRows(row, true);
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::move(editBuffer_));
+  if (row < rows_->RowCount()) ShiftRows(row, true);
+  rows_->InsertRow(row, editBuffer_);
   editBuffer_.clear();
   state_ = State::Browse;
   const std::size_t position = PlaceRow(row);
@@ -700,7 +738,7 @@ void TnClientDataSet::Delete() {
   if (visible_.empty()) Fail("Cannot perform this operation on an empty dataset");
   const std::size_t row = visible_[cursor_];
   RemoveRow(row);
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+  rows_->EraseRow(row);
   ShiftRows(row, false);
   ClampCursor();
 }
@@ -708,7 +746,7 @@ void TnClientDataSet::Delete() {
 void TnClientDataSet::EmptyDataSet() {
   CheckActive();
   Cancel();
-  rows_.clear();
+  rows_->ClearRows();
   order_.clear();
   visible_.clear();
   ClampCursor();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dataset/Values.h"
+#include "host/Table.h"
 #include "host/UiCoreLib.h"
 
 namespace host::uicore {
@@ -20,51 +21,56 @@ std::int64_t RoundFloat(double d) {
 
 }  // namespace
 
+// Defined here, beside the field getters that read through it.
+dataset::Cell TnClientDataSet::CurrentCell(int field) const {
+  const auto i = static_cast<std::size_t>(field);
+  if (state_ == State::Edit || state_ == State::Insert) return dataset::Cell::Of(editBuffer_[i]);
+  if (state_ == State::Inactive || visible_.empty()) return {};
+  return rows_->At(visible_[cursor_], i);
+}
+
 TField::TField(TnClientDataSet& owner, int index, std::string name, TFieldType type)
     : owner_(owner), index_(index), name_(std::move(name)), type_(type) {}
 
-const Variant& TField::Value() const { return owner_.CurrentValue(index_); }
+Variant TField::Value() const { return owner_.CurrentCell(index_).ToVariant(); }
 
-bool TField::IsNull() const { return Value().IsNull(); }
+bool TField::IsNull() const { return owner_.CurrentCell(index_).IsNull(); }
 
 std::string TField::AsString() const {
-  const Variant& v = Value();
-  const auto& raw = v.raw();
-  switch (v.kind()) {
+  const dataset::Cell cell = owner_.CurrentCell(index_);
+  switch (cell.kind) {
     case Variant::Kind::Null:
       return {};
     case Variant::Kind::Integer:
-      return rtl::IntToStr(std::get<std::int64_t>(raw));
+      return rtl::IntToStr(cell.integer);
     case Variant::Kind::Float:
-      return rtl::FloatToStr(std::get<double>(raw));
+      return rtl::FloatToStr(cell.real);
     case Variant::Kind::Text:
-      return std::get<std::string>(raw);
+      return std::string(cell.text);
     case Variant::Kind::Date:
-      return type_ == TFieldType::ftDate ? rtl::DateToStr(std::get<TDateTime>(raw))
-                                         : rtl::DateTimeToStr(std::get<TDateTime>(raw));
+      return type_ == TFieldType::ftDate ? rtl::DateToStr(TDateTime(cell.real))
+                                         : rtl::DateTimeToStr(TDateTime(cell.real));
     case Variant::Kind::Bool:
-      return std::get<bool>(raw) ? "True" : "False";
+      return cell.integer != 0 ? "True" : "False";
     case Variant::Kind::Array:
       break;
   }
-  return v.AsString();
+  return cell.array->AsString();
 }
 
 std::int64_t TField::AsLargeInt() const {
-  const Variant& v = Value();
-  switch (v.kind()) {
+  const dataset::Cell cell = owner_.CurrentCell(index_);
+  switch (cell.kind) {
     case Variant::Kind::Null:
       return 0;
     case Variant::Kind::Integer:
-      return std::get<std::int64_t>(v.raw());
-    case Variant::Kind::Float:
-      return RoundFloat(std::get<double>(v.raw()));
-    case Variant::Kind::Date:
-      return RoundFloat(std::get<TDateTime>(v.raw()).Value);
     case Variant::Kind::Bool:
-      return std::get<bool>(v.raw()) ? 1 : 0;
+      return cell.integer;
+    case Variant::Kind::Float:
+    case Variant::Kind::Date:
+      return RoundFloat(cell.real);
     default:
-      return v.AsInt64();
+      return cell.ToVariant().AsInt64();
   }
 }
 
@@ -77,40 +83,39 @@ int TField::AsInteger() const {
 }
 
 double TField::AsFloat() const {
-  const Variant& v = Value();
-  switch (v.kind()) {
+  const dataset::Cell cell = owner_.CurrentCell(index_);
+  switch (cell.kind) {
     case Variant::Kind::Null:
       return 0.0;
     case Variant::Kind::Integer:
-      return static_cast<double>(std::get<std::int64_t>(v.raw()));
+      return static_cast<double>(cell.integer);
     case Variant::Kind::Float:
-      return std::get<double>(v.raw());
     case Variant::Kind::Date:
-      return std::get<TDateTime>(v.raw()).Value;
+      return cell.real;
     default:
-      return v.AsFloat();
+      return cell.ToVariant().AsFloat();
   }
 }
 
 TDateTime TField::AsDateTime() const {
-  const Variant& v = Value();
-  switch (v.kind()) {
+  const dataset::Cell cell = owner_.CurrentCell(index_);
+  switch (cell.kind) {
     case Variant::Kind::Null:
       return TDateTime{};
     case Variant::Kind::Date:
-      return std::get<TDateTime>(v.raw());
+      return TDateTime(cell.real);
     case Variant::Kind::Text:
-      return dataset::ParseDateText(std::get<std::string>(v.raw()));
+      return dataset::ParseDateText(cell.text);
     default:
       return TDateTime(AsFloat());
   }
 }
 
 bool TField::AsBoolean() const {
-  const Variant& v = Value();
-  if (v.IsNull()) return false;
-  if (v.kind() == Variant::Kind::Bool) return std::get<bool>(v.raw());
-  return v.AsBool();
+  const dataset::Cell cell = owner_.CurrentCell(index_);
+  if (cell.IsNull()) return false;
+  if (cell.kind == Variant::Kind::Bool) return cell.integer != 0;
+  return cell.ToVariant().AsBool();
 }
 
 void TField::SetValue(const Variant& v) {

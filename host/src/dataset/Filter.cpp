@@ -331,31 +331,32 @@ private:
   int depth_ = 0;
 };
 
-const Variant& ValueOf(const Operand& o, const std::vector<Variant>& row) {
-  return o.field >= 0 ? row[static_cast<std::size_t>(o.field)] : o.value;
+Cell ValueOf(const Operand& o, const Table& table, std::size_t row) {
+  return o.field >= 0 ? table.At(row, static_cast<std::size_t>(o.field)) : Cell::Of(o.value);
 }
 
-bool Eval(const Node& n, const std::vector<Variant>& row) {
+bool Eval(const Node& n, const Table& table, std::size_t row) {
+  const auto eval = [&](const auto& t) { return Eval(*t, table, row); };
   switch (n.op) {
     case FilterOp::And:
-      return std::all_of(n.terms.begin(), n.terms.end(), [&row](const auto& t) { return Eval(*t, row); });
+      return std::all_of(n.terms.begin(), n.terms.end(), eval);
     case FilterOp::Or:
-      return std::any_of(n.terms.begin(), n.terms.end(), [&row](const auto& t) { return Eval(*t, row); });
+      return std::any_of(n.terms.begin(), n.terms.end(), eval);
     case FilterOp::Not:
-      return !Eval(*n.left, row);
+      return !Eval(*n.left, table, row);
     case FilterOp::IsNull:
-      return ValueOf(n.a, row).IsNull();
+      return ValueOf(n.a, table, row).IsNull();
     case FilterOp::IsNotNull:
-      return !ValueOf(n.a, row).IsNull();
+      return !ValueOf(n.a, table, row).IsNull();
     case FilterOp::False:
       return false;
     default:
       break;
   }
-  const Variant& a = ValueOf(n.a, row);
-  const Variant& b = ValueOf(n.b, row);
+  const Cell a = ValueOf(n.a, table, row);
+  const Cell b = ValueOf(n.b, table, row);
   if (a.IsNull() || b.IsNull()) return false;
-  const int c = dataset::CompareValues(a, b);
+  const int c = dataset::CompareCells(a, b);
   switch (n.op) {
     case FilterOp::Eq:
       return c == 0;
@@ -390,8 +391,8 @@ std::shared_ptr<TnClientDataSet::FilterExpr> TnClientDataSet::FilterExpr::Compil
   return expr;
 }
 
-bool TnClientDataSet::FilterExpr::Matches(const std::vector<Variant>& row) const {
-  return !root || dataset::Eval(*root, row);
+bool TnClientDataSet::FilterExpr::Matches(const dataset::Table& table, std::size_t row) const {
+  return !root || dataset::Eval(*root, table, row);
 }
 
 }  // namespace host::uicore

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/Table.h"
 #include "host/UiCoreLib.h"
 
 namespace host::uicore {
@@ -29,7 +30,7 @@ struct TnClientDataSet::FilterExpr {
   // Raises EDatabaseError naming the expression when it is not valid or names a field the dataset lacks.
   static std::shared_ptr<FilterExpr> Compile(std::string_view expression, const TnClientDataSet& dataset);
 
-  bool Matches(const std::vector<Variant>& row) const;
+  bool Matches(const dataset::Table& table, std::size_t row) const;
 
   FilterExpr();
   ~FilterExpr();

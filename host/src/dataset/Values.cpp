@@ -55,21 +55,20 @@ int Rank(Variant::Kind k) {
   }
 }
 
-double Numeric(const Variant& v) {
-  const auto& raw = v.raw();
-  switch (v.kind()) {
+double Numeric(const Cell& c) {
+  switch (c.kind) {
     case Variant::Kind::Integer:
-      return static_cast<double>(std::get<std::int64_t>(raw));
-    case Variant::Kind::Float:
-      return std::get<double>(raw);
-    case Variant::Kind::Date:
-      return std::get<TDateTime>(raw).Value;
     case Variant::Kind::Bool:
-      return std::get<bool>(raw) ? 1.0 : 0.0;
+      return static_cast<double>(c.integer);
+    case Variant::Kind::Float:
+    case Variant::Kind::Date:
+      return c.real;
     default:
       return 0.0;
   }
 }
+
+double Numeric(const Variant& v) { return Numeric(Cell::Of(v)); }
 
 std::int64_t RoundToInt64(double d) {
   // 2^63 is exactly representable; anything at or beyond it does not fit.
@@ -160,32 +159,50 @@ std::string_view TextSortKey(std::string_view text, std::u16string& scratch, std
   }
 }
 
-int CompareValues(const Variant& a, const Variant& b) {
+int CompareCells(const Cell& a, const Cell& b) {
   using K = Variant::Kind;
-  const K ka = a.kind();
-  const K kb = b.kind();
-  const int ra = Rank(ka);
-  const int rb = Rank(kb);
+  const int ra = Rank(a.kind);
+  const int rb = Rank(b.kind);
   if (ra != rb) return ra < rb ? -1 : 1;
   switch (ra) {
     case 0:
       return 0;
     case 1:
-      if (ka == K::Integer && kb == K::Integer) {
-        return Sign(std::get<std::int64_t>(a.raw()), std::get<std::int64_t>(b.raw()));
-      }
+      if (a.kind == K::Integer && b.kind == K::Integer) return Sign(a.integer, b.integer);
       return CompareNumbers(Numeric(a), Numeric(b));
     case 2:
-      return CompareText(std::get<std::string>(a.raw()), std::get<std::string>(b.raw()));
+      return CompareText(a.text, b.text);
     default: {
-      const auto& x = a.AsArray();
-      const auto& y = b.AsArray();
+      const auto& x = a.array->AsArray();
+      const auto& y = b.array->AsArray();
       for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
         if (const int c = CompareValues(x[i], y[i]); c != 0) return c;
       }
       return Sign(x.size(), y.size());
     }
   }
+}
+
+int CompareValues(const Variant& a, const Variant& b) { return CompareCells(Cell::Of(a), Cell::Of(b)); }
+
+bool SameCells(const Cell& a, const Cell& b) {
+  using K = Variant::Kind;
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case K::Null:
+      return true;
+    case K::Integer:
+    case K::Bool:
+      return a.integer == b.integer;
+    case K::Float:
+    case K::Date:
+      return a.real == b.real;
+    case K::Text:
+      return a.text == b.text;
+    case K::Array:
+      return *a.array == *b.array;
+  }
+  return false;
 }
 
 }  // namespace host::uicore::dataset

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/Table.h"
 #include "host/UiCoreLib.h"
 
 namespace host::uicore::dataset {
@@ -19,6 +20,9 @@ TDateTime ParseDateText(std::string_view text);
 // Order of two values: null first, then numbers (integers, floats, dates and booleans by their numeric value),
 // then texts by the Portuguese collation, then arrays. Returns <0, 0 or >0.
 int CompareValues(const Variant& a, const Variant& b);
+int CompareCells(const Cell& a, const Cell& b);
+// Equal as Variants are: the same kind and the same value (1 and 1.0 differ).
+bool SameCells(const Cell& a, const Cell& b);
 
 // Texts by the Portuguese collation (accents after their base letter, case after accents).
 int CompareText(std::string_view a, std::string_view b);

@@ -157,10 +157,10 @@ using Regras = std::vector<LinhaRegra>;
 
 Regras CarregarRegras(Database& db) {
   Regras regras;
-  for (auto& row : db.Select(kSqlRegras, rtl::Null, StatementKind::Service).Rows) {
+  for (const auto row : db.Select(kSqlRegras, rtl::Null, StatementKind::Service).Rows) {
     LinhaRegra& linha = regras.emplace_back();
-    linha.codigoImposto = std::move(row[0]);
-    linha.variacaoImposto = std::move(row[1]);
+    linha.codigoImposto = row[0];
+    linha.variacaoImposto = row[1];
     if (!row[2].IsNull()) linha.tipoCalculo = row[2].AsString();
     linha.regra.multaDia = PercentualOpcional(row[3]);
     linha.regra.multaMaxima = PercentualOpcional(row[4]);
@@ -184,7 +184,7 @@ struct IndiceCorrecao : SerieMensal {};
 template <class Serie>
 Serie CarregarSerie(Database& db, const char* sql) {
   Serie serie;
-  for (auto& row : db.Select(sql, rtl::Null, StatementKind::Service).Rows) {
+  for (const auto row : db.Select(sql, rtl::Null, StatementKind::Service).Rows) {
     serie.meses.emplace_back(row[0].AsString(), row[1].IsNull() ? 0.0 : row[1].AsFloat());
   }
   return serie;

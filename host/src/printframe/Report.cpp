@@ -268,7 +268,9 @@ void TnrwReport::Snapshot(int section) {
     const rtl::Variant* MainField(std::string_view name) const override {
       auto* ds = r_.mainDataSet_.get();
       auto* field = ds != nullptr && ds->Active() && !ds->IsEmpty() ? ds->FindField(name) : nullptr;
-      return field != nullptr ? &field->Value() : nullptr;
+      if (field == nullptr) return nullptr;
+      mainField_ = field->Value();
+      return &mainField_;
     }
     // What this section stated becomes what the next one is compared with (the labels and captions only when a
     // sink reads what changed).
@@ -289,6 +291,7 @@ void TnrwReport::Snapshot(int section) {
     }
     TnrwReport& r_;
     mutable LabelState scratch_;
+    mutable rtl::Variant mainField_;
   } live(*this);
 
   live.section = section;

@@ -53,9 +53,10 @@ protected:
         "select CHAVEDEBITOMUN, VALORDEBITO, DATAVENCIMENTO, PREVVALORJUROS, PREVVALORMULTA, PREVVALORCORRECAO "
         "from DEBITOMUNICIPAL order by CHAVEDEBITOMUN",
         host::rtl::Null);
-    for (const auto& row : r.Rows) {
+    for (std::size_t i = 0; i < r.Rows.size(); ++i) {
       std::string line;
-      for (const auto& v : row) line += (line.empty() ? "" : " ") + (v.IsNull() ? std::string("-") : v.AsString());
+      for (const auto& v : r.Rows.Row(i))
+        line += (line.empty() ? "" : " ") + (v.IsNull() ? std::string("-") : v.AsString());
       out.push_back(line);
     }
     return out;
