@@ -298,7 +298,7 @@ public:
   void Integer(std::int64_t n) {
     char digits[24];
     const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), n);
-    Text().append(digits, end);
+    Text().append(digits, static_cast<std::size_t>(end - digits));
   }
   void Variant(const rtl::Variant& v) {
     switch (v.kind()) {
