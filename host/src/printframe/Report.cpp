@@ -23,11 +23,11 @@ void TnpqLabel::Init(bool visible, int left, int width, std::uint8_t alignment) 
 
 void TnpqLabel::Changed(const char* property, int value) {
   touched_ = true;
-  if (!setSinceSection_) {
+  auto& context = HostAccess::Context(report_);
+  if (!setSinceSection_ && context.TracksChanges()) {  // what the next section compares with what was stated
     setSinceSection_ = true;
     report_.labelsSetSinceSection_.push_back(this);
   }
-  auto& context = HostAccess::Context(report_);
   if (!context.Recording()) return;
   if (!context.RecordsLabelEvents()) return context.Skip();
   RecordEvent event(events::kLabel);
