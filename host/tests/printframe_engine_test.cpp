@@ -1,7 +1,9 @@
 // The report engine of the host: pages and fit tests, the one value store, the message list, labels, layouts.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
@@ -125,6 +127,56 @@ TEST_F(EngineTest, SnapshotsCarryTheLabelsAsTheyWereAtPrintTime) {
   const auto sections = Events("section");
   EXPECT_EQ(sections[1]["labels"]["etiColuna2"]["alignment"], 1);
   EXPECT_EQ(sections[2]["labels"]["etiColuna2"]["alignment"], 0);
+}
+
+// What a section says changed, kept by the engine as the run writes, is what a walk over every variable and label
+// finds: through page header bands that write, labels set back as they were, and names made out of order.
+TEST(EngineChanges, WhatChangedIsWhatAWalkOverEverythingFinds) {
+  using Vars = std::vector<std::tuple<std::string, std::string, bool, bool>>;
+  using Labels = std::vector<std::pair<std::string, host::LabelState>>;
+  struct Check final : host::RunSink {
+    void Begin(const Json&) override {}
+    void Event(const Json&) override {}
+    void End(const Json&) override {}
+    void Section(const host::SectionRecord& s) override {
+      Vars kept, walked;
+      s.ChangedVars([&](std::string_view n, std::string_view v, bool c, bool f) { kept.emplace_back(n, v, c, f); });
+      s.SectionRecord::ChangedVars(
+          [&](std::string_view n, std::string_view v, bool c, bool f) { walked.emplace_back(n, v, c, f); });
+      Labels keptLabels, walkedLabels;
+      s.FreshLabels([&](std::string_view n, const host::LabelState& l) { keptLabels.emplace_back(n, l); });
+      s.SectionRecord::FreshLabels(
+          [&](std::string_view n, const host::LabelState& l) { walkedLabels.emplace_back(n, l); });
+      EXPECT_EQ(kept, walked) << "section " << s.seq;
+      EXPECT_EQ(keptLabels, walkedLabels) << "section " << s.seq;
+      stated += kept.size() + keptLabels.size();
+    }
+    std::size_t stated = 0;
+  } check;
+  host::RunContext context(check);
+  host::ReportDefinition definition;
+  definition.lines = 8;
+  definition.sections[1].height = 2;
+  definition.sections[10].height = 3;
+  definition.labels["etiDefinida"] = {};
+  TnrwReport report(context, definition);
+  auto& params = report.GetParams();
+  params.Param("RSegundo");
+  report.OnAfterSection.Set(nullptr, [&](TnrwReport& r, int section) {
+    if (section == 1) r.GetParams().SetValues("RPagina", std::to_string(r.GetPageNo()));
+  });
+  for (int i = 0; i < 6; ++i) {
+    params.SetValues("RPrimeiro", std::to_string(i % 2));
+    if (i % 3 == 0) params.SetValues("RSegundo", "x");
+    report.LabelByName("etiZeta").SetVisible(i % 2 == 0);
+    report.LabelByName("etiZeta").SetVisible(i % 2 == 0);
+    if (i == 2) report.LabelByName("etiAlfa").SetLeft(3);
+    if (i == 4) report.LabelByName("ETIDEFINIDA").SetWidth(9);
+    report.RepPrintSection(10);
+    report.LabelByName("etiZeta").SetVisible(i % 2 == 0);  // as it was: not changed for the next section
+  }
+  EXPECT_EQ(report.GetPageNo(), 3);
+  EXPECT_GT(check.stated, 12u);
 }
 
 TEST_F(EngineTest, ProgressStopsWhereTheUserStopped) {

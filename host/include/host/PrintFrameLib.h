@@ -116,6 +116,7 @@ public:
 
 private:
   friend struct host::HostAccess;
+  friend class TnpqPowerParam;
   friend class TnrwReport;
   bool Written() const noexcept { return writeSeq_ != 0; }
   std::uint64_t WriteSeq() const noexcept { return writeSeq_; }
@@ -125,6 +126,7 @@ private:
   TnpqPowerParam& owner_;
   std::string name_;
   std::string text_;
+  std::size_t index_ = 0;  // its place in the order the items were made
   std::uint64_t writeSeq_ = 0;
 };
 
@@ -195,8 +197,16 @@ private:
   // What the host does when it lists a separator's values: the statement after the separator event.
   std::string SeparatorSql(const std::string& consultFields, const std::string& tabela, const std::string& filtro,
                            int recNoSeparador, std::string sql);
-  std::uint64_t NextWriteSeq() noexcept { return ++writeSeq_; }
+  // Numbers a write of the item, and lists the item among those written since the mark when it is its first.
+  void Wrote(TnpqParamItem& item);
   std::uint64_t LastWriteSeq() const noexcept { return writeSeq_; }
+  // The write sequence when the mark was set, and the items written since (each once, in no particular order).
+  std::uint64_t Mark() const noexcept { return mark_; }
+  std::vector<TnpqParamItem*>& WrittenSinceMark() noexcept { return sinceMark_; }
+  void SetMark() noexcept {
+    mark_ = writeSeq_;
+    sinceMark_.clear();
+  }
   void AttachContext(RunContext* context) noexcept { context_ = context; }
 
   std::map<std::string, std::unique_ptr<TnpqParamItem>, rtl::CaseInsensitiveLess> items_;
@@ -204,6 +214,8 @@ private:
   std::vector<TnpqSeparador> separadores_;
   std::map<std::string, std::unique_ptr<TnFraControle>, rtl::CaseInsensitiveLess> controls_;
   std::uint64_t writeSeq_ = 0;
+  std::uint64_t mark_ = 0;
+  std::vector<TnpqParamItem*> sinceMark_;
   RunContext* context_ = nullptr;
 };
 
@@ -239,6 +251,7 @@ public:
   bool Touched() const noexcept { return touched_; }
 
 private:
+  friend class TnrwReport;
   void Changed(const char* property, int value);
   TnrwReport& report_;
   std::string name_;
@@ -247,6 +260,9 @@ private:
   int width_ = 0;
   std::uint8_t alignment_ = 0;
   bool touched_ = false;
+  bool setSinceSection_ = false;  // listed among the report's labels set since the previous section recorded
+  std::size_t id_ = 0;            // its number in the order the report made its labels
+  std::size_t rank_ = 0;          // its place among the report's labels in name order
 };
 
 // A picture as the host holds it: its format and bytes.
@@ -344,6 +360,7 @@ public:
 private:
   friend struct host::HostAccess;
   friend class TnrwBaseDll;
+  friend class TnpqLabel;
   TnClientDataSet* MainDataSet() noexcept { return mainDataSet_.get(); }
   void SetMainDataSet(std::unique_ptr<TnClientDataSet> ds);
   RunContext& Context() noexcept { return context_; }
@@ -358,6 +375,7 @@ private:
   int Height(int section) const;
   int LinesPerPage() const;
   void Snapshot(int section);
+  void ForgetLabelsSet() noexcept;
   std::string ResolveCaption(const std::string& caption) const;
 
   RunContext& context_;
@@ -375,8 +393,8 @@ private:
   bool openingPage_ = false;
   int linesUsed_ = 0;
   int pageIndex_ = 0;
-  std::uint64_t lastSectionSeq_ = 0;
-  struct SectionBook;  // what the previous section recorded stated (host-internal)
+  std::vector<TnpqLabel*> labelsSetSinceSection_;  // each once, in no particular order
+  struct SectionBook;                              // what the previous section recorded stated (host-internal)
   std::unique_ptr<SectionBook> book_;
 };
 

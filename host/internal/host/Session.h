@@ -174,6 +174,12 @@ public:
   // Every touched label in name order; `fresh` when its state differs from the previous section recorded (always,
   // when no sink of the run reads what changed).
   virtual void Labels(FunctionRef<void(std::string_view name, const LabelState& state, bool fresh)> visit) const = 0;
+  // What changed, as Vars and Labels state it, without a walk over the rest: the variables `changed` or `fresh`
+  // in the order the variables were made, and the labels `fresh`, in name order. By default read from Vars and
+  // Labels; the engine keeps them as they are written.
+  virtual void ChangedVars(
+      FunctionRef<void(std::string_view name, std::string_view value, bool changed, bool fresh)> visit) const;
+  virtual void FreshLabels(FunctionRef<void(std::string_view name, const LabelState& state)> visit) const;
   // The object captions, resolved on the main dataset's row; `fresh` when the text differs from the previous one.
   virtual void Captions(FunctionRef<void(std::string_view object, std::string_view text, bool fresh)> visit) const = 0;
   // One object's caption, resolved on the main dataset's row; none when the run set no caption for it.

@@ -40,12 +40,12 @@ void TnpqParamItem::SetAsDate(TDateTime v) { Write(rtl::DateToStr(v)); }
 
 void TnpqParamItem::Write(std::string text) {
   text_ = std::move(text);
-  writeSeq_ = owner_.NextWriteSeq();
+  owner_.Wrote(*this);
 }
 
 void TnpqParamItem::Assign(std::string_view text) {
   text_.assign(text);
-  writeSeq_ = owner_.NextWriteSeq();
+  owner_.Wrote(*this);
 }
 
 TnpqPowerParam::TnpqPowerParam() = default;
@@ -55,9 +55,15 @@ TnpqParamItem& TnpqPowerParam::Param(std::string_view name) {
   if (auto* found = Find(name)) return *found;
   auto item = std::make_unique<TnpqParamItem>(*this, std::string(name));
   auto* raw = item.get();
+  raw->index_ = order_.size();
   items_.emplace(std::string(name), std::move(item));
   order_.push_back(raw);
   return *raw;
+}
+
+void TnpqPowerParam::Wrote(TnpqParamItem& item) {
+  if (item.writeSeq_ <= mark_) sinceMark_.push_back(&item);
+  item.writeSeq_ = ++writeSeq_;
 }
 
 TnpqParamItem* TnpqPowerParam::Find(std::string_view name) noexcept {

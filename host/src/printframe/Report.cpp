@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <numeric>
-#include <unordered_map>
+#include <optional>
+#include <vector>
 
 #include "host/Events.h"
 #include "host/HostAccess.h"
@@ -23,6 +24,10 @@ void TnpqLabel::Init(bool visible, int left, int width, std::uint8_t alignment) 
 void TnpqLabel::Changed(const char* property, int value) {
   touched_ = true;
   auto& context = HostAccess::Context(report_);
+  if (!setSinceSection_ && context.TracksChanges()) {  // what the next section compares with what was stated
+    setSinceSection_ = true;
+    report_.labelsSetSinceSection_.push_back(this);
+  }
   if (!context.Recording()) return;
   if (!context.RecordsLabelEvents()) return context.Skip();
   RecordEvent event(events::kLabel);
@@ -118,8 +123,16 @@ void TnFraListaMensagem::Configure(std::vector<std::string> titles) {
 // ---------------------------------------------------------------------------------------------------------------
 // What the previous section recorded stated, so that the next one can tell what changed since.
 struct TnrwReport::SectionBook {
-  std::uint64_t lastEventSeq = 0;  // the variables' write sequence when it was recorded
-  std::unordered_map<const TnpqLabel*, LabelState> labels;
+  std::uint64_t lastEventSeq = 0;                 // the variables' write sequence when it was recorded
+  std::vector<std::optional<LabelState>> labels;  // by the labels' number in the order they were made
+
+  bool Differs(const TnpqLabel& label, const LabelState& state) const {
+    return label.id_ >= labels.size() || labels[label.id_] != state;
+  }
+  void Keep(const TnpqLabel& label, const LabelState& state) {
+    if (label.id_ >= labels.size()) labels.resize(label.id_ + 1);
+    labels[label.id_] = state;
+  }
   std::map<std::string, std::string, rtl::CaseInsensitiveLess> captions;
 };
 
@@ -215,7 +228,8 @@ void TnrwReport::SetCSLIsPageEnd(bool pending) {
 
 void TnrwReport::Snapshot(int section) {
   if (!context_.Detailed()) {  // nobody reads the details: keep only what the next snapshot needs
-    if (!openingPage_) lastSectionSeq_ = params_.LastWriteSeq();
+    if (!openingPage_) params_.SetMark();
+    ForgetLabelsSet();
     return;
   }
   if (!book_) book_ = std::make_unique<SectionBook>();
@@ -241,16 +255,33 @@ void TnrwReport::Snapshot(int section) {
     void Vars(FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const override {
       for (const auto* item : r_.params_.Items()) {
         if (!item->Written()) continue;
-        visit(item->Name(), item->text_, item->WriteSeq() > r_.lastSectionSeq_,
+        visit(item->Name(), item->text_, item->WriteSeq() > r_.params_.Mark(),
               item->WriteSeq() > r_.book_->lastEventSeq);
       }
+    }
+    // The variables written since the mark (the previous section printed, which the previous one recorded follows).
+    void ChangedVars(FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const override {
+      auto& written = r_.params_.WrittenSinceMark();
+      std::sort(written.begin(), written.end(),
+                [](const TnpqParamItem* a, const TnpqParamItem* b) { return a->index_ < b->index_; });
+      for (const auto* item : written)
+        visit(item->Name(), item->text_, true, item->WriteSeq() > r_.book_->lastEventSeq);
     }
     void Labels(FunctionRef<void(std::string_view, const LabelState&, bool)> visit) const override {
       for (const auto& [name, label] : r_.labels_) {
         if (!label->Touched()) continue;
         const LabelState state = StateOf(*label);
-        const auto before = r_.book_->labels.find(label.get());
-        visit(name, state, before == r_.book_->labels.end() || !(before->second == state));
+        visit(name, state, r_.book_->Differs(*label, state));
+      }
+    }
+    // Only a label set since the previous section recorded can differ from what it stated.
+    void FreshLabels(FunctionRef<void(std::string_view, const LabelState&)> visit) const override {
+      if (!r_.context_.TracksChanges()) return SectionRecord::FreshLabels(visit);
+      auto& set = r_.labelsSetSinceSection_;
+      std::sort(set.begin(), set.end(), [](const TnpqLabel* a, const TnpqLabel* b) { return a->rank_ < b->rank_; });
+      for (const auto* label : set) {
+        const LabelState state = StateOf(*label);
+        if (r_.book_->Differs(*label, state)) visit(label->Name(), state);
       }
     }
     void Captions(FunctionRef<void(std::string_view, std::string_view, bool)> visit) const override {
@@ -278,9 +309,7 @@ void TnrwReport::Snapshot(int section) {
       auto& book = *r_.book_;
       book.lastEventSeq = r_.params_.LastWriteSeq();
       if (!r_.context_.TracksChanges()) return;
-      for (const auto& [name, label] : r_.labels_) {
-        if (label->Touched()) book.labels.insert_or_assign(label.get(), StateOf(*label));
-      }
+      for (const auto* label : r_.labelsSetSinceSection_) book.Keep(*label, StateOf(*label));
       for (const auto& [object, caption] : r_.captions_)
         book.captions.insert_or_assign(object, r_.ResolveCaption(caption));
     }
@@ -301,8 +330,14 @@ void TnrwReport::Snapshot(int section) {
   if (mainDataSet_ && mainDataSet_->Active()) live.mainRecNo = mainDataSet_->RecNo();
   context_.Emit(live);
   live.Book();
+  ForgetLabelsSet();
   // The page header band the engine prints does not consume what the run wrote for its next section.
-  if (!openingPage_) lastSectionSeq_ = params_.LastWriteSeq();
+  if (!openingPage_) params_.SetMark();
+}
+
+void TnrwReport::ForgetLabelsSet() noexcept {
+  for (auto* label : labelsSetSinceSection_) label->setSinceSection_ = false;
+  labelsSetSinceSection_.clear();
 }
 
 // "[Step_1.Field]" references take the main dataset's current row.
@@ -332,6 +367,9 @@ TnpqLabel& TnrwReport::LabelByName(std::string_view name) {
   auto it = labels_.find(name);
   if (it == labels_.end()) {
     it = labels_.emplace(std::string(name), std::make_unique<TnpqLabel>(*this, std::string(name))).first;
+    it->second->id_ = labels_.size() - 1;
+    std::size_t rank = 0;
+    for (auto& [key, label] : labels_) label->rank_ = rank++;
   }
   return *it->second;
 }

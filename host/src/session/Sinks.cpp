@@ -96,6 +96,18 @@ std::optional<std::string> SectionRecord::Caption(std::string_view object) const
   return found;
 }
 
+void SectionRecord::ChangedVars(FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const {
+  Vars([&](std::string_view name, std::string_view value, bool changed, bool fresh) {
+    if (changed || fresh) visit(name, value, changed, fresh);
+  });
+}
+
+void SectionRecord::FreshLabels(FunctionRef<void(std::string_view, const LabelState&)> visit) const {
+  Labels([&](std::string_view name, const LabelState& state, bool fresh) {
+    if (fresh) visit(name, state);
+  });
+}
+
 const rtl::Variant* SectionRecord::MainField(std::string_view) const { return nullptr; }
 const printframe::TnpqLabel* SectionRecord::LabelObject(std::string_view) const { return nullptr; }
 
@@ -286,7 +298,7 @@ public:
   void Integer(std::int64_t n) {
     char digits[24];
     const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), n);
-    Text().append(digits, end);
+    Text().append(digits, static_cast<std::size_t>(end - digits));
   }
   void Variant(const rtl::Variant& v) {
     switch (v.kind()) {
@@ -424,7 +436,7 @@ protected:
 
 private:
   const int format_;
-  const char* indent_;
+  const std::string_view indent_;
   bool firstEvent_ = true;
 };
 
@@ -537,8 +549,9 @@ struct CompactBook {
     shape.index = static_cast<int>(shapes.size() - 1);
     return &shape;
   }
-  // A section variable's text stated in full: numbered while there is room.
-  void Learn(Shape& shape, std::size_t variable, std::string_view text) {
+  // A section variable's text stated in full: numbered while there is room. `unknown` when Number just found no
+  // number for it.
+  void Learn(Shape& shape, std::size_t variable, std::string_view text, bool unknown = false) {
     if (shape.texts.size() <= variable) {
       shape.texts.resize(variable + 1);
       shape.numbers.resize(variable + 1);
@@ -546,7 +559,7 @@ struct CompactBook {
       shape.misses.resize(variable + 1, 0);
     }
     if (texts >= kTextLimit || shape.texts[variable].size() >= kTextsPerVariable ||
-        shape.numbers[variable].contains(text)) {
+        (!unknown && shape.numbers[variable].contains(text))) {
       return;
     }
     shape.recent[variable] = static_cast<int>(shape.texts[variable].size());
@@ -663,7 +676,7 @@ public:
     values_.clear();
     changed_.clear();
     bool changedIsFresh = true;
-    s.Vars([&](std::string_view name, std::string_view value, bool changed, bool fresh) {
+    s.ChangedVars([&](std::string_view name, std::string_view value, bool changed, bool fresh) {
       if (changed) changed_.push_back(name);
       changedIsFresh = changedIsFresh && changed == fresh;
       if (!fresh) return;
@@ -682,7 +695,7 @@ public:
           json_.Integer(number);
         } else {
           json_.String(values_[i]);
-          book_.Learn(*shape, i, values_[i]);
+          book_.Learn(*shape, i, values_[i], true);
         }
       }
       extras_.clear();
@@ -788,8 +801,7 @@ private:
       out.Member(",\"seq\":", static_cast<std::int64_t>(s.seq));
     }
     bool first = true;
-    s.Labels([&](std::string_view name, const LabelState& state, bool fresh) {
-      if (!fresh) return;
+    s.FreshLabels([&](std::string_view name, const LabelState& state) {
       auto stated = book_.labels.find(name);
       bool opened = false;
       LabelDelta(stated == book_.labels.end() ? nullptr : &stated->second, state,
@@ -1200,7 +1212,7 @@ public:
       line += "§";
       line += std::to_string(s.section);
       const char* sep = " ";
-      s.Vars([&](std::string_view name, std::string_view value, bool changed, bool) {
+      s.ChangedVars([&](std::string_view name, std::string_view value, bool changed, bool) {
         if (!changed) return;
         line.append(sep).append(name).append("=").append(value);
         sep = " | ";
