@@ -56,6 +56,7 @@ TEST(DatasetField, TextAndNumberForms) {
   };
   const std::vector<Case> cases = {
       {TFieldType::ftInteger, 42, "42", 42, 42.0},
+      {TFieldType::ftInteger, -7, "-7", -7, -7.0},
       {TFieldType::ftInteger, Null, "", 0, 0.0},
       {TFieldType::ftFloat, 1234.5, "1234,5", 1235, 1234.5},  // whole numbers round half away from zero
       {TFieldType::ftFloat, -2.5, "-2,5", -3, -2.5},
@@ -67,6 +68,8 @@ TEST(DatasetField, TextAndNumberForms) {
       {TFieldType::ftDateTime, EncodeDate(2024, 3, 31), "31/03/2024", 45382, 45382.0},
       {TFieldType::ftDate, Null, "", 0, 0.0},
   };
+  // The form that writes into a buffer replaces what the buffer held.
+  std::string buffer = "a text longer than any of the values";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     TnClientDataSet ds;
@@ -74,6 +77,8 @@ TEST(DatasetField, TextAndNumberForms) {
     const TField& f = ds.Fields(0);
     EXPECT_EQ(f.AsString(), c.text);
     EXPECT_EQ(f.Text(), c.text);
+    f.AsString(buffer);
+    EXPECT_EQ(buffer, c.text);
     EXPECT_EQ(f.IsNull(), c.value.IsNull());
     EXPECT_EQ(f.AsInteger(), c.integer);
     EXPECT_NEAR(f.AsFloat(), c.number, 1e-9);

@@ -90,19 +90,20 @@ void EscritorDetalhe::ValorDe(const Coluna& coluna, TnClientDataSet& ds, int pos
                               const OpcoesDetalhe& opcoes) {
   switch (coluna.forma) {
     case Forma::Texto:
-      valor_ = ds.Fields(posicao).AsString();
+      ds.Fields(posicao).AsString(valor_);
       break;
     case Forma::Valor:
-      valor_ = FormatarValor(ds.Fields(posicao).AsFloat());
+      FormatarValor(ds.Fields(posicao).AsFloat(), valor_);
       break;
     case Forma::Data:
-      valor_ = FormatarData(ds.Fields(posicao));
+      FormatarData(ds.Fields(posicao), valor_);
       break;
     case Forma::Imposto:
     case Forma::ImpostoBarra:
-      valor_ = ds.Fields(posicao).AsString();
+      ds.Fields(posicao).AsString(valor_);
       valor_ += coluna.forma == Forma::Imposto ? " / " : "/";
-      valor_ += ds.Fields(posicaoVariacao).AsString();
+      ds.Fields(posicaoVariacao).AsString(variacao_);
+      valor_ += variacao_;
       break;
     case Forma::Codigo:
       valor_ = TextoDoCodigo(coluna.tabela, ds.Fields(posicao).AsInteger(), opcoes.formaTipoGPS);

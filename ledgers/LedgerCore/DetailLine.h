@@ -128,7 +128,8 @@ private:
   std::array<TnpqParamItem*, 3> titulos_;
   std::array<TnpqParamItem*, 3> valores_;
   std::array<TnpqLabel*, 3> rotulos_;
-  std::string valor_;  // the value text being built
+  std::string valor_;     // the value text being built
+  std::string variacao_;  // the variation of a tax code, read before it joins valor_
 };
 
 }  // namespace ledgers::core

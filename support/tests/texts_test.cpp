@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "host/Rtl.h"
@@ -73,11 +74,21 @@ TEST(SupportTexts, AmountAndDateTextsAreTheRuntimesForEveryValue) {
     valores.push_back(std::nextafter(limite, 0.0) - 0.005);
     valores.push_back(limite + 0.005);
   }
+  // The forms that write into a buffer replace what the previous value left there, longer or shorter.
+  std::string buffer = "a text longer than any amount, code or date";
   for (const double v : valores) {
     ASSERT_EQ(FormatarValor(v), rtl::FormatFloat("#,##0.00", v)) << std::hexfloat << v;
+    FormatarValor(v, buffer);
+    ASSERT_EQ(buffer, FormatarValor(v)) << std::hexfloat << v;
+    for (const char* padrao : {"0000", "#,##0.0##", ""}) {
+      rtl::FormatFloat(buffer, padrao, v);
+      ASSERT_EQ(buffer, rtl::FormatFloat(padrao, v)) << padrao << ' ' << std::hexfloat << v;
+    }
   }
   for (double dia = -693593; dia <= 2958465; dia += 97.25) {
     ASSERT_EQ(FormatarData(rtl::TDateTime{dia}), rtl::FormatDateTime("dd/mm/yyyy", rtl::TDateTime{dia})) << dia;
+    rtl::DateToStr(buffer, rtl::TDateTime{dia});
+    ASSERT_EQ(buffer, FormatarData(rtl::TDateTime{dia})) << dia;
   }
   EXPECT_EQ(FormatarData(rtl::EncodeDate(2024, 2, 29)), "29/02/2024");
   EXPECT_EQ(FormatarData(rtl::EncodeDate(1, 1, 1)), "01/01/0001");

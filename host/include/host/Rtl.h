@@ -191,14 +191,17 @@ HOST_API std::string FloatToStr(double v);
 // other characters print as they stand (";" sections and exponent forms are not supported). An empty pattern prints
 // FloatToStr; non-finite values print "INF", "-INF", "NAN".
 HOST_API std::string FormatFloat(std::string_view pattern, double v);
+// The same text written into `out` (replacing what it held), for callers that reuse one buffer per value.
+HOST_API void FormatFloat(std::string& out, std::string_view pattern, double v);
 // Half away from zero on the decimal value of v (1.005 -> 1.01), to `places` decimals (negative places round to
 // tens, hundreds...). The decimal value is v's 15-significant-digit form. Non-finite values come back unchanged.
 HOST_API double RoundHalfAway(double v, int places);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Dates in the fixed Brazilian settings.
-HOST_API std::string DateToStr(TDateTime d);      // "dd/mm/yyyy"
-HOST_API std::string DateTimeToStr(TDateTime d);  // "dd/mm/yyyy hh:nn:ss", the time left out at midnight
+HOST_API std::string DateToStr(TDateTime d);             // "dd/mm/yyyy"
+HOST_API void DateToStr(std::string& out, TDateTime d);  // the same text written into `out`, replacing it
+HOST_API std::string DateTimeToStr(TDateTime d);         // "dd/mm/yyyy hh:nn:ss", the time left out at midnight
 // Tokens d dd m mm yy yyyy h hh n nn s ss (any case); "/" and ":" are the separators; quoted text and any other
 // character (the backslash included) print as they stand. As in the runtime, an m that follows an h token means
 // minutes ("hh:mm"), ddd/dddd and mmm/mmmm are the Portuguese day and month names, ddddd the short date, z/zzz the

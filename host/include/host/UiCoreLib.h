@@ -45,6 +45,7 @@ public:
   // Text forms in the Brazilian settings: integer in decimal, float as FloatToStr, date as DateToStr,
   // date-time as DateTimeToStr, null as "".
   std::string AsString() const;
+  void AsString(std::string& out) const;  // the same text written into `out`, replacing it
   std::string Text() const { return AsString(); }
   // Null reads as 0; a float rounds half away from zero (2.5 -> 3), raising EConvertError when out of range.
   int AsInteger() const;

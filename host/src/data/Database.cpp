@@ -223,6 +223,9 @@ struct Database::Impl {
     std::string key;  // the statement text as the caller wrote it
     StatementPtr stmt;
     int parameters = 0;  // distinct markers (or lifted literals)
+    // Rows its last run returned: a statement run once per establishment or period returns about as many each
+    // time, so the next result is sized for them at once instead of growing row by row.
+    std::size_t lastRows = 0;
   };
 
   sqlite3* db = nullptr;
@@ -450,7 +453,7 @@ struct Database::Impl {
 
   // Runs a query. `fixed` gives the field types of a dataset being refreshed; otherwise they come from the
   // declared column types, then from the first non-null value.
-  QueryResult Query(const Cached& entry, std::span<const Variant> values, std::size_t maxRows,
+  QueryResult Query(Cached& entry, std::span<const Variant> values, std::size_t maxRows,
                     const std::vector<TFieldType>* fixed) {
     sqlite3_stmt* stmt = entry.stmt.get();
     ResetOnExit reset{stmt};
@@ -460,25 +463,31 @@ struct Database::Impl {
       throw EDatabaseError(fmt::format("A instrução devolve {} coluna(s), o conjunto de dados tem {}: {}", columns,
                                        fixed->size(), entry.key));
     }
+    // How each column is read, settled before the first row.
+    struct ColumnRead {
+      TFieldType type = TFieldType::ftUnknown;
+      // Columns with no declared type are typed by their values: 0 none seen yet, 1 typed, 2 mixed (left unknown).
+      unsigned char inferred = 0;
+      bool byValue = false;
+      // A refreshed column typed integer by the values of an earlier run (no declared type) may now bring REALs:
+      // one with a fraction is refused rather than rounded into the integer field.
+      bool wholeOnly = false;
+    };
     QueryResult result;
-    std::vector<TFieldType> types(static_cast<std::size_t>(columns));
-    // Columns with no declared type are typed by their values: 0 none seen yet, 1 typed, 2 mixed (left unknown).
-    std::vector<unsigned char> inferred(static_cast<std::size_t>(columns), 0);
-    std::vector<bool> byValue(static_cast<std::size_t>(columns), false);
-    // A refreshed column typed integer by the values of an earlier run (no declared type) may now bring REALs: one
-    // with a fraction is refused rather than rounded into the integer field.
-    std::vector<bool> wholeOnly(static_cast<std::size_t>(columns), false);
+    std::vector<ColumnRead> reads(static_cast<std::size_t>(columns));
     std::vector<Column> cells;
-    result.Fields.reserve(types.size());
-    cells.reserve(types.size());
+    result.Fields.reserve(reads.size());
+    cells.reserve(reads.size());
     for (int c = 0; c < columns; ++c) {
-      const auto u = static_cast<std::size_t>(c);
+      ColumnRead& read = reads[static_cast<std::size_t>(c)];
       const TFieldType declared = TypeOfDeclaration(sqlite3_column_decltype(stmt, c));
-      types[u] = fixed != nullptr ? (*fixed)[u] : declared;
-      byValue[u] = fixed == nullptr && types[u] == TFieldType::ftUnknown;
-      wholeOnly[u] = fixed != nullptr && declared == TFieldType::ftUnknown && types[u] == TFieldType::ftInteger;
-      result.Fields.push_back(TFieldDef{sqlite3_column_name(stmt, c), types[u], 0});
-      cells.emplace_back(uicore::dataset::StorageOf(types[u]));
+      read.type = fixed != nullptr ? (*fixed)[static_cast<std::size_t>(c)] : declared;
+      read.byValue = fixed == nullptr && read.type == TFieldType::ftUnknown;
+      read.wholeOnly = fixed != nullptr && declared == TFieldType::ftUnknown && read.type == TFieldType::ftInteger;
+      result.Fields.push_back(TFieldDef{sqlite3_column_name(stmt, c), read.type, 0});
+      Column& column = cells.emplace_back(uicore::dataset::StorageOf(read.type));
+      // A column typed by its values takes its storage form at its first value: it grows as it fills.
+      if (!read.byValue) column.reserve(std::min(entry.lastRows, maxRows));
     }
     result.Rows = uicore::dataset::Table(std::move(cells));
     auto& rows = result.Rows;
@@ -486,25 +495,27 @@ struct Database::Impl {
     while (rows.RowCount() < maxRows && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       for (int c = 0; c < columns; ++c) {
         const auto u = static_cast<std::size_t>(c);
+        ColumnRead& read = reads[u];
         Column& column = rows.ColumnAt(u);
         const int storage = sqlite3_column_type(stmt, c);
-        if (byValue[u] && inferred[u] != 2) InferType(result.Fields[u].DataType, inferred[u], column, storage);
-        if (wholeOnly[u] && storage == SQLITE_FLOAT) {
+        if (read.byValue && read.inferred != 2) InferType(result.Fields[u].DataType, read.inferred, column, storage);
+        if (read.wholeOnly && storage == SQLITE_FLOAT) {
           const double value = sqlite3_column_double(stmt, c);
           if (value != std::trunc(value)) {
             throw EDatabaseError(fmt::format("A coluna {} do conjunto de dados é inteira e recebeu {}: {}",
                                              result.Fields[u].Name, value, entry.key));
           }
         }
-        ReadValue(column, stmt, c, types[u], storage);
+        ReadValue(column, stmt, c, read.type, storage);
       }
       rows.RowAppended();
     }
     if (rows.RowCount() < maxRows && rc != SQLITE_DONE) FailStep(entry.key);
+    entry.lastRows = rows.RowCount();
     // A column of integers and REALs is a float column: its integers read as doubles too.
-    for (std::size_t c = 0; c < types.size(); ++c) {
+    for (std::size_t c = 0; c < reads.size(); ++c) {
       Column& column = rows.ColumnAt(c);
-      if (!byValue[c] || result.Fields[c].DataType != TFieldType::ftFloat ||
+      if (!reads[c].byValue || result.Fields[c].DataType != TFieldType::ftFloat ||
           column.GetStorage() == uicore::dataset::Storage::Float) {
         continue;
       }
@@ -525,7 +536,7 @@ struct Database::Impl {
 
   // Runs a query, or serves the result it gave last time when it runs again with the same values and nothing may
   // have changed since. Only statements that return rows and write nothing are served again.
-  QueryResult Fetch(const Cached& entry, std::span<const Variant> values, ReadShape shape) {
+  QueryResult Fetch(Cached& entry, std::span<const Variant> values, ReadShape shape) {
     sqlite3_stmt* stmt = entry.stmt.get();
     if (sqlite3_stmt_readonly(stmt) == 0 || sqlite3_column_count(stmt) == 0) {
       return Query(entry, values, shape.maxRows, shape.fixed);

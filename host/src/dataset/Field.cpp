@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -37,25 +38,42 @@ Variant TField::Value() const { return owner_.CurrentCell(index_).ToVariant(); }
 bool TField::IsNull() const { return owner_.CurrentCell(index_).IsNull(); }
 
 std::string TField::AsString() const {
+  std::string out;
+  AsString(out);
+  return out;
+}
+
+void TField::AsString(std::string& out) const {
   const dataset::Cell cell = owner_.CurrentCell(index_);
   switch (cell.kind) {
     case Variant::Kind::Null:
-      return {};
-    case Variant::Kind::Integer:
-      return rtl::IntToStr(cell.integer);
+      out.clear();
+      return;
+    case Variant::Kind::Integer: {
+      char digits[24];
+      out.assign(digits, std::to_chars(digits, digits + sizeof digits, cell.integer).ptr);
+      return;
+    }
     case Variant::Kind::Float:
-      return rtl::FloatToStr(cell.real);
+      out = rtl::FloatToStr(cell.real);
+      return;
     case Variant::Kind::Text:
-      return std::string(cell.text);
+      out.assign(cell.text);
+      return;
     case Variant::Kind::Date:
-      return type_ == TFieldType::ftDate ? rtl::DateToStr(TDateTime(cell.real))
-                                         : rtl::DateTimeToStr(TDateTime(cell.real));
+      if (type_ == TFieldType::ftDate) {
+        rtl::DateToStr(out, TDateTime(cell.real));
+      } else {
+        out = rtl::DateTimeToStr(TDateTime(cell.real));
+      }
+      return;
     case Variant::Kind::Bool:
-      return cell.integer != 0 ? "True" : "False";
+      out = cell.integer != 0 ? "True" : "False";
+      return;
     case Variant::Kind::Array:
       break;
   }
-  return cell.array->AsString();
+  out = cell.array->AsString();
 }
 
 std::int64_t TField::AsLargeInt() const {

@@ -426,9 +426,12 @@ std::string FormatDateTime(std::string_view pattern, TDateTime d) {
 }
 
 // The short date, written directly: reports print one for nearly every line.
-std::string DateToStr(TDateTime d) {
+void DateToStr(std::string& out, TDateTime d) {
   const Ymd ymd = YmdOf(ToStamp(d).day);
-  if (ymd.year < 1 || ymd.year > 9999) return FormatDateTime("dd/mm/yyyy", d);
+  if (ymd.year < 1 || ymd.year > 9999) {
+    out = FormatDateTime("dd/mm/yyyy", d);
+    return;
+  }
   const char text[10] = {static_cast<char>('0' + ymd.day / 10),
                          static_cast<char>('0' + ymd.day % 10),
                          '/',
@@ -439,7 +442,13 @@ std::string DateToStr(TDateTime d) {
                          static_cast<char>('0' + ymd.year / 100 % 10),
                          static_cast<char>('0' + ymd.year / 10 % 10),
                          static_cast<char>('0' + ymd.year % 10)};
-  return std::string(text, sizeof text);
+  out.assign(text, sizeof text);
+}
+
+std::string DateToStr(TDateTime d) {
+  std::string out;
+  DateToStr(out, d);
+  return out;
 }
 
 std::string DateTimeToStr(TDateTime d) {

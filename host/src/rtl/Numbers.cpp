@@ -337,34 +337,37 @@ namespace {
 // "#,##0.00" (and its wider form "##,###,###,##0.00"), the amount pattern of nearly every printed line, written
 // directly. Below 10^9 the 15-digit decimal form lies within 5e-5 of a cent of the value, so away from a half cent
 // the cents of the value are those of the rule; amounts near a half cent take the general path.
-std::optional<std::string> FormatMoney(double v) {
+// Writes into `out`; false (with `out` untouched) where the general path decides.
+bool FormatMoney(double v, std::string& out) {
   const double x = std::fabs(v) * 100.0;
-  if (!(x < 1e11)) return std::nullopt;
+  if (!(x < 1e11)) return false;
   const double whole = std::floor(x);
   const double fraction = x - whole;
-  if (std::fabs(fraction - 0.5) <= 1e-3) return std::nullopt;
+  if (std::fabs(fraction - 0.5) <= 1e-3) return false;
   const auto cents = static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
   char digits[24];
   const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, cents / 100).ptr - digits);
-  char out[40];
+  char text[40];
   int len = 0;
-  if (std::signbit(v) && cents != 0) out[len++] = '-';
+  if (std::signbit(v) && cents != 0) text[len++] = '-';
   for (int i = 0; i < n; ++i) {
-    out[len++] = digits[i];
+    text[len++] = digits[i];
     const int fromRight = n - 1 - i;
-    if (fromRight > 0 && fromRight % 3 == 0) out[len++] = '.';
+    if (fromRight > 0 && fromRight % 3 == 0) text[len++] = '.';
   }
-  out[len++] = ',';
-  out[len++] = static_cast<char>('0' + cents % 100 / 10);
-  out[len++] = static_cast<char>('0' + cents % 10);
-  return std::string(out, static_cast<std::size_t>(len));
+  text[len++] = ',';
+  text[len++] = static_cast<char>('0' + cents % 100 / 10);
+  text[len++] = static_cast<char>('0' + cents % 10);
+  out.assign(text, static_cast<std::size_t>(len));
+  return true;
 }
 
 // A whole number in a pattern of digit placeholders only ("0000", the pattern of codes and keys), written directly:
 // below 10^15 its 15-digit decimal form is the number itself.
-std::optional<std::string> FormatWholeNumber(std::string_view pattern, double v) {
-  if (pattern.empty() || pattern.find_first_not_of("0#") != std::string_view::npos) return std::nullopt;
-  if (!(std::fabs(v) < 1e15) || v != std::trunc(v)) return std::nullopt;
+// Writes into `out`; false (with `out` untouched) for another pattern or value.
+bool FormatWholeNumber(std::string_view pattern, double v, std::string& out) {
+  if (pattern.empty() || pattern.find_first_not_of("0#") != std::string_view::npos) return false;
+  if (!(std::fabs(v) < 1e15) || v != std::trunc(v)) return false;
   const auto firstZero = pattern.find('0');
   const std::size_t minDigits = firstZero == std::string_view::npos ? 0 : pattern.size() - firstZero;
   const auto whole = static_cast<std::int64_t>(std::fabs(v));
@@ -372,23 +375,15 @@ std::optional<std::string> FormatWholeNumber(std::string_view pattern, double v)
   // Zero has no digit of its own: the placeholders from the first 0 on print it.
   const auto n =
       whole == 0 ? 0 : static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
-  std::string out;
-  out.reserve(std::max(n, minDigits) + 1);
+  out.clear();
   if (whole != 0 && v < 0) out += '-';
   if (n < minDigits) out.append(minDigits - n, '0');
   out.append(digits, n);
-  return out;
+  return true;
 }
 
-}  // namespace
-
-std::string FormatFloat(std::string_view pattern, double v) {
-  if (!std::isfinite(v)) return detail::NonFiniteText(v);
-  if (pattern == "#,##0.00" || pattern == "##,###,###,##0.00") {
-    if (auto money = FormatMoney(v)) return *std::move(money);
-  }
-  if (auto whole = FormatWholeNumber(pattern, v)) return *std::move(whole);
-  if (pattern.empty()) return FloatToStr(v);
+// Any pattern, walked placeholder by placeholder.
+std::string FormatPattern(std::string_view pattern, double v) {
   const PatternShape shape = Measure(pattern);
   DecimalForm d = detail::ToDecimal15(v);
   d.RoundAt(shape.decPlaces);
@@ -436,6 +431,24 @@ std::string FormatFloat(std::string_view pattern, double v) {
         out += text;
     }
   });
+  return out;
+}
+
+}  // namespace
+
+void FormatFloat(std::string& out, std::string_view pattern, double v) {
+  if (!std::isfinite(v)) {
+    out = detail::NonFiniteText(v);
+    return;
+  }
+  if ((pattern == "#,##0.00" || pattern == "##,###,###,##0.00") && FormatMoney(v, out)) return;
+  if (FormatWholeNumber(pattern, v, out)) return;
+  out = pattern.empty() ? FloatToStr(v) : FormatPattern(pattern, v);
+}
+
+std::string FormatFloat(std::string_view pattern, double v) {
+  std::string out;
+  FormatFloat(out, pattern, v);
   return out;
 }
 

@@ -14,6 +14,9 @@ std::string FormatarValor(double valor);
 std::string FormatarData(host::rtl::TDateTime data);
 // "dd/mm/yyyy"; a null date prints as the empty text.
 std::string FormatarData(const host::uicore::TField& campo);
+// The same texts written into `saida` (replacing it), for printers that reuse one buffer per value.
+void FormatarValor(double valor, std::string& saida);
+void FormatarData(const host::uicore::TField& campo, std::string& saida);
 // A company or establishment code in four digits, "0000": 7 prints as 0007.
 std::string FormatarCodigo(int codigo);
 
