@@ -1023,8 +1023,10 @@ public:
         }
         part.width = static_cast<std::size_t>(std::clamp(rtl::StrToIntDef(w, 0), 0, 500));
       }
+      if (part.forced != Part::Unforced) part.alignLabel.name.clear();  // a stated alignment outweighs the label's
       parts_.push_back(std::move(part));
     }
+    slots_.resize(parts_.size());
   }
 
   // Forgets the addresses found in the previous run's store.
@@ -1036,40 +1038,21 @@ public:
     }
   }
 
+  // Appends the section's line and its end: the slots' blanks in one fill, then each value copied into its place.
   void Render(const SectionRecord& s, std::string& out) const {
-    for (const auto& part : parts_) {
-      switch (part.kind) {
-        case Part::Text:
-          out += part.name;
-          break;
-        case Part::Check: {
-          const LabelState* label = part.showLabel.Of(s);
-          out += (label ? label->visible : part.definedVisible) ? 'X' : ' ';
-          break;
-        }
-        case Part::Var: {
-          const std::string* found = part.found;
-          if (found == nullptr) {
-            found = s.Var(part.name);
-            if (s.lasting) part.found = found;
-          }
-          Place(s, part, found ? std::string_view(*found) : std::string_view(), out);
-          break;
-        }
-        case Part::Field: {
-          const rtl::Variant* value = s.MainField(part.name);
-          scratch_.clear();
-          if (value != nullptr) FieldText(*value, part.mask, scratch_);
-          Place(s, part, scratch_, out);
-          break;
-        }
-        case Part::Caption: {
-          const std::optional<std::string> caption = s.Caption(part.name);
-          Place(s, part, caption ? std::string_view(*caption) : std::string_view(), out);
-          break;
-        }
-      }
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      slots_[i] = SlotOf(s, parts_[i]);
+      size += slots_[i].span;
     }
+    const std::size_t at = out.size();
+    out.resize(at + size + 1, ' ');
+    char* line = out.data() + at;
+    for (const auto& slot : slots_) {
+      std::copy_n(slot.text.data(), slot.text.size(), line + slot.lead);
+      line += slot.span;
+    }
+    *line = '\n';
   }
 
 private:
@@ -1103,6 +1086,7 @@ private:
     std::size_t width = 0;
     bool definedVisible = false;
     mutable const std::string* found = nullptr;  // the variable's text in a lasting store, once found
+    mutable std::string text;                    // a field's or a caption's text, reused from section to section
   };
 
   static bool StripPrefix(std::string& field, std::string_view prefix) {
@@ -1125,23 +1109,58 @@ private:
     }
   }
 
-  // The value in the part's width and alignment, or blanks of the width while its label hides it.
-  static void Place(const SectionRecord& s, const Part& part, std::string_view value, std::string& out) {
-    bool right = false;
+  // Where a part's text lands in the line: the blanks before it and the columns it takes, blanks after it included.
+  struct Slot {
+    std::string_view text;
+    std::size_t lead = 0;
+    std::size_t span = 0;
+  };
+
+  // The part's text as the section prints it: a literal or a check mark as it stands; a value in the part's width and
+  // alignment, or blanks of the width while its label hides it.
+  static Slot SlotOf(const SectionRecord& s, const Part& part) {
+    std::string_view value;
+    switch (part.kind) {
+      case Part::Text:
+        return {part.name, 0, part.name.size()};
+      case Part::Check: {
+        const LabelState* label = part.showLabel.Of(s);
+        return {(label ? label->visible : part.definedVisible) ? "X" : " ", 0, 1};
+      }
+      case Part::Var: {
+        const std::string* found = part.found;
+        if (found == nullptr) {
+          found = s.Var(part.name);
+          if (s.lasting) part.found = found;
+        }
+        if (found != nullptr) value = *found;
+        break;
+      }
+      case Part::Field: {
+        part.text.clear();
+        if (const rtl::Variant* field = s.MainField(part.name)) FieldText(*field, part.mask, part.text);
+        value = part.text;
+        break;
+      }
+      case Part::Caption: {
+        std::optional<std::string> caption = s.Caption(part.name);
+        part.text = caption ? std::move(*caption) : std::string();
+        value = part.text;
+        break;
+      }
+    }
+    bool right = part.forced == Part::Right;
     if (!part.alignLabel.Empty()) {
       const LabelState* label = part.alignLabel.Of(s);
       right = label != nullptr && label->alignment == 1;
     }
-    if (part.forced != Part::Unforced) right = part.forced == Part::Right;
     if (!part.showLabel.Empty()) {
       const LabelState* label = part.showLabel.Of(s);
       if (!(label ? label->visible : part.definedVisible)) value = {};
     }
     const std::size_t len = part.width > 0 ? CodePoints(value) : 0;
     const std::size_t pad = len < part.width ? part.width - len : 0;
-    if (right) out.append(pad, ' ');
-    out += value;
-    if (!right) out.append(pad, ' ');
+    return {value, right ? pad : 0, value.size() + pad};
   }
 
   void Literal(std::string text) {
@@ -1151,7 +1170,7 @@ private:
     parts_.push_back(std::move(part));
   }
   std::vector<Part> parts_;
-  mutable std::string scratch_;  // a field's text, reused from section to section
+  mutable std::vector<Slot> slots_;  // per part, where its text lands in the line being rendered
 };
 
 class TextSink final : public RunSink {
@@ -1217,8 +1236,8 @@ public:
         line.append(sep).append(name).append("=").append(value);
         sep = " | ";
       });
+      line += '\n';
     }
-    line += '\n';
     buffer_.Spill();
   }
 
