@@ -315,6 +315,12 @@ struct Database::Impl {
   // A mark of everything this connection reads: it changes with every event that may change any table.
   std::uint64_t DataMark() { return std::max(TablesMark({}), lastAnyChange); }
   void Changed() noexcept { lastAnyChange = ++events; }
+  // A statement or transaction step: it may change what any statement reads, and end a transaction, after which
+  // another connection's commits become visible.
+  void Stepped() noexcept {
+    transactionStepped = true;
+    Changed();
+  }
 
   [[noreturn]] void Fail(std::string_view sql) const {
     throw EDatabaseError(fmt::format("{}\nInstrução: {}", sqlite3_errmsg(db), sql));
@@ -794,8 +800,7 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
 }
 
 int Database::Execute(std::string_view sql, const Variant& values, StatementKind kind) {
-  impl_->transactionStepped = true;  // the statement may begin or end a transaction
-  impl_->Changed();                  // or change a table without changing a row (DDL, a rollback)
+  impl_->Stepped();  // the statement may begin or end a transaction, or change a table without changing a row
   const auto list = ValuesOf(values);
   bool readOnly = false;
   try {
@@ -845,8 +850,7 @@ int Database::ServiceWrite(std::string_view sql, const Variant& values) {
 }
 
 void Database::StartTransactionRO() {
-  impl_->transactionStepped = true;
-  impl_->Changed();
+  impl_->Stepped();
   try {
     if (InTransaction()) throw EDatabaseError("Já existe uma transação aberta.");
     impl_->Run("BEGIN");
@@ -860,8 +864,7 @@ void Database::StartTransactionRO() {
 }
 
 void Database::StartTransaction() {
-  impl_->transactionStepped = true;
-  impl_->Changed();
+  impl_->Stepped();
   try {
     if (InTransaction()) throw EDatabaseError("Já existe uma transação aberta.");
     impl_->Run("PRAGMA query_only=0");
@@ -879,8 +882,7 @@ void Database::CommitAll() { EndTransaction("CommitAll", "COMMIT"); }
 void Database::RollBack() { EndTransaction("RollBack", "ROLLBACK"); }
 
 void Database::EndTransaction(const char* op, const char* statement) {
-  impl_->transactionStepped = true;
-  impl_->Changed();  // a roll back undoes what was read since the writes it drops
+  impl_->Stepped();  // a roll back undoes what was read since the writes it drops
   const bool open = InTransaction();
   if (open) {
     char* error = nullptr;
