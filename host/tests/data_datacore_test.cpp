@@ -215,6 +215,63 @@ TEST_F(DataCore, PegarValorCampoForms) {
   EXPECT_EQ(events.back()["values"].dump(), "[19]");
 }
 
+// A looked-up value is typed as a query types the same column: by its declared type (an integer stored in a float
+// column reads as a float, a date column's text as a date, a text that is no date raising), else by the value.
+TEST_F(DataCore, PegarValorCampoTypesAValueAsAQueryDoes) {
+  db.Exec(R"(
+    create table TIPOS (K INTEGER, VALOR DOUBLE PRECISION, DATA DATE, SOLTO);
+    insert into TIPOS values (1, 5, '2024-03-01', 7), (2, 2.5, '2024-03-01 10:30:00', 'texto'),
+                             (3, null, 'x', x'00ff'), (4, 1, 45000, 2.5);
+  )");
+  const struct {
+    const char* columns;
+    int key;
+    Variant value;  // a string "raises": refused
+  } cases[] = {
+      {"VALOR", 1, Variant(5.0)},
+      {"VALOR", 3, Null},
+      {"SUM(VALOR)", 1, Variant(5.0)},
+      {"DATA", 1, Variant(rtl::EncodeDate(2024, 3, 1))},
+      {"DATA", 2, Variant(rtl::EncodeDateTime(2024, 3, 1, 10, 30, 0))},
+      {"DATA", 3, Variant("raises")},
+      {"DATA", 4, Variant("raises")},
+      {"SOLTO", 1, Variant(7)},
+      {"SOLTO", 2, Variant("texto")},
+      {"SOLTO", 3, Variant(std::string("\x00\xff", 2))},
+      {"max(SOLTO)", 4, Variant(2.5)},
+      {"VALOR, SOLTO, DATA", 1, VarArrayOf({5.0, 7, rtl::EncodeDate(2024, 3, 1)})},
+      {"K, SOLTO", 9, Null},
+  };
+  auto& sql = datacore::nDMSQLDataSet();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} | {}", c.columns, c.key));
+    const std::string condition = fmt::format("K = {}", c.key);
+    const std::string select = fmt::format("select {} from TIPOS where {}", c.columns, condition);
+    if (c.value == Variant("raises")) {
+      EXPECT_THROW(sql.PegarValorCampo("TIPOS", c.columns, condition), EDatabaseError);
+      EXPECT_THROW(db.Select(select, Null), EDatabaseError);
+      continue;
+    }
+    const Variant value = sql.PegarValorCampo("TIPOS", c.columns, condition);
+    EXPECT_EQ(value, c.value);
+    const auto rows = db.Select(select, Null).Rows;
+    const bool whole = std::string_view(c.columns).find(',') != std::string_view::npos;
+    EXPECT_EQ(value, rows.empty() ? Null : whole ? Variant(rows.Row(0)) : rows.front().front());
+  }
+}
+
+// A lookup whose statement left the cache between two runs prepares it again.
+TEST_F(DataCore, PegarValorCampoOutlivesItsStatementLeavingTheCache) {
+  auto& sql = datacore::nDMSQLDataSet();
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 2"), Variant("Matriz Dois"));
+  const std::size_t capacity = 256;
+  for (std::size_t i = 0; i <= capacity; ++i) db.Select(fmt::format("select {}", i), Null);
+  EXPECT_EQ(db.CachedStatements(), capacity);
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 3"), Variant("Matriz Três"));
+  EXPECT_EQ(sql.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 1"), Variant("Matriz Um"));
+  EXPECT_EQ(events.back()["sql"], "select NOMEESTAB from ESTAB where CODIGOEMPRESA = ?1");
+}
+
 TEST_F(DataCore, PegarValorCampoRefusesWhatIsNoNameOrCondition) {
   auto& sql = datacore::nDMSQLDataSet();
   const struct {

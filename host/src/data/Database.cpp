@@ -20,6 +20,7 @@
 #include "host/DataCoreLib.h"
 #include "host/Events.h"
 #include "host/Session.h"
+#include "rtl/RtlInternal.h"
 
 namespace host {
 
@@ -77,11 +78,14 @@ std::span<const Variant> ValuesOf(const Variant& values) {
 // Field type of a declared column type: its first word decides ("DOUBLE PRECISION", "VARCHAR(60)").
 TFieldType TypeOfDeclaration(const char* declared) {
   if (declared == nullptr) return TFieldType::ftUnknown;
-  std::string word;
+  // Longer than any known type name by one, so that a longer word matches none.
+  char word[11];
+  std::size_t length = 0;
   for (const char* p = declared; *p != '\0' && std::isalpha(static_cast<unsigned char>(*p)); ++p) {
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    if (length == sizeof word) return TFieldType::ftUnknown;
+    word[length++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   }
-  static const std::unordered_map<std::string, TFieldType> kTypes = {
+  static constexpr std::pair<std::string_view, TFieldType> kTypes[] = {
       {"INTEGER", TFieldType::ftInteger},    {"INT", TFieldType::ftInteger},       {"SMALLINT", TFieldType::ftInteger},
       {"BIGINT", TFieldType::ftInteger},     {"TINYINT", TFieldType::ftInteger},   {"MEDIUMINT", TFieldType::ftInteger},
       {"DOUBLE", TFieldType::ftFloat},       {"REAL", TFieldType::ftFloat},        {"FLOAT", TFieldType::ftFloat},
@@ -90,8 +94,11 @@ TFieldType TypeOfDeclaration(const char* declared) {
       {"VARCHAR", TFieldType::ftString},     {"TEXT", TFieldType::ftString},       {"NCHAR", TFieldType::ftString},
       {"NVARCHAR", TFieldType::ftString},    {"CHARACTER", TFieldType::ftString},  {"CLOB", TFieldType::ftString},
       {"BLOB", TFieldType::ftBlob}};
-  const auto it = kTypes.find(word);
-  return it == kTypes.end() ? TFieldType::ftUnknown : it->second;
+  const std::string_view name(word, length);
+  for (const auto& [known, type] : kTypes) {
+    if (known == name) return type;
+  }
+  return TFieldType::ftUnknown;
 }
 
 TFieldType TypeOfStorage(int storage) {
@@ -133,8 +140,10 @@ std::string_view ColumnText(sqlite3_stmt* stmt, int col) {
 }
 
 // A column value appended as the field type wants it: dates parsed from ISO text (an unparsable one raises at
-// once), an integer in a float column as a double, everything else as stored (a blob as its bytes).
-void ReadValue(Column& column, sqlite3_stmt* stmt, int col, TFieldType type, int storage) {
+// once), an integer in a float column as a double, everything else as stored (a blob as its bytes). `Values` is a
+// Column, or a SingleValue for a query read for its first row only.
+template <class Values>
+void ReadValue(Values& column, sqlite3_stmt* stmt, int col, TFieldType type, int storage) {
   if (storage == SQLITE_NULL) return column.AppendNull();
   if (type == TFieldType::ftDate || type == TFieldType::ftDateTime) {
     const std::string_view text = ColumnText(stmt, col);
@@ -160,6 +169,16 @@ void ReadValue(Column& column, sqlite3_stmt* stmt, int col, TFieldType type, int
   }
 }
 
+// The one value of a cell read on its own, kept as a Column keeps it: of the kind it was read as.
+struct SingleValue {
+  Variant value;
+  void AppendNull() { value = Variant(); }
+  void AppendInteger(std::int64_t v) { value = v; }
+  void AppendFloat(double v) { value = v; }
+  void AppendDate(rtl::TDateTime v) { value = v; }
+  void AppendText(std::string_view v) { value = Variant(v); }
+};
+
 // One item of a PegarValorCampo column list: NAME, ALIAS.NAME, AGG(NAME), AGG(DISTINCT NAME) or COUNT(*), AGG
 // being SUM, COUNT, MIN, MAX, AVG or TOTAL.
 bool IsLookupColumn(std::string_view raw) {
@@ -183,6 +202,17 @@ bool IsLookupColumn(std::string_view raw) {
   return IsSqlIdentifier(argument, true);
 }
 
+// A prepared statement kept in the connection's cache.
+struct CachedStatement {
+  std::string key;  // the statement text as the caller wrote it
+  StatementPtr stmt;
+  int parameters = 0;  // distinct markers (or lifted literals)
+  // Rows its last run returned: a statement run once per establishment or period returns about as many each
+  // time, so the next result is sized for them at once instead of growing row by row.
+  std::size_t lastRows = 0;
+};
+using StatementCache = std::list<CachedStatement>;  // most recently used first
+
 // The head of a lookup, "select <columns> from <table>", for the table and column texts as the caller wrote them,
 // once both are checked, with its number of columns.
 struct LookupHead {
@@ -192,6 +222,10 @@ struct LookupHead {
   std::size_t count = 0;
   LiteralShape condition;  // the last condition, lifted
   std::string statement;   // the select with that condition
+  // The cached statement it ran last; it stands for as long as no statement has left the cache since
+  // (`cachedEpoch` is then the cache's epoch).
+  StatementCache::iterator cached;
+  std::uint64_t cachedEpoch = 0;
 };
 
 LookupHead CheckedLookupHead(std::string_view table, std::string_view columns) {
@@ -211,7 +245,9 @@ LookupHead CheckedLookupHead(std::string_view table, std::string_view columns) {
           fmt::format("select {} from {}", rtl::Trim(columns), rtl::Trim(table)),
           count,
           {},
-          {}};
+          {},
+          {},
+          0};
 }
 
 }  // namespace
@@ -219,14 +255,7 @@ LookupHead CheckedLookupHead(std::string_view table, std::string_view columns) {
 // ---------------------------------------------------------------------------------------------------------------
 
 struct Database::Impl {
-  struct Cached {
-    std::string key;  // the statement text as the caller wrote it
-    StatementPtr stmt;
-    int parameters = 0;  // distinct markers (or lifted literals)
-    // Rows its last run returned: a statement run once per establishment or period returns about as many each
-    // time, so the next result is sized for them at once instead of growing row by row.
-    std::size_t lastRows = 0;
-  };
+  using Cached = CachedStatement;
 
   sqlite3* db = nullptr;
   std::string path;
@@ -236,8 +265,10 @@ struct Database::Impl {
   int connectionKind = 2;
   int busyTimeoutMs = 0;
   bool readOnlyTransaction = false;
-  std::list<Cached> cache;  // most recently used first
-  std::unordered_map<std::string_view, std::list<Cached>::iterator> index;
+  StatementCache cache;
+  std::unordered_map<std::string_view, StatementCache::iterator> index;
+  // Moves on whenever a statement leaves the cache: what was kept of the cache before may no longer be in it.
+  std::uint64_t cacheEpoch = 1;
   std::unique_ptr<datacore::TnDMConexao> conexao;
   std::unique_ptr<datacore::TnDMSQLDataSet> sqlDataSet;
   std::unordered_map<std::type_index, std::shared_ptr<void>> kept;
@@ -392,6 +423,7 @@ struct Database::Impl {
     if (cache.size() > kCacheCapacity) {
       index.erase(cache.back().key);
       cache.pop_back();
+      ++cacheEpoch;
     }
     return cache.front();
   }
@@ -408,6 +440,19 @@ struct Database::Impl {
     LookupHead head = CheckedLookupHead(table, columns);
     if (lookupHeads.size() == kLookupHeads) lookupHeads.erase(lookupHeads.begin());
     return lookupHeads.emplace_back(std::move(head));
+  }
+
+  // The cached statement for a lookup of `head` running `sql`: the one it ran last when that is still cached, else
+  // found or prepared as any other.
+  Cached& LookupStatement(LookupHead& head, std::string_view sql, int parameters) {
+    if (head.cachedEpoch == cacheEpoch && head.cached->key == sql) {
+      cache.splice(cache.begin(), cache, head.cached);
+      return *head.cached;
+    }
+    Cached& entry = Prepare(sql, sql, parameters);
+    head.cached = cache.begin();  // Prepare leaves the statement most recently used
+    head.cachedEpoch = cacheEpoch;
+    return entry;
   }
 
   // A statement with named markers, cached by its text as written.
@@ -538,6 +583,31 @@ struct Database::Impl {
       column = std::move(floats);
     }
     return result;
+  }
+
+  // The first row of a query, its values typed as Query types them (by the declared type, else by the value), without
+  // building a result: the first value, or with `wholeRow` an array of the row's values; Null when there is no row.
+  // `rows` tells how many rows were read (0 or 1).
+  Variant FirstRow(Cached& entry, std::span<const Variant> values, bool wholeRow, std::size_t& rows) {
+    sqlite3_stmt* stmt = entry.stmt.get();
+    ResetOnExit reset{stmt};
+    Bind(entry, values);
+    const int rc = sqlite3_step(stmt);
+    rows = rc == SQLITE_ROW ? 1 : 0;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) FailStep(entry.key);
+    entry.lastRows = rows;
+    if (rows == 0) return Variant();
+    const auto read = [stmt](int c) {
+      SingleValue cell;
+      ReadValue(cell, stmt, c, TypeOfDeclaration(sqlite3_column_decltype(stmt, c)), sqlite3_column_type(stmt, c));
+      return std::move(cell.value);
+    };
+    if (!wholeRow) return read(0);
+    const int columns = sqlite3_column_count(stmt);
+    std::vector<Variant> row;
+    row.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) row.push_back(read(c));
+    return Variant(std::move(row));
   }
 
   // Runs a query, or serves the result it gave last time when it runs again with the same values and nothing may
@@ -771,7 +841,7 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
   std::span<const Variant> values;
   try {
     LookupHead& head = impl_->HeadOf(table, columns);
-    const std::string where = rtl::Trim(condition);
+    const std::string_view where = rtl::detail::TrimView(condition);
     if (where.empty()) {
       sql = head.select;
     } else {
@@ -786,13 +856,12 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
       sql = head.statement;
       values = head.condition.Last().Values;
     }
-    auto& entry = impl_->Prepare(sql, sql, static_cast<int>(values.size()));
+    auto& entry = impl_->LookupStatement(head, sql, static_cast<int>(values.size()));
     // Single values are not kept: a lookup seldom repeats its last run and costs little to run again.
-    QueryResult result = impl_->Query(entry, values, 1, nullptr);
-    impl_->LogStatement(StatementKind::Lookup, sql, values, result.Rows.size(), nullptr);
-    if (result.Rows.empty()) return rtl::Null;
-    if (head.count == 1) return result.Rows.front().front();
-    return Variant(result.Rows.Row(0));
+    std::size_t rows = 0;
+    Variant value = impl_->FirstRow(entry, values, head.count != 1, rows);
+    impl_->LogStatement(StatementKind::Lookup, sql, values, rows, nullptr);
+    return value;
   } catch (const rtl::Exception& e) {
     impl_->LogStatement(StatementKind::Lookup, sql.empty() ? condition : sql, values, 0, nullptr, &e.Message());
     throw;
