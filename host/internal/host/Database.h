@@ -187,9 +187,15 @@ public:
   // Memory a host service keeps with this connection: made on first use, dropped with the connection.
   template <class T>
   T& Kept() {
+    return *KeptShared<T>();
+  }
+  // The same, shared with a holder that reaches it again without looking it up: a weak reference to it expires
+  // when the connection is gone.
+  template <class T>
+  std::shared_ptr<T> KeptShared() {
     std::shared_ptr<void>& slot = KeptSlot(typeid(T));
     if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+    return std::static_pointer_cast<T>(slot);
   }
 
 private:

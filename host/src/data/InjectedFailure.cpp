@@ -7,20 +7,26 @@
 
 namespace host {
 
-namespace {
+struct InjectedFailureRows {
+  // NH_FALHA by service name, compared byte for byte as the column's default collation does.
+  using Failures = std::map<std::string, std::string, std::less<>>;
+  KeptRowsSlot<Failures> failures;
+};
 
-// NH_FALHA by service name, compared byte for byte as the column's default collation does.
-using Failures = std::map<std::string, std::string, std::less<>>;
-
-}  // namespace
+InjectedFailureRows& KeptInjectedFailures(Database& db) { return db.Kept<InjectedFailureRows>(); }
 
 void RaiseInjectedFailure(Database& db, std::string_view service) {
-  const Failures& failures = KeptRows<Failures>(db, {"NH_FALHA"}, [](Database& d) {
-    Failures rows;
+  RaiseInjectedFailure(db, KeptInjectedFailures(db), service);
+}
+
+void RaiseInjectedFailure(Database& db, InjectedFailureRows& rows, std::string_view service) {
+  using Failures = InjectedFailureRows::Failures;
+  const Failures& failures = KeptRows(db, rows.failures, {"NH_FALHA"}, [](Database& d) {
+    Failures read;
     for (const auto row : d.Select("select SERVICO, MENSAGEM from NH_FALHA", rtl::Null, StatementKind::Service).Rows) {
-      rows.emplace(row[0].AsString(), row[1].AsString());
+      read.emplace(row[0].AsString(), row[1].AsString());
     }
-    return rows;
+    return read;
   });
   if (const auto it = failures.find(service); it != failures.end()) throw rtl::Exception(it->second);
 }

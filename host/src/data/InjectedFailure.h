@@ -13,4 +13,10 @@ namespace host {
 
 void RaiseInjectedFailure(Database& db, std::string_view service);
 
+// The failure rows kept with a connection, for a service called often enough to keep a reference to them rather
+// than look them up on every call.
+struct InjectedFailureRows;
+InjectedFailureRows& KeptInjectedFailures(Database& db);
+void RaiseInjectedFailure(Database& db, InjectedFailureRows& rows, std::string_view service);
+
 }  // namespace host

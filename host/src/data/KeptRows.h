@@ -19,11 +19,10 @@ struct KeptRowsSlot {
   T rows;
 };
 
-// What `load(db)` makes of `tables`, read again only when one of them may have changed. The reference holds until
-// the next call for the same T.
+// What `load(db)` makes of `tables`, kept in `slot` (memory kept with `db`), read again only when one of them may
+// have changed. The reference holds until the next call for the same slot.
 template <class T, class Load>
-const T& KeptRows(Database& db, std::initializer_list<std::string_view> tables, Load&& load) {
-  auto& slot = db.Kept<KeptRowsSlot<T>>();
+const T& KeptRows(Database& db, KeptRowsSlot<T>& slot, std::initializer_list<std::string_view> tables, Load&& load) {
   const std::uint64_t mark = db.TablesMark(tables);
   if (!slot.loaded || slot.mark != mark) {
     slot.loaded = false;
@@ -32,6 +31,12 @@ const T& KeptRows(Database& db, std::initializer_list<std::string_view> tables, 
     slot.loaded = true;
   }
   return slot.rows;
+}
+
+// The same, in the connection's slot for T.
+template <class T, class Load>
+const T& KeptRows(Database& db, std::initializer_list<std::string_view> tables, Load&& load) {
+  return KeptRows(db, db.Kept<KeptRowsSlot<T>>(), tables, std::forward<Load>(load));
 }
 
 }  // namespace host

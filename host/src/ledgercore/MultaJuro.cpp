@@ -65,6 +65,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -181,6 +182,14 @@ struct SerieMensal {
 struct Selic : SerieMensal {};
 struct IndiceCorrecao : SerieMensal {};
 
+// What the calculator keeps with a connection: the rows of its tables, and the connection's failure rows.
+struct MemoriaCalculo {
+  InjectedFailureRows* falhas = nullptr;  // kept with the same connection
+  KeptRowsSlot<Regras> regras;
+  KeptRowsSlot<Selic> selic;
+  KeptRowsSlot<IndiceCorrecao> indice;
+};
+
 template <class Serie>
 Serie CarregarSerie(Database& db, const char* sql) {
   Serie serie;
@@ -263,9 +272,26 @@ struct TnCtrDMControleMultaJuro::State {
   }
   bool Sindical() const { return tipoCalculo == "GRCS"; }
 
+  // The calculator's memory with the connection it was used on last, reached again without a lookup for as long as
+  // that connection lives (the memory goes with it).
+  mutable const Database* conexao = nullptr;
+  mutable std::weak_ptr<MemoriaCalculo> memoriaConexao;
+  mutable MemoriaCalculo* memoria = nullptr;
+
+  MemoriaCalculo& Memoria(Database& db) const {
+    if (&db != conexao || memoriaConexao.expired()) {
+      const std::shared_ptr<MemoriaCalculo> kept = db.KeptShared<MemoriaCalculo>();
+      if (kept->falhas == nullptr) kept->falhas = &KeptInjectedFailures(db);
+      memoriaConexao = kept;
+      memoria = kept.get();
+      conexao = &db;
+    }
+    return *memoria;
+  }
+
   // The matching rule row: the first in the kept order (most specific first); none gives the built-in rules.
-  Regra RegraAplicavel(Database& db) const {
-    const Regras& regras = KeptRows<Regras>(db, {"NH_MULTAJURO"}, CarregarRegras);
+  Regra RegraAplicavel(Database& db, MemoriaCalculo& mem) const {
+    const Regras& regras = KeptRows(db, mem.regras, {"NH_MULTAJURO"}, CarregarRegras);
     for (const auto& linha : regras) {
       if (ChaveCombina(linha.codigoImposto, codigoImposto) && ChaveCombina(linha.variacaoImposto, variacaoImposto) &&
           (!linha.tipoCalculo || *linha.tipoCalculo == tipoCalculo)) {
@@ -276,7 +302,8 @@ struct TnCtrDMControleMultaJuro::State {
   }
 
   // The percentage of one result; due and limit are dates without time, the due date not zero.
-  double CalcularPercentual(Database& db, Resultado resultado, const Regra& regra, TDateTime vencimento) const {
+  double CalcularPercentual(Database& db, MemoriaCalculo& mem, Resultado resultado, const Regra& regra,
+                            TDateTime vencimento) const {
     const TDateTime limite = rtl::DateOf(dataLimite);
     const int dias = limite > vencimento ? static_cast<int>(limite.Value - vencimento.Value) : 0;
     if (dias == 0) return 0.0;
@@ -295,14 +322,14 @@ struct TnCtrDMControleMultaJuro::State {
       case Resultado::Juro:
         if (regra.juroMes) return *regra.juroMes * meses;
         if (Sindical()) return kJuroSindicalMes * meses;
-        return SomaMensal(
-                   KeptRows<Selic>(db, {"NH_SELIC"}, [](Database& d) { return CarregarSerie<Selic>(d, kSqlSelic); }),
-                   mesVencimento + 1, mesLimite - 1) +
+        return SomaMensal(KeptRows(db, mem.selic, {"NH_SELIC"},
+                                   [](Database& d) { return CarregarSerie<Selic>(d, kSqlSelic); }),
+                          mesVencimento + 1, mesLimite - 1) +
                (mesLimite > mesVencimento ? 1.0 : 0.0);
       case Resultado::Correcao:
         if (regra.correcaoMes) return *regra.correcaoMes * meses;
         if (Sindical()) {
-          const auto& indice = KeptRows<IndiceCorrecao>(db, {"NH_INDICECORRECAO"}, [](Database& d) {
+          const auto& indice = KeptRows(db, mem.indice, {"NH_INDICECORRECAO"}, [](Database& d) {
             return CarregarSerie<IndiceCorrecao>(d, kSqlIndiceCorrecao);
           });
           return SomaMensal(indice, mesVencimento + 1, mesLimite);
@@ -323,12 +350,13 @@ struct TnCtrDMControleMultaJuro::State {
   Calculo Calcular(TDateTime dataVencimento, Resultado resultado, std::string_view op) const {
     Database& db = CurrentDatabase();
     try {
-      RaiseInjectedFailure(db, op);
-      const Regra regra = RegraAplicavel(db);
+      MemoriaCalculo& mem = Memoria(db);
+      RaiseInjectedFailure(db, *mem.falhas, op);
+      const Regra regra = RegraAplicavel(db, mem);
       if (!regra.erro.empty()) throw rtl::Exception(regra.erro);
       const TDateTime vencimento = rtl::DateOf(dataVencimento);
       if (vencimento.IsZero()) throw rtl::Exception(kMsgVencimento);
-      const double percentual = CalcularPercentual(db, resultado, regra, vencimento);
+      const double percentual = CalcularPercentual(db, mem, resultado, regra, vencimento);
       const Calculo calculo{uicore::RoundValor(valorDebito * percentual / 100.0, 2), uicore::RoundValor(percentual, 2)};
       if (db.Logging()) {
         const std::string data = rtl::DateToIso(vencimento);
