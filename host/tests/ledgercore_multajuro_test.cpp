@@ -297,6 +297,24 @@ TEST_F(LedgerMultaJuro, RulesAndRatesAreReadOnceAndAgainAfterTheirTablesChange) 
   }
 }
 
+// The shared calculator outlives connections: on each one it reads that connection's rules, also on a connection
+// opened where the one it ran on last was.
+TEST_F(LedgerMultaJuro, TheSharedCalculatorReadsTheRulesOfTheConnectionItRunsOn) {
+  auto& calc = Feed("FEDERAL", D(10, 1, 2024), D(11, 4, 2024), 1000);  // 92 days late
+  EXPECT_DOUBLE_EQ(calc.ValorMulta(), 200.0);
+  std::optional<Database> other;
+  for (const double perDay : {0.1, 0.2}) {
+    SCOPED_TRACE(perDay);
+    other.reset();
+    other.emplace(":memory:");
+    other->LoadSchema();
+    other->Exec(fmt::format("insert into NH_MULTAJURO (CODIGOIMPOSTO, PERCMULTADIA) values (1, {})", perDay));
+    ScopedCurrentDatabase current(*other);
+    EXPECT_DOUBLE_EQ(calc.ValorMulta(), 1000 * perDay * 92 / 100);
+  }
+  EXPECT_DOUBLE_EQ(calc.ValorMulta(), 200.0);
+}
+
 TEST_F(LedgerMultaJuro, LogsEveryCallAndUsesTheDueDateWrittenLast) {
   auto& calc = Feed("INSS", D(10, 1, 2024), D(21, 1, 2024), 1000);
   calc.DataVencimento = D(20, 1, 2024);  // written directly, as some callers do
