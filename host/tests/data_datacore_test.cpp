@@ -260,8 +260,9 @@ TEST_F(DataCore, PegarValorCampoTypesAValueAsAQueryDoes) {
   }
 }
 
-// A lookup whose statement left the cache between two runs prepares it again.
-TEST_F(DataCore, PegarValorCampoOutlivesItsStatementLeavingTheCache) {
+// A lookup whose statement left the cache between two runs prepares it again; one whose table was made anew reads
+// it as it is now.
+TEST_F(DataCore, PegarValorCampoOutlivesItsStatementLeavingTheCacheAndItsTableChanging) {
   auto& sql = datacore::nDMSQLDataSet();
   EXPECT_EQ(sql.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 2"), Variant("Matriz Dois"));
   const std::size_t capacity = 256;
@@ -270,6 +271,15 @@ TEST_F(DataCore, PegarValorCampoOutlivesItsStatementLeavingTheCache) {
   EXPECT_EQ(sql.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 3"), Variant("Matriz Três"));
   EXPECT_EQ(sql.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 1"), Variant("Matriz Um"));
   EXPECT_EQ(events.back()["sql"], "select NOMEESTAB from ESTAB where CODIGOEMPRESA = ?1");
+
+  EXPECT_EQ(sql.PegarValorCampo("CREDITOGPS", "VALORCREDITO", "CHAVEDEBITOGPS = 11"), Variant(5.0));
+  db.Exec(R"(
+    drop table CREDITOGPS;
+    create table CREDITOGPS (CHAVEDEBITOGPS INTEGER, VALORCREDITO DATE);
+    insert into CREDITOGPS values (11, '2024-03-01');
+  )");
+  EXPECT_EQ(sql.PegarValorCampo("CREDITOGPS", "VALORCREDITO", "CHAVEDEBITOGPS = 11"),
+            Variant(rtl::EncodeDate(2024, 3, 1)));
 }
 
 TEST_F(DataCore, PegarValorCampoRefusesWhatIsNoNameOrCondition) {
