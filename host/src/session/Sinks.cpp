@@ -1,6 +1,7 @@
 // The sinks of a run's record: in memory for the tests, the JSON form streamed as the run goes, the paged text form,
 // and the engine's light records turned into JSON where a reader wants objects.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <deque>
 #include <map>
@@ -69,6 +70,8 @@ Json ValueToJson(const RecordEvent::Value& value) {
           Json out = Json::array();
           for (const auto& item : v) out.push_back(VariantToJson(item));
           return out;
+        } else if constexpr (std::is_same_v<T, RecordEvent::Literal>) {
+          return Json::parse(v.json);
         } else {
           return v;
         }
@@ -344,6 +347,8 @@ public:
             String(v);
           } else if constexpr (std::is_same_v<T, std::span<const rtl::Variant>>) {
             Variants(v);
+          } else if constexpr (std::is_same_v<T, RecordEvent::Literal>) {
+            Raw(v.json);
           } else {
             Text().append(Dump(*v));
           }
