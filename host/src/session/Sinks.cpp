@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -269,50 +271,59 @@ private:
   std::string buffer_;
 };
 
-// Appends JSON to a text as the serializer of the JSON library would write the same values (no blanks, texts
-// unescaped but for quotes, backslashes and control characters).
+// JSON written as the serializer of the JSON library would write the same values (no blanks, texts unescaped but
+// for quotes, backslashes and control characters), into a buffer of its own that grows as it must: each piece is
+// copied straight into place.
 class JsonText {
 public:
-  explicit JsonText(std::string& out) : out_(out) {}
+  JsonText()
+      : data_(std::make_unique_for_overwrite<char[]>(kInitial)), end_(data_.get()), limit_(data_.get() + kInitial) {}
+  JsonText(const JsonText&) = delete;
+  JsonText& operator=(const JsonText&) = delete;
 
-  std::string& Text() noexcept { return out_; }
-  void Raw(std::string_view text) { out_.append(text); }
-  void Char(char c) { out_.push_back(c); }
+  std::string_view View() const noexcept { return {data_.get(), Size()}; }
+  std::size_t Size() const noexcept { return static_cast<std::size_t>(end_ - data_.get()); }
+  bool Empty() const noexcept { return end_ == data_.get(); }
+  void Clear() noexcept { end_ = data_.get(); }
+
+  void Raw(std::string_view text) {
+    Room(text.size());
+    if (!text.empty()) std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+  }
+  void Char(char c) {
+    Room(1);
+    *end_++ = c;
+  }
 
   void String(std::string_view s) {
-    bool plain = true;
-    bool ascii = true;
+    unsigned char bytes = 0;  // every byte or'ed: ASCII while below 0x80
     for (const char ch : s) {
       const auto c = static_cast<unsigned char>(ch);
-      if (c < 0x20 || c == '"' || c == '\\') {
-        plain = false;
-        break;
-      }
-      ascii = ascii && c < 0x80;
+      if (c < 0x20 || c == '"' || c == '\\') return Raw(Dump(Json(std::string(s))));
+      bytes |= c;
     }
-    if (plain && (ascii || WellFormedUtf8(s))) {
-      Text().push_back('"');
-      Text().append(s);
-      Text().push_back('"');
-    } else {
-      Text().append(Dump(Json(std::string(s))));
-    }
+    if (bytes >= 0x80 && !WellFormedUtf8(s)) return Raw(Dump(Json(std::string(s))));
+    Room(s.size() + 2);
+    *end_++ = '"';
+    if (!s.empty()) std::memcpy(end_, s.data(), s.size());
+    end_ += s.size();
+    *end_++ = '"';
   }
   void Integer(std::int64_t n) {
-    char digits[24];
-    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), n);
-    Text().append(digits, static_cast<std::size_t>(end - digits));
+    Room(kDigits);
+    end_ = std::to_chars(end_, end_ + kDigits, n).ptr;
   }
   void Variant(const rtl::Variant& v) {
     switch (v.kind()) {
       case rtl::Variant::Kind::Null:
-        Text().append("null");
+        Raw("null");
         break;
       case rtl::Variant::Kind::Integer:
         Integer(std::get<std::int64_t>(v.raw()));
         break;
       case rtl::Variant::Kind::Float:
-        Text().append(Dump(Json(std::get<double>(v.raw()))));
+        Raw(Dump(Json(std::get<double>(v.raw()))));
         break;
       case rtl::Variant::Kind::Text:
         String(std::get<std::string>(v.raw()));
@@ -321,7 +332,7 @@ public:
         String(rtl::DateToIso(std::get<rtl::TDateTime>(v.raw())));
         break;
       case rtl::Variant::Kind::Bool:
-        Text().append(std::get<bool>(v.raw()) ? "true" : "false");
+        Raw(std::get<bool>(v.raw()) ? "true" : "false");
         break;
       case rtl::Variant::Kind::Array:
         Variants(v.AsArray());
@@ -336,13 +347,13 @@ public:
         [this](const auto& v) {
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, std::nullptr_t>) {
-            Text().append("null");
+            Raw("null");
           } else if constexpr (std::is_same_v<T, bool>) {
-            Text().append(v ? "true" : "false");
+            Raw(v ? "true" : "false");
           } else if constexpr (std::is_same_v<T, std::int64_t>) {
             Integer(v);
           } else if constexpr (std::is_same_v<T, double>) {
-            Text().append(Dump(Json(v)));
+            Raw(Dump(Json(v)));
           } else if constexpr (std::is_same_v<T, std::string_view>) {
             String(v);
           } else if constexpr (std::is_same_v<T, std::span<const rtl::Variant>>) {
@@ -350,7 +361,7 @@ public:
           } else if constexpr (std::is_same_v<T, RecordEvent::Literal>) {
             Raw(v.json);
           } else {
-            Text().append(Dump(*v));
+            Raw(Dump(*v));
           }
         },
         value);
@@ -378,7 +389,26 @@ public:
   }
 
 private:
-  std::string& out_;
+  static constexpr std::size_t kInitial = 256;
+  static constexpr std::size_t kDigits = 20;  // a 64-bit integer's, its sign included
+
+  // Room for n more bytes.
+  void Room(std::size_t n) {
+    if (static_cast<std::size_t>(limit_ - end_) < n) Grow(n);
+  }
+  void Grow(std::size_t n) {
+    const std::size_t size = Size();
+    const std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - data_.get()), size + n);
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(grown.get(), data_.get(), size);
+    data_ = std::move(grown);
+    end_ = data_.get() + size;
+    limit_ = data_.get() + capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  char* end_;
+  char* limit_;
 };
 
 struct TextHash {
@@ -405,7 +435,7 @@ public:
     json_.Raw(Dump(fields::kEvents));
     json_.Raw(": [");
     firstEvent_ = true;
-    buffer_.Spill();
+    Written();
   }
 
   void End(const Json& trailer) override {
@@ -417,14 +447,14 @@ public:
       json_.Raw(Dump(value, 2));
     }
     json_.Raw("\n}\n");
-    buffer_.Flush();
+    Flush();
     out_.flush();
   }
 
 protected:
   // `format`: the format the header states (none when 0); `indent`: what precedes each event after its line break.
-  JsonStreamSink(std::ostream& out, int format, const char* indent)
-      : out_(out), buffer_(out), json_(buffer_.Text()), format_(format), indent_(indent) {}
+  JsonStreamSink(std::ostream& out, int format, const char* indent) : out_(out), format_(format), indent_(indent) {}
+  ~JsonStreamSink() override { Flush(); }
 
   // Opens an event: on a line of its own.
   void Separate() {
@@ -432,14 +462,23 @@ protected:
     json_.Raw(indent_);
     firstEvent_ = false;
   }
-  // Closes an event.
-  void Written() { buffer_.Spill(); }
+  // Closes an event: the text goes to the stream in large pieces.
+  void Written() {
+    if (json_.Size() >= kFlushAt) Flush();
+  }
 
   std::ostream& out_;
-  OutBuffer buffer_;
   JsonText json_;
 
 private:
+  static constexpr std::size_t kFlushAt = 1 << 16;
+
+  void Flush() {
+    if (json_.Empty()) return;
+    out_.write(json_.View().data(), static_cast<std::streamsize>(json_.Size()));
+    json_.Clear();
+  }
+
   const int format_;
   const std::string_view indent_;
   bool firstEvent_ = true;
@@ -658,20 +697,17 @@ public:
     std::size_t i = 0;
     for (const auto& field : event.Fields()) {
       auto& [name, text] = pieces_[i++];
-      text.clear();
-      JsonText value(text);
+      value_.Clear();
       name = field.name;
-      if (name == fields::kSql) {
-        if (const auto* sql = std::get_if<std::string_view>(&field.value)) {
-          if (const auto stated = statedSql_.find(*sql); stated != statedSql_.end()) {
-            name = fields::kSqlOf;
-            value.Integer(static_cast<std::int64_t>(stated->second));
-            continue;
-          }
-          if (statedSql_.size() < CompactBook::kSqlLimit) statedSql_.emplace(std::string(*sql), event.Seq());
-        }
+      const auto* sql = name == fields::kSql ? std::get_if<std::string_view>(&field.value) : nullptr;
+      if (const auto stated = sql ? statedSql_.find(*sql) : statedSql_.end(); stated != statedSql_.end()) {
+        name = fields::kSqlOf;
+        value_.Integer(static_cast<std::int64_t>(stated->second));
+      } else {
+        if (sql && statedSql_.size() < CompactBook::kSqlLimit) statedSql_.emplace(std::string(*sql), event.Seq());
+        value_.Value(field.value);
       }
-      value.Value(field.value);
+      text.assign(value_.View());
     }
     Write(event.Type(), event.Seq());
   }
@@ -703,12 +739,11 @@ public:
           book_.Learn(*shape, i, values_[i], true);
         }
       }
-      extras_.clear();
-      JsonText extras(extras_);
-      Extras(s, extras, false);
-      if (!extras_.empty()) {
+      extras_.Clear();
+      Extras(s, extras_, false);
+      if (!extras_.Empty()) {
         json_.Raw(",{");
-        json_.Raw(std::string_view(extras_).substr(1));
+        json_.Raw(extras_.View().substr(1));
         json_.Char('}');
       }
       json_.Char(']');
@@ -895,7 +930,8 @@ private:
   std::vector<std::string_view> names_;  // a section's fresh variables
   std::vector<std::string_view> values_;
   std::vector<std::string_view> changed_;
-  std::string extras_;
+  JsonText extras_;  // what an array section states besides its variables
+  JsonText value_;   // an event's field
   // Per section number, the shape of the previous section of that number and the names it stated.
   struct Recent {
     int section;
