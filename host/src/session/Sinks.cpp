@@ -411,6 +411,11 @@ private:
   char* limit_;
 };
 
+// Whether two texts are the same, their sizes compared first.
+inline bool Same(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
 struct TextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
@@ -571,13 +576,15 @@ struct CompactBook {
   static constexpr std::size_t kTextsPerVariable = 256;  // and for each variable of a shape
   static constexpr std::size_t kSqlLimit = 4096;
   static constexpr int kMissesToGiveUp = 64;
+  static constexpr std::size_t kRecentTexts = 8;  // per variable, the numbers compared before a lookup
 
   struct Shape {
     int index = 0;
     std::vector<std::string> last;  // an event's values as the previous event of the shape had them (JSON texts)
     std::vector<std::vector<std::string>> texts;  // a section's: per variable, the texts stated, by number
     std::vector<std::unordered_map<std::string, int, TextHash, std::equal_to<>>> numbers;
-    std::vector<int> recent;  // per variable, the number last stated or found (-1: none)
+    // Per variable, the numbers last stated or found, the latest first (-1: none).
+    std::vector<std::array<int, kRecentTexts>> recent;
     std::vector<int> misses;  // per variable, the texts looked for in vain since its numbers ran out
   };
 
@@ -599,34 +606,54 @@ struct CompactBook {
     if (shape.texts.size() <= variable) {
       shape.texts.resize(variable + 1);
       shape.numbers.resize(variable + 1);
-      shape.recent.resize(variable + 1, -1);
+      shape.recent.resize(variable + 1);
+      shape.recent.back().fill(-1);
       shape.misses.resize(variable + 1, 0);
     }
     if (texts >= kTextLimit || shape.texts[variable].size() >= kTextsPerVariable ||
         (!unknown && shape.numbers[variable].contains(text))) {
       return;
     }
-    shape.recent[variable] = static_cast<int>(shape.texts[variable].size());
-    shape.numbers[variable].emplace(std::string(text), shape.recent[variable]);
+    const int number = static_cast<int>(shape.texts[variable].size());
+    Promote(shape.recent[variable], number);
+    shape.numbers[variable].emplace(std::string(text), number);
     shape.texts[variable].emplace_back(text);
     ++texts;
   }
   // The number of a text stated before for the variable, or -1. A variable whose numbers ran out and whose texts
   // have since been new ones again and again (amounts, keys) is no longer looked up but for its last number: a
   // text stated in full reads the same.
+  // A line that shares its section with others states its texts among theirs: the latest numbers are compared
+  // before the text is looked up.
   static int Number(Shape& shape, std::size_t variable, std::string_view text) {
     if (variable >= shape.numbers.size()) return -1;
-    int& recent = shape.recent[variable];
-    if (recent >= 0 && shape.texts[variable][static_cast<std::size_t>(recent)] == text) return recent;
+    auto& recent = shape.recent[variable];
+    const auto& stated = shape.texts[variable];
+    if (recent[0] >= 0 && Same(stated[static_cast<std::size_t>(recent[0])], text)) return recent[0];
     int& misses = shape.misses[variable];
     if (misses >= kMissesToGiveUp) return -1;
-    const auto it = shape.numbers[variable].find(text);
-    if (it == shape.numbers[variable].end()) {
-      if (shape.texts[variable].size() >= kTextsPerVariable) ++misses;
-      return -1;
+    int number = -1;
+    for (std::size_t i = 1; i < kRecentTexts && recent[i] >= 0 && number < 0; ++i) {
+      if (Same(stated[static_cast<std::size_t>(recent[i])], text)) number = recent[i];
+    }
+    if (number < 0) {
+      const auto it = shape.numbers[variable].find(text);
+      if (it == shape.numbers[variable].end()) {
+        if (stated.size() >= kTextsPerVariable) ++misses;
+        return -1;
+      }
+      number = it->second;
     }
     misses = 0;
-    return recent = it->second;
+    Promote(recent, number);
+    return number;
+  }
+  // Puts a number first among the latest ones, those before it moved one place down.
+  static void Promote(std::array<int, kRecentTexts>& recent, int number) {
+    auto at = std::find(recent.begin(), recent.end(), number);
+    if (at == recent.end()) --at;
+    std::move_backward(recent.begin(), at, at + 1);
+    recent[0] = number;
   }
 
   std::deque<Shape> shapes;
@@ -779,7 +806,7 @@ private:
     const auto recent =
         std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.section == section; });
     if (recent != recent_.end() && recent->shape != nullptr &&
-        std::equal(names_.begin(), names_.end(), recent->names.begin(), recent->names.end())) {
+        std::equal(names_.begin(), names_.end(), recent->names.begin(), recent->names.end(), Same)) {
       return recent->shape;
     }
     SectionKey(book_.key, section, names_);
