@@ -742,16 +742,14 @@ public:
   void Section(const SectionRecord& s) override {
     names_.clear();
     values_.clear();
-    changed_.clear();
     bool changedIsFresh = true;
     s.ChangedVars([&](std::string_view name, std::string_view value, bool changed, bool fresh) {
-      if (changed) changed_.push_back(name);
       changedIsFresh = changedIsFresh && changed == fresh;
       if (!fresh) return;
       names_.push_back(name);
       values_.push_back(value);
     });
-    CompactBook::Shape* shape = RecentShape(s.section);
+    CompactBook::Shape* shape = RecentShape(s.section, s.lasting);
     const bool array = shape != nullptr && changedIsFresh;
     Separate();
     if (array) {
@@ -775,7 +773,7 @@ public:
       }
       json_.Char(']');
     } else {
-      if (shape == nullptr) shape = Remember(s.section, book_.Make(book_.key));
+      if (shape == nullptr) shape = Remember(s.section, s.lasting, book_.Make(book_.key));
       json_.Member("{\"type\":\"section\",\"section\":", s.section);
       json_.Member(",\"line\":", s.line);
       for (std::size_t i = 0; i < names_.size(); ++i) {
@@ -785,7 +783,11 @@ public:
         if (shape != nullptr) book_.Learn(*shape, i, values_[i]);
       }
       if (!names_.empty()) json_.Char('}');
-      if (!changedIsFresh) {
+      if (!changedIsFresh) {  // seldom: the names changed are read again
+        changed_.clear();
+        s.ChangedVars([&](std::string_view name, std::string_view, bool changed, bool) {
+          if (changed) changed_.push_back(name);
+        });
         json_.Raw(",\"changed\":");
         json_.Strings(changed_);
       }
@@ -801,21 +803,30 @@ public:
 private:
   // The shape of a section of this number stating the variables in names_, when it has one: the one the previous
   // section of the number had, if it stated the same names, or else the one its key finds (the key left in
-  // book_.key).
-  CompactBook::Shape* RecentShape(int section) {
+  // book_.key). A name of a lasting record seen at the same place as the previous section's is that name.
+  CompactBook::Shape* RecentShape(int section, bool lasting) {
     const auto recent =
         std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.section == section; });
-    if (recent != recent_.end() && recent->shape != nullptr &&
-        std::equal(names_.begin(), names_.end(), recent->names.begin(), recent->names.end(), Same)) {
-      return recent->shape;
+    if (recent != recent_.end() && recent->shape != nullptr && names_.size() == recent->names.size()) {
+      std::size_t i = 0;
+      for (; i < names_.size(); ++i) {
+        const std::string_view name = names_[i];
+        std::string_view& seen = recent->seen[i];
+        if (lasting && name.data() == seen.data() && name.size() == seen.size()) continue;
+        if (!Same(name, recent->names[i])) break;
+        seen = lasting ? name : std::string_view();
+      }
+      if (i == names_.size()) return recent->shape;
     }
     SectionKey(book_.key, section, names_);
-    return Remember(section, book_.Find(book_.key));
+    return Remember(section, lasting, book_.Find(book_.key));
   }
-  CompactBook::Shape* Remember(int section, CompactBook::Shape* shape) {
+  CompactBook::Shape* Remember(int section, bool lasting, CompactBook::Shape* shape) {
     auto recent = std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.section == section; });
-    if (recent == recent_.end()) recent = recent_.insert(recent_.end(), Recent{section, {}, nullptr});
+    if (recent == recent_.end()) recent = recent_.insert(recent_.end(), Recent{section, {}, {}, nullptr});
     recent->names.assign(names_.begin(), names_.end());
+    recent->seen.assign(names_.size(), std::string_view());
+    if (lasting) recent->seen.assign(names_.begin(), names_.end());
     recent->shape = shape;
     return shape;
   }
@@ -963,6 +974,7 @@ private:
   struct Recent {
     int section;
     std::vector<std::string> names;
+    std::vector<std::string_view> seen;  // where a lasting record holds them (none for another record)
     CompactBook::Shape* shape;
   };
   std::vector<Recent> recent_;
