@@ -296,19 +296,21 @@ public:
     *end_++ = c;
   }
 
+  // A text copied as it is read; one that needs escaping, or is not UTF-8, is written by the JSON library instead.
   void String(std::string_view s) {
+    Room(s.size() + 2);
+    char* out = end_;
+    *out++ = '"';
     unsigned char bytes = 0;  // every byte or'ed: ASCII while below 0x80
     for (const char ch : s) {
       const auto c = static_cast<unsigned char>(ch);
-      if (c < 0x20 || c == '"' || c == '\\') return Raw(Dump(Json(std::string(s))));
+      if (kEscaped[c]) return Raw(Dump(Json(std::string(s))));
       bytes |= c;
+      *out++ = ch;
     }
     if (bytes >= 0x80 && !WellFormedUtf8(s)) return Raw(Dump(Json(std::string(s))));
-    Room(s.size() + 2);
-    *end_++ = '"';
-    if (!s.empty()) std::memcpy(end_, s.data(), s.size());
-    end_ += s.size();
-    *end_++ = '"';
+    *out++ = '"';
+    end_ = out;
   }
   void Integer(std::int64_t n) {
     Room(kDigits);
@@ -390,6 +392,13 @@ public:
 
 private:
   static constexpr std::size_t kInitial = 256;
+  // The bytes a JSON text escapes: control characters, quotes and backslashes.
+  static constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < 0x20; ++c) escaped[c] = true;
+    escaped['"'] = escaped['\\'] = true;
+    return escaped;
+  }();
   static constexpr std::size_t kDigits = 20;  // a 64-bit integer's, its sign included
 
   // Room for n more bytes.
