@@ -629,11 +629,10 @@ struct CompactBook {
     shape.texts[variable].emplace_back(text);
     ++texts;
   }
-  // The number of a text stated before for the variable, or -1. A variable whose numbers ran out and whose texts
-  // have since been new ones again and again (amounts, keys) is no longer looked up but for its last number: a
-  // text stated in full reads the same.
-  // A line that shares its section with others states its texts among theirs: the latest numbers are compared
-  // before the text is looked up.
+  // The number of a text stated before for the variable, or -1. The latest numbers are compared before the text is
+  // looked up: a line that shares its section with others states its texts among theirs. A variable whose numbers
+  // ran out and whose texts have since been new ones again and again (amounts, keys) is no longer looked up but for
+  // its last number: a text stated in full reads the same.
   static int Number(Shape& shape, std::size_t variable, std::string_view text) {
     if (variable >= shape.numbers.size()) return -1;
     auto& recent = shape.recent[variable];
@@ -834,8 +833,11 @@ private:
     auto recent = std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.section == section; });
     if (recent == recent_.end()) recent = recent_.insert(recent_.end(), Recent{section, {}, {}, nullptr});
     recent->names.assign(names_.begin(), names_.end());
-    recent->seen.assign(names_.size(), std::string_view());
-    if (lasting) recent->seen.assign(names_.begin(), names_.end());
+    if (lasting) {
+      recent->seen.assign(names_.begin(), names_.end());
+    } else {
+      recent->seen.assign(names_.size(), std::string_view());
+    }
     recent->shape = shape;
     return shape;
   }
