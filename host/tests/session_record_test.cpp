@@ -212,6 +212,41 @@ TEST(CompactRecordForms, ArraysAndObjectsReplayToTheFullForm) {
   }
 }
 
+// Texts that need escaping, that are not UTF-8 (written with U+FFFD) or that outgrow the writer's buffer read back
+// from either form as the JSON library writes them, in a section and in another event.
+TEST(CompactRecordForms, TextsReadBackAsTheJsonLibraryWritesThem) {
+  const std::string texts[] = {"Água",
+                               "aspas \" e \\ barra",
+                               "linha\nnova\t",
+                               "caf\xE9",
+                               std::string(300, 'y'),
+                               std::string(100000, 'x'),
+                               std::string(1000, 'z') + "\"",
+                               ""};
+  for (const auto form : {host::JsonForm::Compact, host::JsonForm::Full}) {
+    std::ostringstream out;
+    auto sink = host::MakeJsonStreamSink(out, form);
+    sink->Begin({{"deliverable", "Demo"}});
+    host::RunContext context(*sink);
+    for (const auto& text : texts) {
+      ScriptedSection section;
+      section.section = 10;
+      section.vars = {{"RTexto", text}};
+      context.Emit(section);
+      host::RecordEvent message(events::kMessage);
+      context.Emit(message.Add(fields::kText, text));
+    }
+    sink->End(Json::object());
+    const Json events = host::ReplayRecord(Json::parse(out.str()))[fields::kEvents];
+    ASSERT_EQ(events.size(), 2 * std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      const Json expected = Json::parse(Json(texts[i]).dump(-1, ' ', false, Json::error_handler_t::replace));
+      EXPECT_EQ(events[2 * i][fields::kVars]["RTexto"], expected) << i;
+      EXPECT_EQ(events[2 * i + 1][fields::kText], expected) << i;
+    }
+  }
+}
+
 // The header says which form the record is in; a record without it is the full form already.
 TEST(CompactRecordHeader, SaysItsFormatAndAFullRecordReplaysAsItIs) {
   for (const auto form : {host::JsonForm::Compact, host::JsonForm::Full}) {

@@ -486,17 +486,9 @@ public:
   void ImpressaoCabecalho(TObject* sender = nullptr);
 
 private:
-  // What the heading was made with; the record of the heading carries it.
-  struct Opcoes {
-    std::array<bool, 6> flags;
-    std::array<std::uint8_t, 2> bands;
-    int band;
-    std::array<int, 2> integers;
-    std::string text;
-  };
   TnrwReport& report_;
   std::string estab_;
-  Opcoes options_;
+  std::string options_;  // what the heading was made with, as the record of each heading states it (JSON)
   int empresa_ = 0;
   std::string nome_;
   std::string inscricao_;

@@ -85,9 +85,13 @@ private:
 // ("seq" is added when it is recorded). A record may also carry a whole JSON event built elsewhere.
 class HOST_API RecordEvent {
 public:
+  // A value held as its JSON text (compact, as the record writes it), written as it stands.
+  struct Literal {
+    std::string_view json;
+  };
   // A list of bound values (a statement's) is written as the JSON array of its values, dates as ISO texts.
   using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string_view, const Json*,
-                             std::span<const rtl::Variant>>;
+                             std::span<const rtl::Variant>, Literal>;
   struct Field {
     const char* name;
     Value value;
@@ -109,6 +113,8 @@ public:
       return Put(name, Value(&value));
     } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
       return Put(name, Value(nullptr));
+    } else if constexpr (std::is_same_v<T, Literal>) {
+      return Put(name, Value(value));
     } else if constexpr (std::is_convertible_v<T, std::span<const rtl::Variant>>) {
       return Put(name, Value(std::span<const rtl::Variant>(value)));
     } else {
@@ -156,7 +162,8 @@ public:
   std::optional<int> mainRecNo;  // the main dataset's row, when it is open
   std::uint64_t seq = 0;
   // True when a variable's text, once Var finds it, stays at that address with its current value for the rest of
-  // the run (the engine's store); a sink may then keep the address instead of looking the name up again.
+  // the run (the engine's store), and a variable's name, once visited, stays at its address too; a sink may then
+  // keep the address instead of looking the name up again, or tell a name by where it is.
   bool lasting = false;
 
   // A variable the run wrote, by name (without regard to case); null when it wrote none.

@@ -12,7 +12,12 @@ TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport& report, bool f1, bool f2,
                                            std::string estab, std::string text, bool f6)
     : report_(report),
       estab_(std::move(estab)),
-      options_{{f1, f2, f3, f4, f5, f6}, bands, band, {i2, i3}, std::move(text)} {}
+      options_(Json{{fields::kFlags, std::array<bool, 6>{f1, f2, f3, f4, f5, f6}},
+                    {fields::kBands, bands},
+                    {fields::kBand, band},
+                    {fields::kIntegers, std::array<int, 2>{i2, i3}},
+                    {fields::kText, std::move(text)}}
+                   .dump(-1, ' ', false, Json::error_handler_t::replace)) {}
 
 TnCabecalhoRelatorio::~TnCabecalhoRelatorio() = default;
 
@@ -43,15 +48,7 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho(TObject* /*sender*/) {
   event.Add(fields::kCompany, empresa_).Add(fields::kName, nome_).Add(fields::kInscription, inscricao_);
   event.Add(fields::kEstab, estab_);
   // The options the heading was made with, for a record that keeps more than what prints.
-  Json options;
-  if (HostAccess::Context(report_).Recording()) {
-    options = {{fields::kFlags, options_.flags},
-               {fields::kBands, options_.bands},
-               {fields::kBand, options_.band},
-               {fields::kIntegers, options_.integers},
-               {fields::kText, options_.text}};
-    event.Add(fields::kOptions, options);
-  }
+  if (HostAccess::Context(report_).Recording()) event.Add(fields::kOptions, RecordEvent::Literal{options_});
   HostAccess::PrintHostBlock(report_, event.Add(fields::kText, text), lines);
 }
 

@@ -1,9 +1,12 @@
 // The sinks of a run's record: in memory for the tests, the JSON form streamed as the run goes, the paged text form,
 // and the engine's light records turned into JSON where a reader wants objects.
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -69,6 +72,8 @@ Json ValueToJson(const RecordEvent::Value& value) {
           Json out = Json::array();
           for (const auto& item : v) out.push_back(VariantToJson(item));
           return out;
+        } else if constexpr (std::is_same_v<T, RecordEvent::Literal>) {
+          return Json::parse(v.json);
         } else {
           return v;
         }
@@ -266,50 +271,61 @@ private:
   std::string buffer_;
 };
 
-// Appends JSON to a text as the serializer of the JSON library would write the same values (no blanks, texts
-// unescaped but for quotes, backslashes and control characters).
+// JSON written as the serializer of the JSON library would write the same values (no blanks, texts unescaped but
+// for quotes, backslashes and control characters), into a buffer of its own that grows as it must: each piece is
+// copied straight into place.
 class JsonText {
 public:
-  explicit JsonText(std::string& out) : out_(out) {}
+  JsonText()
+      : data_(std::make_unique_for_overwrite<char[]>(kInitial)), end_(data_.get()), limit_(data_.get() + kInitial) {}
+  JsonText(const JsonText&) = delete;
+  JsonText& operator=(const JsonText&) = delete;
 
-  std::string& Text() noexcept { return out_; }
-  void Raw(std::string_view text) { out_.append(text); }
-  void Char(char c) { out_.push_back(c); }
+  std::string_view View() const noexcept { return {data_.get(), Size()}; }
+  std::size_t Size() const noexcept { return static_cast<std::size_t>(end_ - data_.get()); }
+  bool Empty() const noexcept { return end_ == data_.get(); }
+  void Clear() noexcept { end_ = data_.get(); }
 
+  void Raw(std::string_view text) {
+    Room(text.size());
+    if (!text.empty()) std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+  }
+  void Char(char c) {
+    Room(1);
+    *end_++ = c;
+  }
+
+  // A text copied as it is read; one that needs escaping, or is not UTF-8, is written by the JSON library instead.
   void String(std::string_view s) {
-    bool plain = true;
-    bool ascii = true;
+    Room(s.size() + 2);
+    char* out = end_;
+    *out++ = '"';
+    unsigned char bytes = 0;  // every byte or'ed: ASCII while below 0x80
     for (const char ch : s) {
       const auto c = static_cast<unsigned char>(ch);
-      if (c < 0x20 || c == '"' || c == '\\') {
-        plain = false;
-        break;
-      }
-      ascii = ascii && c < 0x80;
+      if (kEscaped[c]) return Raw(Dump(Json(std::string(s))));
+      bytes |= c;
+      *out++ = ch;
     }
-    if (plain && (ascii || WellFormedUtf8(s))) {
-      Text().push_back('"');
-      Text().append(s);
-      Text().push_back('"');
-    } else {
-      Text().append(Dump(Json(std::string(s))));
-    }
+    if (bytes >= 0x80 && !WellFormedUtf8(s)) return Raw(Dump(Json(std::string(s))));
+    *out++ = '"';
+    end_ = out;
   }
   void Integer(std::int64_t n) {
-    char digits[24];
-    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), n);
-    Text().append(digits, static_cast<std::size_t>(end - digits));
+    Room(kDigits);
+    end_ = std::to_chars(end_, end_ + kDigits, n).ptr;
   }
   void Variant(const rtl::Variant& v) {
     switch (v.kind()) {
       case rtl::Variant::Kind::Null:
-        Text().append("null");
+        Raw("null");
         break;
       case rtl::Variant::Kind::Integer:
         Integer(std::get<std::int64_t>(v.raw()));
         break;
       case rtl::Variant::Kind::Float:
-        Text().append(Dump(Json(std::get<double>(v.raw()))));
+        Raw(Dump(Json(std::get<double>(v.raw()))));
         break;
       case rtl::Variant::Kind::Text:
         String(std::get<std::string>(v.raw()));
@@ -318,7 +334,7 @@ public:
         String(rtl::DateToIso(std::get<rtl::TDateTime>(v.raw())));
         break;
       case rtl::Variant::Kind::Bool:
-        Text().append(std::get<bool>(v.raw()) ? "true" : "false");
+        Raw(std::get<bool>(v.raw()) ? "true" : "false");
         break;
       case rtl::Variant::Kind::Array:
         Variants(v.AsArray());
@@ -333,19 +349,21 @@ public:
         [this](const auto& v) {
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, std::nullptr_t>) {
-            Text().append("null");
+            Raw("null");
           } else if constexpr (std::is_same_v<T, bool>) {
-            Text().append(v ? "true" : "false");
+            Raw(v ? "true" : "false");
           } else if constexpr (std::is_same_v<T, std::int64_t>) {
             Integer(v);
           } else if constexpr (std::is_same_v<T, double>) {
-            Text().append(Dump(Json(v)));
+            Raw(Dump(Json(v)));
           } else if constexpr (std::is_same_v<T, std::string_view>) {
             String(v);
           } else if constexpr (std::is_same_v<T, std::span<const rtl::Variant>>) {
             Variants(v);
+          } else if constexpr (std::is_same_v<T, RecordEvent::Literal>) {
+            Raw(v.json);
           } else {
-            Text().append(Dump(*v));
+            Raw(Dump(*v));
           }
         },
         value);
@@ -373,8 +391,39 @@ public:
   }
 
 private:
-  std::string& out_;
+  static constexpr std::size_t kInitial = 256;
+  // The bytes a JSON text escapes: control characters, quotes and backslashes.
+  static constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < 0x20; ++c) escaped[c] = true;
+    escaped['"'] = escaped['\\'] = true;
+    return escaped;
+  }();
+  static constexpr std::size_t kDigits = 20;  // a 64-bit integer's, its sign included
+
+  // Room for n more bytes.
+  void Room(std::size_t n) {
+    if (static_cast<std::size_t>(limit_ - end_) < n) Grow(n);
+  }
+  void Grow(std::size_t n) {
+    const std::size_t size = Size();
+    const std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - data_.get()), size + n);
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(grown.get(), data_.get(), size);
+    data_ = std::move(grown);
+    end_ = data_.get() + size;
+    limit_ = data_.get() + capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  char* end_;
+  char* limit_;
 };
+
+// Whether two texts are the same, their sizes compared first.
+inline bool Same(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
 
 struct TextHash {
   using is_transparent = void;
@@ -400,7 +449,7 @@ public:
     json_.Raw(Dump(fields::kEvents));
     json_.Raw(": [");
     firstEvent_ = true;
-    buffer_.Spill();
+    Written();
   }
 
   void End(const Json& trailer) override {
@@ -412,14 +461,14 @@ public:
       json_.Raw(Dump(value, 2));
     }
     json_.Raw("\n}\n");
-    buffer_.Flush();
+    Flush();
     out_.flush();
   }
 
 protected:
   // `format`: the format the header states (none when 0); `indent`: what precedes each event after its line break.
-  JsonStreamSink(std::ostream& out, int format, const char* indent)
-      : out_(out), buffer_(out), json_(buffer_.Text()), format_(format), indent_(indent) {}
+  JsonStreamSink(std::ostream& out, int format, const char* indent) : out_(out), format_(format), indent_(indent) {}
+  ~JsonStreamSink() override { Flush(); }
 
   // Opens an event: on a line of its own.
   void Separate() {
@@ -427,14 +476,23 @@ protected:
     json_.Raw(indent_);
     firstEvent_ = false;
   }
-  // Closes an event.
-  void Written() { buffer_.Spill(); }
+  // Closes an event: the text goes to the stream in large pieces.
+  void Written() {
+    if (json_.Size() >= kFlushAt) Flush();
+  }
 
   std::ostream& out_;
-  OutBuffer buffer_;
   JsonText json_;
 
 private:
+  static constexpr std::size_t kFlushAt = 1 << 16;
+
+  void Flush() {
+    if (json_.Empty()) return;
+    out_.write(json_.View().data(), static_cast<std::streamsize>(json_.Size()));
+    json_.Clear();
+  }
+
   const int format_;
   const std::string_view indent_;
   bool firstEvent_ = true;
@@ -527,13 +585,15 @@ struct CompactBook {
   static constexpr std::size_t kTextsPerVariable = 256;  // and for each variable of a shape
   static constexpr std::size_t kSqlLimit = 4096;
   static constexpr int kMissesToGiveUp = 64;
+  static constexpr std::size_t kRecentTexts = 8;  // per variable, the numbers compared before a lookup
 
   struct Shape {
     int index = 0;
     std::vector<std::string> last;  // an event's values as the previous event of the shape had them (JSON texts)
     std::vector<std::vector<std::string>> texts;  // a section's: per variable, the texts stated, by number
     std::vector<std::unordered_map<std::string, int, TextHash, std::equal_to<>>> numbers;
-    std::vector<int> recent;  // per variable, the number last stated or found (-1: none)
+    // Per variable, the numbers last stated or found, the latest first (-1: none).
+    std::vector<std::array<int, kRecentTexts>> recent;
     std::vector<int> misses;  // per variable, the texts looked for in vain since its numbers ran out
   };
 
@@ -555,34 +615,53 @@ struct CompactBook {
     if (shape.texts.size() <= variable) {
       shape.texts.resize(variable + 1);
       shape.numbers.resize(variable + 1);
-      shape.recent.resize(variable + 1, -1);
+      shape.recent.resize(variable + 1);
+      shape.recent.back().fill(-1);
       shape.misses.resize(variable + 1, 0);
     }
     if (texts >= kTextLimit || shape.texts[variable].size() >= kTextsPerVariable ||
         (!unknown && shape.numbers[variable].contains(text))) {
       return;
     }
-    shape.recent[variable] = static_cast<int>(shape.texts[variable].size());
-    shape.numbers[variable].emplace(std::string(text), shape.recent[variable]);
+    const int number = static_cast<int>(shape.texts[variable].size());
+    Promote(shape.recent[variable], number);
+    shape.numbers[variable].emplace(std::string(text), number);
     shape.texts[variable].emplace_back(text);
     ++texts;
   }
-  // The number of a text stated before for the variable, or -1. A variable whose numbers ran out and whose texts
-  // have since been new ones again and again (amounts, keys) is no longer looked up but for its last number: a
-  // text stated in full reads the same.
+  // The number of a text stated before for the variable, or -1. The latest numbers are compared before the text is
+  // looked up: a line that shares its section with others states its texts among theirs. A variable whose numbers
+  // ran out and whose texts have since been new ones again and again (amounts, keys) is no longer looked up but for
+  // its last number: a text stated in full reads the same.
   static int Number(Shape& shape, std::size_t variable, std::string_view text) {
     if (variable >= shape.numbers.size()) return -1;
-    int& recent = shape.recent[variable];
-    if (recent >= 0 && shape.texts[variable][static_cast<std::size_t>(recent)] == text) return recent;
+    auto& recent = shape.recent[variable];
+    const auto& stated = shape.texts[variable];
+    if (recent[0] >= 0 && Same(stated[static_cast<std::size_t>(recent[0])], text)) return recent[0];
     int& misses = shape.misses[variable];
     if (misses >= kMissesToGiveUp) return -1;
-    const auto it = shape.numbers[variable].find(text);
-    if (it == shape.numbers[variable].end()) {
-      if (shape.texts[variable].size() >= kTextsPerVariable) ++misses;
-      return -1;
+    int number = -1;
+    for (std::size_t i = 1; i < kRecentTexts && recent[i] >= 0 && number < 0; ++i) {
+      if (Same(stated[static_cast<std::size_t>(recent[i])], text)) number = recent[i];
+    }
+    if (number < 0) {
+      const auto it = shape.numbers[variable].find(text);
+      if (it == shape.numbers[variable].end()) {
+        if (stated.size() >= kTextsPerVariable) ++misses;
+        return -1;
+      }
+      number = it->second;
     }
     misses = 0;
-    return recent = it->second;
+    Promote(recent, number);
+    return number;
+  }
+  // Puts a number first among the latest ones, those before it moved one place down.
+  static void Promote(std::array<int, kRecentTexts>& recent, int number) {
+    auto at = std::find(recent.begin(), recent.end(), number);
+    if (at == recent.end()) --at;
+    std::move_backward(recent.begin(), at, at + 1);
+    recent[0] = number;
   }
 
   std::deque<Shape> shapes;
@@ -653,20 +732,17 @@ public:
     std::size_t i = 0;
     for (const auto& field : event.Fields()) {
       auto& [name, text] = pieces_[i++];
-      text.clear();
-      JsonText value(text);
+      value_.Clear();
       name = field.name;
-      if (name == fields::kSql) {
-        if (const auto* sql = std::get_if<std::string_view>(&field.value)) {
-          if (const auto stated = statedSql_.find(*sql); stated != statedSql_.end()) {
-            name = fields::kSqlOf;
-            value.Integer(static_cast<std::int64_t>(stated->second));
-            continue;
-          }
-          if (statedSql_.size() < CompactBook::kSqlLimit) statedSql_.emplace(std::string(*sql), event.Seq());
-        }
+      const auto* sql = name == fields::kSql ? std::get_if<std::string_view>(&field.value) : nullptr;
+      if (const auto stated = sql ? statedSql_.find(*sql) : statedSql_.end(); stated != statedSql_.end()) {
+        name = fields::kSqlOf;
+        value_.Integer(static_cast<std::int64_t>(stated->second));
+      } else {
+        if (sql && statedSql_.size() < CompactBook::kSqlLimit) statedSql_.emplace(std::string(*sql), event.Seq());
+        value_.Value(field.value);
       }
-      value.Value(field.value);
+      text.assign(value_.View());
     }
     Write(event.Type(), event.Seq());
   }
@@ -674,16 +750,14 @@ public:
   void Section(const SectionRecord& s) override {
     names_.clear();
     values_.clear();
-    changed_.clear();
     bool changedIsFresh = true;
     s.ChangedVars([&](std::string_view name, std::string_view value, bool changed, bool fresh) {
-      if (changed) changed_.push_back(name);
       changedIsFresh = changedIsFresh && changed == fresh;
       if (!fresh) return;
       names_.push_back(name);
       values_.push_back(value);
     });
-    CompactBook::Shape* shape = RecentShape(s.section);
+    CompactBook::Shape* shape = RecentShape(s.section, s.lasting);
     const bool array = shape != nullptr && changedIsFresh;
     Separate();
     if (array) {
@@ -698,17 +772,16 @@ public:
           book_.Learn(*shape, i, values_[i], true);
         }
       }
-      extras_.clear();
-      JsonText extras(extras_);
-      Extras(s, extras, false);
-      if (!extras_.empty()) {
+      extras_.Clear();
+      Extras(s, extras_, false);
+      if (!extras_.Empty()) {
         json_.Raw(",{");
-        json_.Raw(std::string_view(extras_).substr(1));
+        json_.Raw(extras_.View().substr(1));
         json_.Char('}');
       }
       json_.Char(']');
     } else {
-      if (shape == nullptr) shape = Remember(s.section, book_.Make(book_.key));
+      if (shape == nullptr) shape = Remember(s.section, s.lasting, book_.Make(book_.key));
       json_.Member("{\"type\":\"section\",\"section\":", s.section);
       json_.Member(",\"line\":", s.line);
       for (std::size_t i = 0; i < names_.size(); ++i) {
@@ -718,7 +791,11 @@ public:
         if (shape != nullptr) book_.Learn(*shape, i, values_[i]);
       }
       if (!names_.empty()) json_.Char('}');
-      if (!changedIsFresh) {
+      if (!changedIsFresh) {  // seldom: the names changed are read again
+        changed_.clear();
+        s.ChangedVars([&](std::string_view name, std::string_view, bool changed, bool) {
+          if (changed) changed_.push_back(name);
+        });
         json_.Raw(",\"changed\":");
         json_.Strings(changed_);
       }
@@ -734,21 +811,33 @@ public:
 private:
   // The shape of a section of this number stating the variables in names_, when it has one: the one the previous
   // section of the number had, if it stated the same names, or else the one its key finds (the key left in
-  // book_.key).
-  CompactBook::Shape* RecentShape(int section) {
+  // book_.key). A name of a lasting record seen at the same place as the previous section's is that name.
+  CompactBook::Shape* RecentShape(int section, bool lasting) {
     const auto recent =
         std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.section == section; });
-    if (recent != recent_.end() && recent->shape != nullptr &&
-        std::equal(names_.begin(), names_.end(), recent->names.begin(), recent->names.end())) {
-      return recent->shape;
+    if (recent != recent_.end() && recent->shape != nullptr && names_.size() == recent->names.size()) {
+      std::size_t i = 0;
+      for (; i < names_.size(); ++i) {
+        const std::string_view name = names_[i];
+        std::string_view& seen = recent->seen[i];
+        if (lasting && name.data() == seen.data() && name.size() == seen.size()) continue;
+        if (!Same(name, recent->names[i])) break;
+        seen = lasting ? name : std::string_view();
+      }
+      if (i == names_.size()) return recent->shape;
     }
     SectionKey(book_.key, section, names_);
-    return Remember(section, book_.Find(book_.key));
+    return Remember(section, lasting, book_.Find(book_.key));
   }
-  CompactBook::Shape* Remember(int section, CompactBook::Shape* shape) {
+  CompactBook::Shape* Remember(int section, bool lasting, CompactBook::Shape* shape) {
     auto recent = std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.section == section; });
-    if (recent == recent_.end()) recent = recent_.insert(recent_.end(), Recent{section, {}, nullptr});
+    if (recent == recent_.end()) recent = recent_.insert(recent_.end(), Recent{section, {}, {}, nullptr});
     recent->names.assign(names_.begin(), names_.end());
+    if (lasting) {
+      recent->seen.assign(names_.begin(), names_.end());
+    } else {
+      recent->seen.assign(names_.size(), std::string_view());
+    }
     recent->shape = shape;
     return shape;
   }
@@ -890,11 +979,13 @@ private:
   std::vector<std::string_view> names_;  // a section's fresh variables
   std::vector<std::string_view> values_;
   std::vector<std::string_view> changed_;
-  std::string extras_;
+  JsonText extras_;  // what an array section states besides its variables
+  JsonText value_;   // an event's field
   // Per section number, the shape of the previous section of that number and the names it stated.
   struct Recent {
     int section;
     std::vector<std::string> names;
+    std::vector<std::string_view> seen;  // where a lasting record holds them (none for another record)
     CompactBook::Shape* shape;
   };
   std::vector<Recent> recent_;
