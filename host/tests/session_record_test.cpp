@@ -247,6 +247,53 @@ TEST(CompactRecordForms, TextsReadBackAsTheJsonLibraryWritesThem) {
   }
 }
 
+// A layout's vouchers that make a table (texts under the same names) are stated as one, a value repeated from the
+// voucher above left out; any other list as it is. Both replay to the full form.
+TEST(CompactRecordForms, VoucherTablesReplayToTheFullForm) {
+  host::MemorySink memory;
+  std::ostringstream out;
+  auto compact = host::MakeJsonStreamSink(out);
+  auto tee = host::MakeTeeSink({&memory, compact.get()});
+  tee->Begin({{"deliverable", "Demo"}});
+  host::RunContext context(*tee);
+  auto layout = [&](Json vouchers) {
+    context.Emit(Json{{fields::kType, events::kLayout},
+                      {fields::kName, "Guia"},
+                      {fields::kParams, {{"pModelo", "1"}}},
+                      {fields::kCaptions, Json::object()},
+                      {fields::kVouchers, std::move(vouchers)}});
+  };
+  const Json table = Json::array({
+      {{"NOME", "Ana"}, {"VENC", "20/02/2024"}, {"VALOR", "1,00"}, {"OBS", "Pagar no banco"}},
+      {{"NOME", "Ana"}, {"VENC", "20/03/2024"}, {"VALOR", "1,00"}, {"OBS", "Pagar no banco"}},
+      {{"NOME", "Bia"}, {"VENC", "20/03/2024"}, {"VALOR", "2,00"}, {"OBS", ""}},
+      {{"NOME", "Bia"}, {"VENC", "20/03/2024"}, {"VALOR", "2,00"}, {"OBS", ""}},
+  });
+  layout(table);
+  layout(Json::array({{{"NOME", "Ana"}, {"VALOR", "1,00"}}, {{"VALOR", "1,00"}, {"NOME", "Ana"}}}));
+  layout(Json::array({{{"NOME", "Ana"}, {"VALOR", 1}}, {{"NOME", "Ana"}, {"VALOR", 1}}}));
+  layout(Json::array({{{"NOME", "Ana"}}, {{"NOME", "Ana"}, {"VALOR", "1,00"}}}));
+  layout(Json::array());
+  layout(table);
+  tee->End(Json::object());
+
+  const Json record = Json::parse(out.str());
+  const auto& first = record[fields::kEvents].at(0);
+  ASSERT_TRUE(first.is_object()) << out.str();
+  EXPECT_EQ(
+      first[fields::kVouchers],
+      Json::parse(R"({"fields":["NOME","VENC","VALOR","OBS"],"rows":[["Ana","20/02/2024","1,00","Pagar no banco"],)"
+                  R"([null,"20/03/2024"],["Bia",null,"2,00",""],[]]})"));
+  const Json full = memory.Record();
+  const Json replayedRecord = host::ReplayRecord(record);
+  const auto& events = full[fields::kEvents];
+  const auto& replayed = replayedRecord[fields::kEvents];
+  ASSERT_EQ(replayed.size(), events.size()) << out.str();
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(Unordered(replayed[i]), Unordered(events[i])) << "event " << i << "\n" << out.str();
+  }
+}
+
 // The header says which form the record is in; a record without it is the full form already.
 TEST(CompactRecordHeader, SaysItsFormatAndAFullRecordReplaysAsItIs) {
   for (const auto form : {host::JsonForm::Compact, host::JsonForm::Full}) {

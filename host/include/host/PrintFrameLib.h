@@ -546,7 +546,7 @@ private:
 // The version of the interface between the host and its plug-ins: the classes and calls of these headers. It goes
 // up with every change that a plug-in built before it would misread (a member, a virtual slot, a signature), and a
 // plug-in carries the version it was built with in its class record.
-inline constexpr std::uint32_t kInterfaceVersion = 2;
+inline constexpr std::uint32_t kInterfaceVersion = 3;
 
 // Class reference: what ClassDll hands to the host, with the virtual constructor.
 class HOST_API TnrwBaseDllClass {

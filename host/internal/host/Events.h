@@ -94,6 +94,8 @@ inline constexpr char kValue[] = "value";
 inline constexpr char kVars[] = "vars";
 inline constexpr char kVisible[] = "visible";
 inline constexpr char kVouchers[] = "vouchers";
+// The compact form's table of a layout's vouchers: the names of their fields, and each voucher's values (`rows`).
+inline constexpr char kFields[] = "fields";
 inline constexpr char kArgs[] = "args";
 // The options a company heading was made with.
 inline constexpr char kFlags[] = "flags";

@@ -693,6 +693,52 @@ bool EventKey(std::string& key, std::string_view type, const Pieces& pieces) {
   return keyed;
 }
 
+// A layout's vouchers as the compact form states them when they make a table (objects of texts under the same
+// names in the same order): {"fields": the names, "rows": each voucher's values}, where null stands for the value
+// the voucher above had and the repeated values at a row's end are left out. Other vouchers as they are.
+std::string VoucherTable(const Json& vouchers) {
+  if (!vouchers.is_array() || vouchers.empty() || !vouchers.front().is_object()) return Dump(vouchers);
+  Json names = Json::array();
+  for (const auto& [name, value] : vouchers.front().items()) names.push_back(name);
+  Json rows = Json::array();
+  const Json* above = nullptr;
+  for (const auto& voucher : vouchers) {
+    if (!voucher.is_object() || voucher.size() != names.size()) return Dump(vouchers);
+    Json row = Json::array();
+    std::size_t end = 0;  // past the last value that differs from the voucher above
+    std::size_t i = 0;
+    auto previous = above == nullptr ? Json::const_iterator() : above->cbegin();
+    for (const auto& [name, value] : voucher.items()) {
+      if (name != names[i].get_ref<const std::string&>() || !value.is_string()) return Dump(vouchers);
+      const bool repeated = above != nullptr && *previous++ == value;
+      row.push_back(repeated ? Json(nullptr) : value);
+      if (!repeated) end = i + 1;
+      ++i;
+    }
+    above = &voucher;
+    row.erase(row.begin() + static_cast<std::ptrdiff_t>(end), row.end());
+    rows.push_back(std::move(row));
+  }
+  return Dump(Json{{fields::kFields, std::move(names)}, {fields::kRows, std::move(rows)}});
+}
+
+// The vouchers a compact table states, as the full form lists them.
+Json VoucherObjects(const Json& table) {
+  const Json& names = table.at(fields::kFields);
+  Json vouchers = Json::array();
+  for (const auto& row : table.at(fields::kRows)) {
+    const Json* above = vouchers.empty() ? nullptr : &vouchers.back();
+    Json voucher = Json::object();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string& name = names.at(i).get_ref<const std::string&>();
+      const bool stated = i < row.size() && !row[i].is_null();
+      voucher[name] = stated || above == nullptr ? row.at(i) : above->at(name);
+    }
+    vouchers.push_back(std::move(voucher));
+  }
+  return vouchers;
+}
+
 // The properties of a label's state that differ from what was stated (all four the first time).
 template <class Write>
 void LabelDelta(const LabelState* before, const LabelState& now, Write&& write) {
@@ -719,7 +765,7 @@ public:
         seq = value.get<std::uint64_t>();
         continue;
       }
-      pieces_.push_back({key, Dump(value)});
+      pieces_.push_back({key, key == fields::kVouchers ? VoucherTable(value) : Dump(value)});
     }
     Write(event.value(fields::kType, ""), seq);
   }
@@ -1527,12 +1573,16 @@ Json ReplayRecord(const Json& record) {
       if (const auto sql = e.find(fields::kSql); sql != e.end() && sql->is_string()) {
         sqlBySeq.emplace(e.value(fields::kSeq, std::uint64_t{0}), sql->get<std::string>());
       }
-      if (!e.contains(fields::kSqlOf)) return replayed.push_back(e);
+      const auto table = e.find(fields::kVouchers);
+      const bool tabled = table != e.end() && table->is_object();
+      if (!e.contains(fields::kSqlOf) && !tabled) return replayed.push_back(e);
       Json restored = Json::object();
       for (const auto& [name, field] : e.items()) {
         if (name == fields::kSqlOf) {
           const auto stated = sqlBySeq.find(field.get<std::uint64_t>());
           restored[fields::kSql] = stated == sqlBySeq.end() ? std::string() : stated->second;
+        } else if (name == fields::kVouchers && tabled) {
+          restored[name] = VoucherObjects(field);
         } else {
           restored[name] = field;
         }
