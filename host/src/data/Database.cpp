@@ -127,17 +127,18 @@ void InferType(TFieldType& type, unsigned char& state, Column& column, int stora
   }
 }
 
-std::string_view ColumnText(sqlite3_stmt* stmt, int col) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  return {text == nullptr ? "" : text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))};
+std::string_view ValueText(sqlite3_value* value) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  return {text == nullptr ? "" : text, static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
 
-// A column value appended as the field type wants it: dates parsed from ISO text (an unparsable one raises at
-// once), an integer in a float column as a double, everything else as stored (a blob as its bytes).
-void ReadValue(Column& column, sqlite3_stmt* stmt, int col, TFieldType type, int storage) {
+// A cell appended as the field type wants it: dates parsed from ISO text (an unparsable one raises at once), an
+// integer in a float column as a double, everything else as stored (a blob as its bytes). `value` is the cell as
+// the statement's current row holds it, `storage` its type.
+void ReadValue(Column& column, sqlite3_stmt* stmt, int col, sqlite3_value* value, TFieldType type, int storage) {
   if (storage == SQLITE_NULL) return column.AppendNull();
   if (type == TFieldType::ftDate || type == TFieldType::ftDateTime) {
-    const std::string_view text = ColumnText(stmt, col);
+    const std::string_view text = ValueText(value);
     rtl::TDateTime date;
     if (storage != SQLITE_TEXT || !rtl::TryIsoToDate(text, date)) {
       throw EDatabaseError(fmt::format("Data inválida na coluna {}: '{}'.", sqlite3_column_name(stmt, col), text));
@@ -146,17 +147,17 @@ void ReadValue(Column& column, sqlite3_stmt* stmt, int col, TFieldType type, int
   }
   switch (storage) {
     case SQLITE_INTEGER:
-      if (type == TFieldType::ftFloat) return column.AppendFloat(static_cast<double>(sqlite3_column_int64(stmt, col)));
-      return column.AppendInteger(sqlite3_column_int64(stmt, col));
+      if (type == TFieldType::ftFloat) return column.AppendFloat(static_cast<double>(sqlite3_value_int64(value)));
+      return column.AppendInteger(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-      return column.AppendFloat(sqlite3_column_double(stmt, col));
+      return column.AppendFloat(sqlite3_value_double(value));
     case SQLITE_BLOB: {
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+      const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
       return column.AppendText(
-          std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+          std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))));
     }
     default:
-      return column.AppendText(ColumnText(stmt, col));
+      return column.AppendText(ValueText(value));
   }
 }
 
@@ -503,16 +504,19 @@ struct Database::Impl {
         const auto u = static_cast<std::size_t>(c);
         ColumnRead& read = reads[u];
         Column& column = rows.ColumnAt(u);
-        const int storage = sqlite3_column_type(stmt, c);
+        // The cell is read through its value: one call to the statement per cell, the rest on the value itself
+        // (the connection is used by one thread at a time, as an unprotected value requires).
+        sqlite3_value* value = sqlite3_column_value(stmt, c);
+        const int storage = sqlite3_value_type(value);
         if (read.byValue && read.inferred != 2) InferType(result.Fields[u].DataType, read.inferred, column, storage);
         if (read.wholeOnly && storage == SQLITE_FLOAT) {
-          const double value = sqlite3_column_double(stmt, c);
-          if (value != std::trunc(value)) {
+          const double real = sqlite3_value_double(value);
+          if (real != std::trunc(real)) {
             throw EDatabaseError(fmt::format("A coluna {} do conjunto de dados é inteira e recebeu {}: {}",
-                                             result.Fields[u].Name, value, entry.key));
+                                             result.Fields[u].Name, real, entry.key));
           }
         }
-        ReadValue(column, stmt, c, read.type, storage);
+        ReadValue(column, stmt, c, value, read.type, storage);
       }
       rows.RowAppended();
     }
