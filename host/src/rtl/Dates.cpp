@@ -438,17 +438,20 @@ void DateToStr(std::string& out, TDateTime d) {
     out = FormatDateTime("dd/mm/yyyy", d);
     return;
   }
-  const char text[10] = {static_cast<char>('0' + ymd.day / 10),
-                         static_cast<char>('0' + ymd.day % 10),
-                         '/',
-                         static_cast<char>('0' + ymd.month / 10),
-                         static_cast<char>('0' + ymd.month % 10),
-                         '/',
-                         static_cast<char>('0' + ymd.year / 1000),
-                         static_cast<char>('0' + ymd.year / 100 % 10),
-                         static_cast<char>('0' + ymd.year / 10 % 10),
-                         static_cast<char>('0' + ymd.year % 10)};
-  out.assign(text, sizeof text);
+  // Each character goes straight into its place: bytes just written one by one and then copied as a block would
+  // make the copy wait for them.
+  out.resize(10);
+  char* text = out.data();
+  text[0] = static_cast<char>('0' + ymd.day / 10);
+  text[1] = static_cast<char>('0' + ymd.day % 10);
+  text[2] = '/';
+  text[3] = static_cast<char>('0' + ymd.month / 10);
+  text[4] = static_cast<char>('0' + ymd.month % 10);
+  text[5] = '/';
+  text[6] = static_cast<char>('0' + ymd.year / 1000);
+  text[7] = static_cast<char>('0' + ymd.year / 100 % 10);
+  text[8] = static_cast<char>('0' + ymd.year / 10 % 10);
+  text[9] = static_cast<char>('0' + ymd.year % 10);
 }
 
 std::string DateToStr(TDateTime d) {
