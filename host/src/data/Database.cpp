@@ -227,6 +227,9 @@ struct Database::Impl {
     // Rows its last run returned: a statement run once per establishment or period returns about as many each
     // time, so the next result is sized for them at once instead of growing row by row.
     std::size_t lastRows = 0;
+    // The columns of a result it gave that its reader has given back: the next run fills them again, in the memory
+    // they hold, instead of allocating its own.
+    std::vector<Column> spare;
   };
 
   sqlite3* db = nullptr;
@@ -388,7 +391,7 @@ struct Database::Impl {
     if (sqlite3_bind_parameter_count(stmt.get()) != parameters) {
       throw EDatabaseError(fmt::format("A instrução usa parâmetros que não são marcadores nomeados: {}", key));
     }
-    cache.push_front(Cached{std::string(key), std::move(stmt), parameters});
+    cache.push_front(Cached{std::string(key), std::move(stmt), parameters, 0, {}});
     index.emplace(cache.front().key, cache.begin());
     if (cache.size() > kCacheCapacity) {
       index.erase(cache.back().key);
@@ -482,9 +485,10 @@ struct Database::Impl {
     };
     QueryResult result;
     std::vector<ColumnRead> reads(static_cast<std::size_t>(columns));
-    std::vector<Column> cells;
+    std::vector<Column> cells = std::move(entry.spare);
+    entry.spare.clear();
+    cells.resize(reads.size());
     result.Fields.reserve(reads.size());
-    cells.reserve(reads.size());
     for (int c = 0; c < columns; ++c) {
       ColumnRead& read = reads[static_cast<std::size_t>(c)];
       const TFieldType declared = TypeOfDeclaration(sqlite3_column_decltype(stmt, c));
@@ -492,7 +496,8 @@ struct Database::Impl {
       read.byValue = fixed == nullptr && read.type == TFieldType::ftUnknown;
       read.wholeOnly = fixed != nullptr && declared == TFieldType::ftUnknown && read.type == TFieldType::ftInteger;
       result.Fields.push_back(TFieldDef{sqlite3_column_name(stmt, c), read.type, 0});
-      Column& column = cells.emplace_back(uicore::dataset::StorageOf(read.type));
+      Column& column = cells[static_cast<std::size_t>(c)];
+      column.Restart(uicore::dataset::StorageOf(read.type));
       // A column typed by its values takes its storage form at its first value: it grows as it fills.
       if (!read.byValue) column.reserve(std::min(entry.lastRows, maxRows));
     }
@@ -762,7 +767,7 @@ void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) 
     auto& entry = impl_->PrepareMarked(sql);
     QueryResult result = impl_->Fetch(entry, list, {std::numeric_limits<std::size_t>::max(), &types});
     const std::size_t rows = result.Rows.size();
-    dataset.ReplaceRows(std::move(result.Rows));
+    entry.spare = std::move(dataset.ReplaceRows(std::move(result.Rows)).Columns());
     impl_->LogStatement(StatementKind::Refresh, sql, list, rows, nullptr);
   } catch (const rtl::Exception& e) {
     impl_->LogStatement(StatementKind::Refresh, sql, list, 0, nullptr, &e.Message());
