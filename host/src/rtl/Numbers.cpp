@@ -345,10 +345,10 @@ bool FormatMoney(double v, std::string& out) {
   const double fraction = x - static_cast<double>(whole);
   if (std::fabs(fraction - 0.5) <= 1e-3) return false;
   const std::int64_t cents = whole + (fraction > 0.5 ? 1 : 0);
-  // Below 10^9: the units fit 32 bits, and their digits are counted without dividing.
+  // At most 10^9: the units fit 32 bits, and their digits are counted without dividing.
   auto units = static_cast<std::uint32_t>(cents / 100);
   int digits = 1;
-  for (std::uint32_t bound = 10; digits < 9 && units >= bound; bound *= 10) ++digits;
+  for (std::uint64_t bound = 10; units >= bound; bound *= 10) ++digits;
   const bool negative = std::signbit(v) && cents != 0;
   // Written straight into its place from the right (the cents, the comma, then the units in groups of three): bytes
   // just written one by one and then copied as a block would make the copy wait for them.
