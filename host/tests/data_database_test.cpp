@@ -212,6 +212,42 @@ TEST_F(DataDatabase, StatementsStayPrepared) {
   EXPECT_EQ(db.Select("select A from T where A = :pA", 1).Rows.size(), 0u);
 }
 
+// A refresh fills the columns its statement's previous result gave back: what each run shows is its own rows only,
+// whether the run brings more rows, fewer, shorter texts or nulls where values were; a dataset opened by the same
+// statement meanwhile keeps its rows.
+TEST_F(DataDatabase, RefreshesShowTheirOwnRowsOnly) {
+  db.Exec(
+      "create table G (K integer, N varchar(20), V double, D date);"
+      "insert into G values (1, 'primeiro longo', 1.5, '2024-01-31'), (1, 'segundo', 2.5, '2024-02-29'),"
+      " (2, 'x', null, null), (3, null, 7, '2023-12-01'), (3, 'y', 8, '2023-12-02'), (3, 'z', 9, '2023-12-03')");
+  const std::string sql = "select N, V, D from G where K = :pK order by V";
+  auto dataset = db.OpenDataSet(sql, Variant(1));
+  auto other = db.OpenDataSet(sql, Variant(1));
+  const auto rows = [](uicore::TnClientDataSet& ds) {
+    std::vector<std::string> out;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      out.push_back(ds.Fields(0).AsString() + "|" + ds.Fields(1).AsString() + "|" + ds.Fields(2).AsString() +
+                    (ds.Fields(1).IsNull() ? "|null" : ""));
+    }
+    return out;
+  };
+  const struct {
+    int key;
+    std::vector<std::string> rows;
+  } runs[] = {
+      {2, {"x|||null"}},
+      {3, {"|7|01/12/2023", "y|8|02/12/2023", "z|9|03/12/2023"}},
+      {1, {"primeiro longo|1,5|31/01/2024", "segundo|2,5|29/02/2024"}},
+      {4, {}},
+      {2, {"x|||null"}},
+  };
+  for (const auto& run : runs) {
+    db.Refresh(*dataset, Variant(run.key));
+    EXPECT_EQ(rows(*dataset), run.rows) << "K = " << run.key;
+  }
+  EXPECT_EQ(rows(*other), runs[2].rows);
+}
+
 TEST_F(DataDatabase, ReadOnlyTransactionRefusesWritesAndRollbackLeavesNothing) {
   db.Exec("create table T (A integer)");
   db.StartTransactionRO();

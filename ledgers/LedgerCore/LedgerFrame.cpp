@@ -80,7 +80,7 @@ double ImprimirComSubtotais(QuadroLedger& quadro, TnClientDataSet& ds, const Pos
     if (laco.subtotais) {
       codigoImposto = ds.Fields(posicoes.codigoImposto).AsInteger();
       variacaoImposto = ds.Fields(posicoes.variacaoImposto).AsInteger();
-      descrImposto = ds.Fields(posicoes.descrImposto).AsString();
+      ds.Fields(posicoes.descrImposto).AsString(descrImposto);
     }
     ds.Next();
     if (laco.subtotais && (ds.Eof() || ds.Fields(posicoes.codigoImposto).AsInteger() != codigoImposto ||

@@ -380,6 +380,7 @@ private:
 
   RunContext& context_;
   const ReportDefinition& definition_;
+  std::vector<int> heights_;  // by section number, read once from the definition (1 for a number it lacks)
   std::unique_ptr<TnClientDataSet> mainDataSet_;
   std::unique_ptr<TnDMPowerParam> dmPower_;
   std::map<std::string, std::unique_ptr<TnpqLabel>, rtl::CaseInsensitiveLess> labels_;

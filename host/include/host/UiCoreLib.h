@@ -192,7 +192,8 @@ public:
   // objects, the order and the filter; with other columns they are kept when they still fit.
   void Load(std::string commandText, std::vector<TFieldDef> fields, dataset::Table rows);
   void Load(std::string commandText, std::vector<TFieldDef> fields, const std::vector<std::vector<Variant>>& rows);
-  void ReplaceRows(dataset::Table rows);  // same fields; index and filter kept; first row
+  // Same fields; index and filter kept; first row. Returns the rows it held until then.
+  dataset::Table ReplaceRows(dataset::Table rows);
   void ReplaceRows(const std::vector<std::vector<Variant>>& rows);
 
   // The row after the current one, read in place, for group breaks.

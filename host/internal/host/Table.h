@@ -123,6 +123,11 @@ public:
   void Set(std::size_t row, const Variant& value);
   void Erase(std::size_t row);
   void Clear();
+  // Empty, holding values of `storage` from now on; the memory it holds stays for the values to come.
+  void Restart(Storage storage) {
+    Clear();
+    storage_ = storage;
+  }
 
   // Whether a value of this kind is stored in the column's form.
   bool Fits(Variant::Kind kind) const noexcept;

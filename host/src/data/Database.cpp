@@ -134,19 +134,20 @@ void InferType(TFieldType& type, unsigned char& state, Column& column, int stora
   }
 }
 
-std::string_view ColumnText(sqlite3_stmt* stmt, int col) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  return {text == nullptr ? "" : text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))};
+std::string_view ValueText(sqlite3_value* value) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  return {text == nullptr ? "" : text, static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
 
-// A column value appended as the field type wants it: dates parsed from ISO text (an unparsable one raises at
-// once), an integer in a float column as a double, everything else as stored (a blob as its bytes). `Values` is a
-// Column, or a SingleValue for a query read for its first row only.
+// A cell appended as the field type wants it: dates parsed from ISO text (an unparsable one raises at once), an
+// integer in a float column as a double, everything else as stored (a blob as its bytes). `value` is the cell as
+// the statement's current row holds it, `storage` its type. `Values` is a Column, or a SingleValue for a query read
+// for its first row only.
 template <class Values>
-void ReadValue(Values& column, sqlite3_stmt* stmt, int col, TFieldType type, int storage) {
+void ReadValue(Values& column, sqlite3_stmt* stmt, int col, sqlite3_value* value, TFieldType type, int storage) {
   if (storage == SQLITE_NULL) return column.AppendNull();
   if (type == TFieldType::ftDate || type == TFieldType::ftDateTime) {
-    const std::string_view text = ColumnText(stmt, col);
+    const std::string_view text = ValueText(value);
     rtl::TDateTime date;
     if (storage != SQLITE_TEXT || !rtl::TryIsoToDate(text, date)) {
       throw EDatabaseError(fmt::format("Data inválida na coluna {}: '{}'.", sqlite3_column_name(stmt, col), text));
@@ -155,17 +156,17 @@ void ReadValue(Values& column, sqlite3_stmt* stmt, int col, TFieldType type, int
   }
   switch (storage) {
     case SQLITE_INTEGER:
-      if (type == TFieldType::ftFloat) return column.AppendFloat(static_cast<double>(sqlite3_column_int64(stmt, col)));
-      return column.AppendInteger(sqlite3_column_int64(stmt, col));
+      if (type == TFieldType::ftFloat) return column.AppendFloat(static_cast<double>(sqlite3_value_int64(value)));
+      return column.AppendInteger(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-      return column.AppendFloat(sqlite3_column_double(stmt, col));
+      return column.AppendFloat(sqlite3_value_double(value));
     case SQLITE_BLOB: {
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+      const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
       return column.AppendText(
-          std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+          std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))));
     }
     default:
-      return column.AppendText(ColumnText(stmt, col));
+      return column.AppendText(ValueText(value));
   }
 }
 
@@ -210,6 +211,9 @@ struct CachedStatement {
   // Rows its last run returned: a statement run once per establishment or period returns about as many each
   // time, so the next result is sized for them at once instead of growing row by row.
   std::size_t lastRows = 0;
+  // The columns of a result it gave that its reader has given back: the next run fills them again, in the memory
+  // they hold, instead of allocating its own.
+  std::vector<Column> spare;
 };
 using StatementCache = std::list<CachedStatement>;  // most recently used first
 
@@ -418,7 +422,7 @@ struct Database::Impl {
     if (sqlite3_bind_parameter_count(stmt.get()) != parameters) {
       throw EDatabaseError(fmt::format("A instrução usa parâmetros que não são marcadores nomeados: {}", key));
     }
-    cache.push_front(Cached{std::string(key), std::move(stmt), parameters});
+    cache.push_front(Cached{std::string(key), std::move(stmt), parameters, 0, {}});
     index.emplace(cache.front().key, cache.begin());
     if (cache.size() > kCacheCapacity) {
       index.erase(cache.back().key);
@@ -526,9 +530,10 @@ struct Database::Impl {
     };
     QueryResult result;
     std::vector<ColumnRead> reads(static_cast<std::size_t>(columns));
-    std::vector<Column> cells;
+    std::vector<Column> cells = std::move(entry.spare);
+    entry.spare.clear();
+    cells.resize(reads.size());
     result.Fields.reserve(reads.size());
-    cells.reserve(reads.size());
     for (int c = 0; c < columns; ++c) {
       ColumnRead& read = reads[static_cast<std::size_t>(c)];
       const TFieldType declared = TypeOfDeclaration(sqlite3_column_decltype(stmt, c));
@@ -536,7 +541,8 @@ struct Database::Impl {
       read.byValue = fixed == nullptr && read.type == TFieldType::ftUnknown;
       read.wholeOnly = fixed != nullptr && declared == TFieldType::ftUnknown && read.type == TFieldType::ftInteger;
       result.Fields.push_back(TFieldDef{sqlite3_column_name(stmt, c), read.type, 0});
-      Column& column = cells.emplace_back(uicore::dataset::StorageOf(read.type));
+      Column& column = cells[static_cast<std::size_t>(c)];
+      column.Restart(uicore::dataset::StorageOf(read.type));
       // A column typed by its values takes its storage form at its first value: it grows as it fills.
       if (!read.byValue) column.reserve(std::min(entry.lastRows, maxRows));
     }
@@ -548,16 +554,19 @@ struct Database::Impl {
         const auto u = static_cast<std::size_t>(c);
         ColumnRead& read = reads[u];
         Column& column = rows.ColumnAt(u);
-        const int storage = sqlite3_column_type(stmt, c);
+        // The cell is read through its value: one call to the statement per cell, the rest on the value itself
+        // (the connection is used by one thread at a time, as an unprotected value requires).
+        sqlite3_value* value = sqlite3_column_value(stmt, c);
+        const int storage = sqlite3_value_type(value);
         if (read.byValue && read.inferred != 2) InferType(result.Fields[u].DataType, read.inferred, column, storage);
         if (read.wholeOnly && storage == SQLITE_FLOAT) {
-          const double value = sqlite3_column_double(stmt, c);
-          if (value != std::trunc(value)) {
+          const double real = sqlite3_value_double(value);
+          if (real != std::trunc(real)) {
             throw EDatabaseError(fmt::format("A coluna {} do conjunto de dados é inteira e recebeu {}: {}",
-                                             result.Fields[u].Name, value, entry.key));
+                                             result.Fields[u].Name, real, entry.key));
           }
         }
-        ReadValue(column, stmt, c, read.type, storage);
+        ReadValue(column, stmt, c, value, read.type, storage);
       }
       rows.RowAppended();
     }
@@ -599,7 +608,8 @@ struct Database::Impl {
     if (rows == 0) return Variant();
     const auto read = [stmt](int c) {
       SingleValue cell;
-      ReadValue(cell, stmt, c, TypeOfDeclaration(sqlite3_column_decltype(stmt, c)), sqlite3_column_type(stmt, c));
+      sqlite3_value* value = sqlite3_column_value(stmt, c);
+      ReadValue(cell, stmt, c, value, TypeOfDeclaration(sqlite3_column_decltype(stmt, c)), sqlite3_value_type(value));
       return std::move(cell.value);
     };
     if (!wholeRow) return read(0);
@@ -828,7 +838,7 @@ void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) 
     auto& entry = impl_->PrepareMarked(sql);
     QueryResult result = impl_->Fetch(entry, list, {std::numeric_limits<std::size_t>::max(), &types});
     const std::size_t rows = result.Rows.size();
-    dataset.ReplaceRows(std::move(result.Rows));
+    entry.spare = std::move(dataset.ReplaceRows(std::move(result.Rows)).Columns());
     impl_->LogStatement(StatementKind::Refresh, sql, list, rows, nullptr);
   } catch (const rtl::Exception& e) {
     impl_->LogStatement(StatementKind::Refresh, sql, list, 0, nullptr, &e.Message());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "dataset/Filter.h"
 #include "dataset/Values.h"
@@ -234,14 +235,15 @@ void TnClientDataSet::ReplaceRows(const std::vector<std::vector<Variant>>& rows)
   ReplaceRows(TableOf(rows, fieldDefs_.size()));
 }
 
-void TnClientDataSet::ReplaceRows(Table rows) {
+Table TnClientDataSet::ReplaceRows(Table rows) {
   CheckActive();
   Table fitted = FitRows(std::move(rows), fieldDefs_);
   state_ = State::Browse;
   editBuffer_.clear();
-  *rows_ = std::move(fitted);
+  Table previous = std::exchange(*rows_, std::move(fitted));
   Rebuild();
   First();
+  return previous;
 }
 
 void TnClientDataSet::CopyFrom(const TnClientDataSet& source) {

@@ -50,8 +50,10 @@ void TField::AsString(std::string& out) const {
       out.clear();
       return;
     case Variant::Kind::Integer: {
-      char digits[24];
-      out.assign(digits, std::to_chars(digits, digits + sizeof digits, cell.integer).ptr);
+      // The digits go straight into `out`: copied from a buffer just written byte by byte, they would wait for it.
+      out.resize(20);  // the longest 64-bit integer, its sign included
+      out.resize(
+          static_cast<std::size_t>(std::to_chars(out.data(), out.data() + out.size(), cell.integer).ptr - out.data()));
       return;
     }
     case Variant::Kind::Float:

@@ -139,6 +139,14 @@ struct TnrwReport::SectionBook {
 TnrwReport::TnrwReport(RunContext& context, const ReportDefinition& definition)
     : context_(context), definition_(definition), mensagens_(*this) {
   params_.AttachContext(&context);
+  // Section numbers are small: their heights are kept by number, the odd large one is looked up.
+  constexpr int kNumbered = 256;
+  for (const auto& [number, section] : definition.sections) {
+    if (number < 0 || number >= kNumbered) continue;
+    const auto at = static_cast<std::size_t>(number);
+    if (heights_.size() <= at) heights_.resize(at + 1, 1);
+    heights_[at] = section.height;
+  }
   for (const auto& [name, label] : definition.labels) {
     auto& l = LabelByName(name);
     l.Init(label.visible, label.left, label.width, label.alignment);
@@ -157,7 +165,10 @@ TnDMPowerParam& TnrwReport::DMPower() {
 
 void TnrwReport::SetMainDataSet(std::unique_ptr<TnClientDataSet> ds) { mainDataSet_ = std::move(ds); }
 
-int TnrwReport::Height(int section) const { return definition_.HeightOf(section); }
+int TnrwReport::Height(int section) const {
+  const auto at = static_cast<std::size_t>(section);
+  return section >= 0 && at < heights_.size() ? heights_[at] : definition_.HeightOf(section);
+}
 int TnrwReport::LinesPerPage() const { return std::max(1, definition_.lines); }
 
 // A new page: numbered after the previous one (or 1 after SetPageNo(0)), with the page header band printed by the

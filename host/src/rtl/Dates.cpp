@@ -27,16 +27,22 @@ chr::year_month_day CalendarOf(std::int64_t day) {
 
 }  // namespace
 
-std::optional<std::int64_t> DayNumber(int year, int month, int day) noexcept {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return std::nullopt;
+bool DayNumber(int year, int month, int day, std::int64_t& out) noexcept {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
   const chr::year_month_day ymd{chr::year{year}, chr::month{static_cast<unsigned>(month)},
                                 chr::day{static_cast<unsigned>(day)}};
-  if (!ymd.ok()) return std::nullopt;
-  return chr::sys_days{ymd}.time_since_epoch().count() + kUnixEpochDay;
+  if (!ymd.ok()) return false;
+  out = chr::sys_days{ymd}.time_since_epoch().count() + kUnixEpochDay;
+  return true;
 }
 
 Stamp ToStamp(TDateTime d) {
   const double v = d.Value;
+  // A date without a time of day, as every date read from the database is: its day is the value itself.
+  if (v >= static_cast<double>(kFirstDay) && v <= static_cast<double>(kLastDay)) {
+    const auto day = static_cast<std::int64_t>(v);
+    if (static_cast<double>(day) == v) return {day, 0};
+  }
   if (!std::isfinite(v) || v < static_cast<double>(kFirstDay - 1) || v > static_cast<double>(kLastDay + 1)) {
     throw EConvertError(fmt::format("Valor de data e hora fora do intervalo válido: {}", v));
   }
@@ -78,9 +84,9 @@ Ymd YmdOf(std::int64_t day) {
 [[noreturn]] void BadDateEncode() { throw EConvertError("Argumento inválido para codificar data"); }
 
 std::int64_t DayOrRaise(int year, int month, int day) {
-  const auto n = detail::DayNumber(year, month, day);
-  if (!n) BadDateEncode();
-  return *n;
+  std::int64_t n = 0;
+  if (!detail::DayNumber(year, month, day, n)) BadDateEncode();
+  return n;
 }
 
 // The host clock: the system's local time unless a test or the runner fixed it.
@@ -111,9 +117,9 @@ TDateTime SystemNow() {
 TDateTime EncodeDate(int year, int month, int day) { return FromStamp(DayOrRaise(year, month, day), 0); }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
-  const auto n = detail::DayNumber(year, month, day);
-  if (!n) return false;
-  out = FromStamp(*n, 0);
+  std::int64_t n = 0;
+  if (!detail::DayNumber(year, month, day, n)) return false;
+  out = FromStamp(n, 0);
   return true;
 }
 
@@ -298,8 +304,8 @@ bool TryIsoToDate(std::string_view text, TDateTime& out) {
       text[7] != '-' || !FixedDigits(text, 8, 2, day)) {
     return false;
   }
-  const auto dayNumber = detail::DayNumber(year, month, day);
-  if (!dayNumber) return false;
+  std::int64_t dayNumber = 0;
+  if (!detail::DayNumber(year, month, day, dayNumber)) return false;
   std::int64_t ms = 0;
   if (text.size() > 10) {
     if (text[10] != ' ' && text[10] != 'T') return false;
@@ -331,7 +337,7 @@ bool TryIsoToDate(std::string_view text, TDateTime& out) {
     if (!time) return false;
     ms = *time;
   }
-  out = FromStamp(*dayNumber, ms);
+  out = FromStamp(dayNumber, ms);
   return true;
 }
 
@@ -432,17 +438,20 @@ void DateToStr(std::string& out, TDateTime d) {
     out = FormatDateTime("dd/mm/yyyy", d);
     return;
   }
-  const char text[10] = {static_cast<char>('0' + ymd.day / 10),
-                         static_cast<char>('0' + ymd.day % 10),
-                         '/',
-                         static_cast<char>('0' + ymd.month / 10),
-                         static_cast<char>('0' + ymd.month % 10),
-                         '/',
-                         static_cast<char>('0' + ymd.year / 1000),
-                         static_cast<char>('0' + ymd.year / 100 % 10),
-                         static_cast<char>('0' + ymd.year / 10 % 10),
-                         static_cast<char>('0' + ymd.year % 10)};
-  out.assign(text, sizeof text);
+  // Each character goes straight into its place: bytes just written one by one and then copied as a block would
+  // make the copy wait for them.
+  out.resize(10);
+  char* text = out.data();
+  text[0] = static_cast<char>('0' + ymd.day / 10);
+  text[1] = static_cast<char>('0' + ymd.day % 10);
+  text[2] = '/';
+  text[3] = static_cast<char>('0' + ymd.month / 10);
+  text[4] = static_cast<char>('0' + ymd.month % 10);
+  text[5] = '/';
+  text[6] = static_cast<char>('0' + ymd.year / 1000);
+  text[7] = static_cast<char>('0' + ymd.year / 100 % 10);
+  text[8] = static_cast<char>('0' + ymd.year / 10 % 10);
+  text[9] = static_cast<char>('0' + ymd.year % 10);
 }
 
 std::string DateToStr(TDateTime d) {
@@ -469,7 +478,9 @@ std::optional<std::int64_t> ParseDate(std::string_view text, std::size_t& pos) {
   if (!SomeDigits(text, pos, 2, month) || pos >= text.size() || text[pos++] != '/') return std::nullopt;
   if (!SomeDigits(text, pos, 4, year, &yearWidth)) return std::nullopt;
   if (yearWidth <= 2) year += year < 50 ? 2000 : 1900;
-  return DayNumber(year, month, day);
+  std::int64_t dayNumber = 0;
+  if (!DayNumber(year, month, day, dayNumber)) return std::nullopt;
+  return dayNumber;
 }
 
 }  // namespace

@@ -341,24 +341,29 @@ namespace {
 bool FormatMoney(double v, std::string& out) {
   const double x = std::fabs(v) * 100.0;
   if (!(x < 1e11)) return false;
-  const double whole = std::floor(x);
-  const double fraction = x - whole;
+  const auto whole = static_cast<std::int64_t>(x);  // x >= 0: its floor
+  const double fraction = x - static_cast<double>(whole);
   if (std::fabs(fraction - 0.5) <= 1e-3) return false;
-  const auto cents = static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  char digits[24];
-  const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, cents / 100).ptr - digits);
-  char text[40];
-  int len = 0;
-  if (std::signbit(v) && cents != 0) text[len++] = '-';
-  for (int i = 0; i < n; ++i) {
-    text[len++] = digits[i];
-    const int fromRight = n - 1 - i;
-    if (fromRight > 0 && fromRight % 3 == 0) text[len++] = '.';
+  const std::int64_t cents = whole + (fraction > 0.5 ? 1 : 0);
+  // At most 10^9: the units fit 32 bits, and their digits are counted without dividing.
+  auto units = static_cast<std::uint32_t>(cents / 100);
+  int digits = 1;
+  for (std::uint64_t bound = 10; units >= bound; bound *= 10) ++digits;
+  const bool negative = std::signbit(v) && cents != 0;
+  // Written straight into its place from the right (the cents, the comma, then the units in groups of three): bytes
+  // just written one by one and then copied as a block would make the copy wait for them.
+  out.resize(static_cast<std::size_t>((negative ? 1 : 0) + digits + (digits - 1) / 3 + 3));
+  char* last = out.data() + out.size();
+  const auto hundredths = static_cast<std::uint32_t>(cents % 100);
+  *--last = static_cast<char>('0' + hundredths % 10);
+  *--last = static_cast<char>('0' + hundredths / 10);
+  *--last = ',';
+  for (int digit = 0; digit < digits; ++digit) {
+    if (digit > 0 && digit % 3 == 0) *--last = '.';
+    *--last = static_cast<char>('0' + units % 10);
+    units /= 10;
   }
-  text[len++] = ',';
-  text[len++] = static_cast<char>('0' + cents % 100 / 10);
-  text[len++] = static_cast<char>('0' + cents % 10);
-  out.assign(text, static_cast<std::size_t>(len));
+  if (negative) *--last = '-';
   return true;
 }
 

@@ -43,7 +43,7 @@ struct Stamp {
 constexpr std::int64_t kMsPerDay = 86'400'000;
 Stamp ToStamp(TDateTime d);  // raises EConvertError outside 01/01/0001 .. 31/12/9999 or for non-finite values
 TDateTime FromStamp(std::int64_t day, std::int64_t ms);
-std::optional<std::int64_t> DayNumber(int year, int month, int day) noexcept;  // nullopt for an invalid date
+bool DayNumber(int year, int month, int day, std::int64_t& out) noexcept;  // false for an invalid date
 
 std::optional<TDateTime> TryStrToDate(std::string_view text);
 std::optional<TDateTime> TryStrToDateTime(std::string_view text);

@@ -1361,8 +1361,8 @@ public:
 
   void Section(const SectionRecord& s) override {
     std::string& line = buffer_.Text();
-    if (const auto it = templates_.find(s.section); it != templates_.end()) {
-      it->second.Render(s, line);
+    if (const SectionTemplate* found = TemplateOf(s.section)) {
+      found->Render(s, line);
     } else {
       if (s.section == 1) return;  // the page header band without a template prints nothing here
       line += "§";
@@ -1391,6 +1391,16 @@ public:
   }
 
 private:
+  // Sections come in runs of the same one (the lines of a block): the last one found is kept at hand.
+  const SectionTemplate* TemplateOf(int section) {
+    if (!lastSection_ || *lastSection_ != section) {
+      const auto it = templates_.find(section);
+      lastTemplate_ = it == templates_.end() ? nullptr : &it->second;
+      lastSection_ = section;
+    }
+    return lastTemplate_;
+  }
+
   void Page(std::int64_t number) {
     buffer_.Text().append("\n--- página ").append(std::to_string(number)).append(" ---\n");
     buffer_.Spill();
@@ -1404,6 +1414,8 @@ private:
   OutBuffer buffer_;
   const FormCatalog forms_;
   std::map<int, SectionTemplate> templates_;
+  std::optional<int> lastSection_;
+  const SectionTemplate* lastTemplate_ = nullptr;  // the template of lastSection_; null when it has none
 };
 
 class TeeSink final : public RunSink {
