@@ -45,8 +45,8 @@ TEST(SessionSinks, TheTextFormFillsTheTemplatesWithAlignedValues) {
   EXPECT_NE(text.find("Erro: falhou"), std::string::npos);
 }
 
-// Widths count characters wherever the bytes of an accented one fall in a long value, and each section prints
-// through its own template however sections alternate, one without a template among them.
+// Widths count characters wherever the bytes of an accented one fall in a short or a long value, and each section
+// prints through its own template however sections alternate, one without a template among them.
 TEST(SessionSinks, TheTextFormPadsLongAccentedValuesInTheirOwnSections) {
   host::ReportDefinition definition;
   definition.sections[10].text = "[{RTexto:20}]";
@@ -57,9 +57,18 @@ TEST(SessionSinks, TheTextFormPadsLongAccentedValuesInTheirOwnSections) {
   const struct {
     int section;
     const char* value;
-  } lines[] = {{10, "Débito"},     {10, "Contribuição é"},       {12, "Contribuição é"},
-               {11, "sem modelo"}, {12, "ÁÉÍÓÚáéíóúçã"},         {10, "ABCDEFGÇ"},
-               {10, "ABCDEFGHÇ"},  {12, "Observação do débito"}, {10, "Observação do débito longa"}};
+  } lines[] = {{10, "Débito"},
+               {10, "Contribuição é"},
+               {12, "Contribuição é"},
+               {11, "sem modelo"},
+               {12, "ÁÉÍÓÚáéíóúçã"},
+               {10, "ABCDEFGÇ"},
+               {10, "ABCDEFGHÇ"},
+               {12, "Observação do débito"},
+               {10, "Observação do débito longa"},
+               {10, "é"},
+               {12, "açã"},
+               {10, "€Z"}};
   for (const auto& line : lines) {
     sink->Event({{"type", "section"}, {"section", line.section}, {"vars", {{"RTexto", line.value}}}});
   }
@@ -67,7 +76,7 @@ TEST(SessionSinks, TheTextFormPadsLongAccentedValuesInTheirOwnSections) {
   EXPECT_EQ(out.str(),
             "  \n[Débito              ]\n[Contribuição é      ]\n<      Contribuição é>\n§11\n"
             "<        ÁÉÍÓÚáéíóúçã>\n[ABCDEFGÇ            ]\n[ABCDEFGHÇ           ]\n<Observação do débito>\n"
-            "[Observação do débito longa]\n");
+            "[Observação do débito longa]\n[é                   ]\n<                 açã>\n[€Z                  ]\n");
 }
 
 // A check mark follows the label as the section printed it; an untouched label keeps the definition's visibility.

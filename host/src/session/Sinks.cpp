@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -1177,15 +1178,17 @@ public:
 
   // Appends the section's line and its end: the slots' blanks in one fill, then each value copied into its place.
   void Render(const SectionRecord& s, std::string& out) const {
+    const std::span<const Part> parts(parts_);
+    const std::span<Slot> slots(slots_);
     std::size_t size = 0;
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-      slots_[i] = SlotOf(s, parts_[i]);
-      size += slots_[i].span;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      slots[i] = SlotOf(s, parts[i]);
+      size += slots[i].span;
     }
     const std::size_t at = out.size();
     out.resize(at + size + 1, ' ');
     char* line = out.data() + at;
-    for (const auto& slot : slots_) {
+    for (const Slot& slot : slots) {
       std::copy_n(slot.text.data(), slot.text.size(), line + slot.lead);
       line += slot.span;
     }
