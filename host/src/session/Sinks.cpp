@@ -298,22 +298,23 @@ public:
 
   // A text copied as it is read; one that needs escaping, or is not UTF-8, is written by the JSON library instead.
   void String(std::string_view s) {
+    bool high = false;
+    if (Escapes(s, high) || (high && !WellFormedUtf8(s))) return Raw(Dump(Json(std::string(s))));
     Room(s.size() + 2);
-    char* out = end_;
-    *out++ = '"';
-    unsigned char bytes = 0;  // every byte or'ed: ASCII while below 0x80
-    for (const char ch : s) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (kEscaped[c]) return Raw(Dump(Json(std::string(s))));
-      bytes |= c;
-      *out++ = ch;
-    }
-    if (bytes >= 0x80 && !WellFormedUtf8(s)) return Raw(Dump(Json(std::string(s))));
-    *out++ = '"';
-    end_ = out;
+    *end_++ = '"';
+    if (!s.empty()) std::memcpy(end_, s.data(), s.size());
+    end_ += s.size();
+    *end_++ = '"';
   }
+  // Most integers of a record are small numbers (shapes, texts by number): those take one or two digits at once.
   void Integer(std::int64_t n) {
     Room(kDigits);
+    if (static_cast<std::uint64_t>(n) < 100) {
+      const auto u = static_cast<unsigned>(n);
+      if (u >= 10) *end_++ = static_cast<char>('0' + u / 10);
+      *end_++ = static_cast<char>('0' + u % 10);
+      return;
+    }
     end_ = std::to_chars(end_, end_ + kDigits, n).ptr;
   }
   void Variant(const rtl::Variant& v) {
@@ -400,6 +401,31 @@ private:
     return escaped;
   }();
   static constexpr std::size_t kDigits = 20;  // a 64-bit integer's, its sign included
+
+  // Whether a text has a byte a JSON text escapes; `high` tells whether it has bytes past ASCII. Eight bytes are
+  // looked at a time: a byte below 0x20, or one equal to the quote or the backslash (zero once xor'ed with it),
+  // leaves its top bit set in the differences below, and no other byte can set one unless such a byte is there.
+  static bool Escapes(std::string_view s, bool& high) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kTop = kOnes * 0x80;
+    const auto below = [](std::uint64_t word, std::uint64_t byte) { return (word - kOnes * byte) & ~word & kTop; };
+    std::uint64_t bytes = 0;
+    std::uint64_t escapes = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, sizeof word);
+      bytes |= word;
+      escapes |= below(word, 0x20) | below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1);
+    }
+    for (; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      bytes |= c;
+      escapes |= kEscaped[c] ? 1 : 0;
+    }
+    high = (bytes & kTop) != 0;
+    return escapes != 0;
+  }
 
   // Room for n more bytes.
   void Room(std::size_t n) {
@@ -658,9 +684,9 @@ struct CompactBook {
   }
   // Puts a number first among the latest ones, those before it moved one place down.
   static void Promote(std::array<int, kRecentTexts>& recent, int number) {
-    auto at = std::find(recent.begin(), recent.end(), number);
-    if (at == recent.end()) --at;
-    std::move_backward(recent.begin(), at, at + 1);
+    std::size_t at = 0;
+    while (at + 1 < kRecentTexts && recent[at] != number) ++at;
+    for (; at > 0; --at) recent[at] = recent[at - 1];
     recent[0] = number;
   }
 
