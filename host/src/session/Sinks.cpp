@@ -285,6 +285,8 @@ public:
   std::size_t Size() const noexcept { return static_cast<std::size_t>(end_ - data_.get()); }
   bool Empty() const noexcept { return end_ == data_.get(); }
   void Clear() noexcept { end_ = data_.get(); }
+  void Truncate(std::size_t size) noexcept { end_ = data_.get() + size; }
+  void Overwrite(std::size_t at, char c) noexcept { data_[at] = c; }
 
   void Raw(std::string_view text) {
     Room(text.size());
@@ -844,11 +846,14 @@ public:
           book_.Learn(*shape, i, values_[i], true);
         }
       }
-      extras_.Clear();
-      Extras(s, extras_, false);
-      if (!extras_.Empty()) {
-        json_.Raw(",{");
-        json_.Raw(extras_.View().substr(1));
+      // The extras as an object: the comma of its first member opens it; none, and the comma is taken back.
+      json_.Char(',');
+      const std::size_t extras = json_.Size();
+      Extras(s, json_, false);
+      if (json_.Size() == extras) {
+        json_.Truncate(extras - 1);
+      } else {
+        json_.Overwrite(extras, '{');
         json_.Char('}');
       }
       json_.Char(']');
@@ -1051,8 +1056,7 @@ private:
   std::vector<std::string_view> names_;  // a section's fresh variables
   std::vector<std::string_view> values_;
   std::vector<std::string_view> changed_;
-  JsonText extras_;  // what an array section states besides its variables
-  JsonText value_;   // an event's field
+  JsonText value_;  // an event's field
   // Per section number, the shape of the previous section of that number and the names it stated.
   struct Recent {
     int section;
