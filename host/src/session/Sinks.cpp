@@ -688,8 +688,7 @@ struct CompactBook {
   static void Promote(std::array<int, kRecentTexts>& recent, int number) {
     std::size_t at = 0;
     while (at + 1 < kRecentTexts && recent[at] != number) ++at;
-    for (; at > 0; --at) recent[at] = recent[at - 1];
-    recent[0] = number;
+    for (std::size_t i = 0; i <= at; ++i) std::swap(number, recent[i]);
   }
 
   std::deque<Shape> shapes;
