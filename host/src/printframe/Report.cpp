@@ -273,8 +273,8 @@ void TnrwReport::Snapshot(int section) {
     // The variables written since the mark (the previous section printed, which the previous one recorded follows).
     void ChangedVars(FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const override {
       auto& written = r_.params_.WrittenSinceMark();
-      std::sort(written.begin(), written.end(),
-                [](const TnpqParamItem* a, const TnpqParamItem* b) { return a->index_ < b->index_; });
+      const auto byIndex = [](const TnpqParamItem* a, const TnpqParamItem* b) { return a->index_ < b->index_; };
+      if (!std::is_sorted(written.begin(), written.end(), byIndex)) std::sort(written.begin(), written.end(), byIndex);
       for (const auto* item : written)
         visit(item->Name(), item->text_, true, item->WriteSeq() > r_.book_->lastEventSeq);
     }
@@ -285,15 +285,16 @@ void TnrwReport::Snapshot(int section) {
         visit(name, state, r_.book_->Differs(*label, state));
       }
     }
-    // Only a label set since the previous section recorded can differ from what it stated.
+    // Only a label set since the previous section recorded can differ from what it stated; those that do are put
+    // first and visited by name (most lines set their labels as the line before them did).
     void FreshLabels(FunctionRef<void(std::string_view, const LabelState&)> visit) const override {
       if (!r_.context_.TracksChanges()) return SectionRecord::FreshLabels(visit);
       auto& set = r_.labelsSetSinceSection_;
-      std::sort(set.begin(), set.end(), [](const TnpqLabel* a, const TnpqLabel* b) { return a->rank_ < b->rank_; });
-      for (const auto* label : set) {
-        const LabelState state = StateOf(*label);
-        if (r_.book_->Differs(*label, state)) visit(label->Name(), state);
-      }
+      const auto differing = std::partition(set.begin(), set.end(), [this](const TnpqLabel* label) {
+        return r_.book_->Differs(*label, StateOf(*label));
+      });
+      std::sort(set.begin(), differing, [](const TnpqLabel* a, const TnpqLabel* b) { return a->rank_ < b->rank_; });
+      for (auto at = set.begin(); at != differing; ++at) visit((*at)->Name(), StateOf(**at));
     }
     void Captions(FunctionRef<void(std::string_view, std::string_view, bool)> visit) const override {
       for (const auto& [object, caption] : r_.captions_) {

@@ -286,6 +286,8 @@ public:
   std::size_t Size() const noexcept { return static_cast<std::size_t>(end_ - data_.get()); }
   bool Empty() const noexcept { return end_ == data_.get(); }
   void Clear() noexcept { end_ = data_.get(); }
+  void Truncate(std::size_t size) noexcept { end_ = data_.get() + size; }
+  void Overwrite(std::size_t at, char c) noexcept { data_[at] = c; }
 
   void Raw(std::string_view text) {
     Room(text.size());
@@ -299,22 +301,23 @@ public:
 
   // A text copied as it is read; one that needs escaping, or is not UTF-8, is written by the JSON library instead.
   void String(std::string_view s) {
+    bool high = false;
+    if (Escapes(s, high) || (high && !WellFormedUtf8(s))) return Raw(Dump(Json(std::string(s))));
     Room(s.size() + 2);
-    char* out = end_;
-    *out++ = '"';
-    unsigned char bytes = 0;  // every byte or'ed: ASCII while below 0x80
-    for (const char ch : s) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (kEscaped[c]) return Raw(Dump(Json(std::string(s))));
-      bytes |= c;
-      *out++ = ch;
-    }
-    if (bytes >= 0x80 && !WellFormedUtf8(s)) return Raw(Dump(Json(std::string(s))));
-    *out++ = '"';
-    end_ = out;
+    *end_++ = '"';
+    if (!s.empty()) std::memcpy(end_, s.data(), s.size());
+    end_ += s.size();
+    *end_++ = '"';
   }
+  // Most integers of a record are small numbers (shapes, texts by number): those take one or two digits at once.
   void Integer(std::int64_t n) {
     Room(kDigits);
+    if (static_cast<std::uint64_t>(n) < 100) {
+      const auto u = static_cast<unsigned>(n);
+      if (u >= 10) *end_++ = static_cast<char>('0' + u / 10);
+      *end_++ = static_cast<char>('0' + u % 10);
+      return;
+    }
     end_ = std::to_chars(end_, end_ + kDigits, n).ptr;
   }
   void Variant(const rtl::Variant& v) {
@@ -401,6 +404,31 @@ private:
     return escaped;
   }();
   static constexpr std::size_t kDigits = 20;  // a 64-bit integer's, its sign included
+
+  // Whether a text has a byte a JSON text escapes; `high` tells whether it has bytes past ASCII. Eight bytes are
+  // looked at a time: a byte below 0x20, or one equal to the quote or the backslash (zero once xor'ed with it),
+  // leaves its top bit set in the differences below, and no other byte can set one unless such a byte is there.
+  static bool Escapes(std::string_view s, bool& high) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kTop = kOnes * 0x80;
+    const auto below = [](std::uint64_t word, std::uint64_t byte) { return (word - kOnes * byte) & ~word & kTop; };
+    std::uint64_t bytes = 0;
+    std::uint64_t escapes = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, sizeof word);
+      bytes |= word;
+      escapes |= below(word, 0x20) | below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1);
+    }
+    for (; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      bytes |= c;
+      escapes |= kEscaped[c] ? 1 : 0;
+    }
+    high = (bytes & kTop) != 0;
+    return escapes != 0;
+  }
 
   // Room for n more bytes.
   void Room(std::size_t n) {
@@ -659,10 +687,9 @@ struct CompactBook {
   }
   // Puts a number first among the latest ones, those before it moved one place down.
   static void Promote(std::array<int, kRecentTexts>& recent, int number) {
-    auto at = std::find(recent.begin(), recent.end(), number);
-    if (at == recent.end()) --at;
-    std::move_backward(recent.begin(), at, at + 1);
-    recent[0] = number;
+    std::size_t at = 0;
+    while (at + 1 < kRecentTexts && recent[at] != number) ++at;
+    for (std::size_t i = 0; i <= at; ++i) std::swap(number, recent[i]);
   }
 
   std::deque<Shape> shapes;
@@ -819,11 +846,14 @@ public:
           book_.Learn(*shape, i, values_[i], true);
         }
       }
-      extras_.Clear();
-      Extras(s, extras_, false);
-      if (!extras_.Empty()) {
-        json_.Raw(",{");
-        json_.Raw(extras_.View().substr(1));
+      // The extras as an object: the comma of its first member opens it; none, and the comma is taken back.
+      json_.Char(',');
+      const std::size_t extras = json_.Size();
+      Extras(s, json_, false);
+      if (json_.Size() == extras) {
+        json_.Truncate(extras - 1);
+      } else {
+        json_.Overwrite(extras, '{');
         json_.Char('}');
       }
       json_.Char(']');
@@ -1026,8 +1056,7 @@ private:
   std::vector<std::string_view> names_;  // a section's fresh variables
   std::vector<std::string_view> values_;
   std::vector<std::string_view> changed_;
-  JsonText extras_;  // what an array section states besides its variables
-  JsonText value_;   // an event's field
+  JsonText value_;  // an event's field
   // Per section number, the shape of the previous section of that number and the names it stated.
   struct Recent {
     int section;
