@@ -139,16 +139,45 @@ public:
   void Captions(host::FunctionRef<void(std::string_view, std::string_view, bool)>) const override {}
 };
 
+// A scripted run recorded twice: in memory in the full form, and as the compact JSON the runner writes.
+class BothForms {
+public:
+  BothForms() { tee_->Begin({{"deliverable", "Demo"}}); }
+  host::RunContext& Context() { return context_; }
+  std::string Text() const { return out_.str(); }
+  // Ends the run; the compact record as written.
+  Json End() {
+    tee_->End(Json::object());
+    return Json::parse(out_.str());
+  }
+  // The compact record replays to the full form event by event, but for the label events it leaves out.
+  void ExpectReplayedAsFull(const Json& record) const {
+    const Json replayed = host::ReplayRecord(record);
+    std::vector<Json> expected;
+    for (const auto& e : memory_.Record()[fields::kEvents]) {
+      if (e[fields::kType] != events::kLabel) expected.push_back(e);
+    }
+    const auto& got = replayed[fields::kEvents];
+    ASSERT_EQ(got.size(), expected.size()) << Text();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(Unordered(got[i]), Unordered(expected[i])) << "event " << i << "\n" << Text();
+    }
+  }
+
+private:
+  host::MemorySink memory_;
+  std::ostringstream out_;
+  std::unique_ptr<host::RunSink> compact_ = host::MakeJsonStreamSink(out_);
+  std::unique_ptr<host::RunSink> tee_ = host::MakeTeeSink({&memory_, compact_.get()});
+  host::RunContext context_{*tee_};
+};
+
 // The compact form's arrays (a known shape, values repeated or numbered, seq and line that follow) and the objects
 // it falls back to (a new shape, a seq after a left-out label event, a null where the previous value was not, a
 // section whose changed names are not the ones it states) replay to the full form event by event.
 TEST(CompactRecordForms, ArraysAndObjectsReplayToTheFullForm) {
-  host::MemorySink memory;
-  std::ostringstream out;
-  auto compact = host::MakeJsonStreamSink(out);
-  auto tee = host::MakeTeeSink({&memory, compact.get()});
-  tee->Begin({{"deliverable", "Demo"}});
-  host::RunContext context(*tee);
+  BothForms run;
+  host::RunContext& context = run.Context();
   auto call = [&](const char* op, auto value) {
     host::RecordEvent e(events::kCalculator);
     context.Emit(e.Add(fields::kOp, op).Add(fields::kValue, value));
@@ -194,22 +223,11 @@ TEST(CompactRecordForms, ArraysAndObjectsReplayToTheFullForm) {
   section(10, {{"RTitulo", "Valor:", false, true}, {"RValor", "3,00"}}, {{"etiValor", left, false}}, 10);
   section(11, {{"RTitulo", "Valor:", false, false}, {"RValor", "3,00", false, false}}, {{"etiValor", left, false}}, 11);
   call("SetA", 2);
-  tee->End(Json::object());
-
-  const Json record = Json::parse(out.str());
+  const Json record = run.End();
   std::size_t arrays = 0;
   for (const auto& e : record[fields::kEvents]) arrays += e.is_array();
-  EXPECT_EQ(arrays, 8u) << out.str();
-  const Json replayed = host::ReplayRecord(record);
-  std::vector<Json> expected;
-  for (const auto& e : memory.Record()[fields::kEvents]) {
-    if (e[fields::kType] != events::kLabel) expected.push_back(e);
-  }
-  const auto& got = replayed[fields::kEvents];
-  ASSERT_EQ(got.size(), expected.size()) << out.str();
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(Unordered(got[i]), Unordered(expected[i])) << "event " << i << "\n" << out.str();
-  }
+  EXPECT_EQ(arrays, 8u) << run.Text();
+  run.ExpectReplayedAsFull(record);
 }
 
 // Texts that need escaping, that are not UTF-8 (written with U+FFFD) or that outgrow the writer's buffer read back
@@ -250,12 +268,8 @@ TEST(CompactRecordForms, TextsReadBackAsTheJsonLibraryWritesThem) {
 // A layout's vouchers that make a table (texts under the same names) are stated as one, a value repeated from the
 // voucher above left out; any other list as it is. Both replay to the full form.
 TEST(CompactRecordForms, VoucherTablesReplayToTheFullForm) {
-  host::MemorySink memory;
-  std::ostringstream out;
-  auto compact = host::MakeJsonStreamSink(out);
-  auto tee = host::MakeTeeSink({&memory, compact.get()});
-  tee->Begin({{"deliverable", "Demo"}});
-  host::RunContext context(*tee);
+  BothForms run;
+  host::RunContext& context = run.Context();
   auto layout = [&](Json vouchers) {
     context.Emit(Json{{fields::kType, events::kLayout},
                       {fields::kName, "Guia"},
@@ -275,23 +289,14 @@ TEST(CompactRecordForms, VoucherTablesReplayToTheFullForm) {
   layout(Json::array({{{"NOME", "Ana"}}, {{"NOME", "Ana"}, {"VALOR", "1,00"}}}));
   layout(Json::array());
   layout(table);
-  tee->End(Json::object());
-
-  const Json record = Json::parse(out.str());
+  const Json record = run.End();
   const auto& first = record[fields::kEvents].at(0);
-  ASSERT_TRUE(first.is_object()) << out.str();
+  ASSERT_TRUE(first.is_object()) << run.Text();
   EXPECT_EQ(
       first[fields::kVouchers],
       Json::parse(R"({"fields":["NOME","VENC","VALOR","OBS"],"rows":[["Ana","20/02/2024","1,00","Pagar no banco"],)"
                   R"([null,"20/03/2024"],["Bia",null,"2,00",""],[]]})"));
-  const Json full = memory.Record();
-  const Json replayedRecord = host::ReplayRecord(record);
-  const auto& events = full[fields::kEvents];
-  const auto& replayed = replayedRecord[fields::kEvents];
-  ASSERT_EQ(replayed.size(), events.size()) << out.str();
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    EXPECT_EQ(Unordered(replayed[i]), Unordered(events[i])) << "event " << i << "\n" << out.str();
-  }
+  run.ExpectReplayedAsFull(record);
 }
 
 // The header says which form the record is in; a record without it is the full form already.
