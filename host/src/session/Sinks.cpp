@@ -252,11 +252,6 @@ public:
 
   // What is written goes here; Spill once a piece is complete.
   std::string& Text() noexcept { return buffer_; }
-  void Raw(std::string_view text) {
-    buffer_.append(text);
-    Spill();
-  }
-  void Char(char c) { buffer_.push_back(c); }
   void Spill() {
     if (buffer_.size() >= kFlushAt) Flush();
   }
