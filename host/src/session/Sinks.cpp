@@ -444,11 +444,6 @@ private:
   char* limit_;
 };
 
-// Whether two texts are the same, their sizes compared first.
-inline bool Same(std::string_view a, std::string_view b) noexcept {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
-}
-
 struct TextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
@@ -661,12 +656,12 @@ struct CompactBook {
     if (variable >= shape.numbers.size()) return -1;
     auto& recent = shape.recent[variable];
     const auto& stated = shape.texts[variable];
-    if (recent[0] >= 0 && Same(stated[static_cast<std::size_t>(recent[0])], text)) return recent[0];
+    if (recent[0] >= 0 && stated[static_cast<std::size_t>(recent[0])] == text) return recent[0];
     int& misses = shape.misses[variable];
     if (misses >= kMissesToGiveUp) return -1;
     int number = -1;
     for (std::size_t i = 1; i < kRecentTexts && recent[i] >= 0 && number < 0; ++i) {
-      if (Same(stated[static_cast<std::size_t>(recent[i])], text)) number = recent[i];
+      if (stated[static_cast<std::size_t>(recent[i])] == text) number = recent[i];
     }
     if (number < 0) {
       const auto it = shape.numbers[variable].find(text);
@@ -893,7 +888,7 @@ private:
         const std::string_view name = names_[i];
         std::string_view& seen = recent->seen[i];
         if (lasting && name.data() == seen.data() && name.size() == seen.size()) continue;
-        if (!Same(name, recent->names[i])) break;
+        if (name != recent->names[i]) break;
         seen = lasting ? name : std::string_view();
       }
       if (i == names_.size()) return recent->shape;
