@@ -38,6 +38,8 @@ RecordEvent& RecordEvent::Put(const char* name, Value value) {
 
 namespace {
 
+Json VariantsToJson(std::span<const rtl::Variant> values);
+
 Json VariantToJson(const rtl::Variant& v) {
   switch (v.kind()) {
     case rtl::Variant::Kind::Null:
@@ -52,13 +54,17 @@ Json VariantToJson(const rtl::Variant& v) {
       return rtl::DateToIso(std::get<rtl::TDateTime>(v.raw()));
     case rtl::Variant::Kind::Bool:
       return std::get<bool>(v.raw());
-    case rtl::Variant::Kind::Array: {
-      Json out = Json::array();
-      for (const auto& item : v.AsArray()) out.push_back(VariantToJson(item));
-      return out;
-    }
+    case rtl::Variant::Kind::Array:
+      return VariantsToJson(v.AsArray());
   }
   return nullptr;
+}
+
+// A list of values as the JSON array of their values, dates as ISO texts.
+Json VariantsToJson(std::span<const rtl::Variant> values) {
+  Json out = Json::array();
+  for (const auto& item : values) out.push_back(VariantToJson(item));
+  return out;
 }
 
 Json ValueToJson(const RecordEvent::Value& value) {
@@ -70,9 +76,7 @@ Json ValueToJson(const RecordEvent::Value& value) {
         } else if constexpr (std::is_same_v<T, std::string_view>) {
           return std::string(v);
         } else if constexpr (std::is_same_v<T, std::span<const rtl::Variant>>) {
-          Json out = Json::array();
-          for (const auto& item : v) out.push_back(VariantToJson(item));
-          return out;
+          return VariantsToJson(v);
         } else if constexpr (std::is_same_v<T, RecordEvent::Literal>) {
           return Json::parse(v.json);
         } else {
