@@ -702,6 +702,27 @@ void SectionKey(std::string& key, int section, std::span<const std::string_view>
   for (const auto name : names) key.append("\x1f").append(name);
 }
 
+// A section stated as an object, as the writer and the reader of the compact form both account for it: the shape of
+// its number and variables, found or made while there is room, learns the texts it states. `names` is scratch; it is
+// left holding the names of the variables.
+void LearnSection(CompactBook& book, const Json& e, std::vector<std::string_view>& names) {
+  names.clear();
+  const auto vars = e.find(fields::kVars);
+  const bool stated = vars != e.end() && vars->is_object();
+  if (stated) {
+    for (const auto& [name, text] : vars->items()) names.push_back(name);
+  }
+  SectionKey(book.key, e.value(fields::kSection, 0), names);
+  CompactBook::Shape* shape = book.Find(book.key);
+  if (shape == nullptr) shape = book.Make(book.key);
+  if (shape == nullptr || !stated) return;
+  std::size_t i = 0;
+  for (const auto& [name, text] : vars->items()) {
+    if (text.is_string()) book.Learn(*shape, i, text.get_ref<const std::string&>());
+    ++i;
+  }
+}
+
 // An event's fields other than its type and seq: names and JSON values.
 using Pieces = std::vector<std::pair<std::string, std::string>>;
 
@@ -919,21 +940,7 @@ private:
     Separate();
     json_.Raw(Dump(e));
     Written();
-    names_.clear();
-    const auto vars = e.find(fields::kVars);
-    if (vars != e.end() && vars->is_object()) {
-      for (const auto& [name, text] : vars->items()) names_.push_back(name);
-    }
-    SectionKey(book_.key, e.value(fields::kSection, 0), names_);
-    CompactBook::Shape* shape = book_.Find(book_.key);
-    if (shape == nullptr) shape = book_.Make(book_.key);
-    if (shape != nullptr && !names_.empty()) {
-      std::size_t i = 0;
-      for (const auto& [name, text] : vars->items()) {
-        if (text.is_string()) book_.Learn(*shape, i, text.get_ref<const std::string&>());
-        ++i;
-      }
-    }
+    LearnSection(book_, e, names_);
     if (const auto labels = e.find(fields::kLabels); labels != e.end() && labels->is_object()) {
       for (const auto& [name, properties] : labels->items()) {
         LabelState& stated = book_.labels[name];
@@ -1535,31 +1542,22 @@ Json ReplayRecord(const Json& record) {
     std::map<std::uint64_t, std::string> sqlBySeq;
     Pieces pieces;
     std::vector<std::string_view> names;
-    std::vector<const Json*> texts;
 
     // A section in its object form (an array's, rebuilt, with `learned` set) as its full form.
     auto section = [&](const Json& e, bool learned) {
-      names.clear();
-      texts.clear();
       Json changed = Json::array();
       if (const auto delta = e.find(fields::kVars); delta != e.end()) {
         for (const auto& [name, text] : delta->items()) {
           vars[name] = text;
           changed.push_back(name);
-          names.push_back(name);
-          texts.push_back(&text);
         }
       }
       const int number = e.value(fields::kSection, 0);
       if (!learned) {
-        SectionKey(book.key, number, names);
-        CompactBook::Shape* shape = book.Find(book.key);
-        if (shape == nullptr && (shape = book.Make(book.key)) != nullptr) {
+        LearnSection(book, e, names);
+        // A shape just made: what its arrays leave out.
+        if (layouts.size() < book.shapes.size())
           layouts.push_back({true, number, {}, {names.begin(), names.end()}, false});
-        }
-        for (std::size_t i = 0; shape != nullptr && i < texts.size(); ++i) {
-          if (texts[i]->is_string()) book.Learn(*shape, i, texts[i]->get_ref<const std::string&>());
-        }
       }
       if (const auto named = e.find(fields::kChanged); named != e.end()) changed = *named;
       if (const auto delta = e.find(fields::kLabels); delta != e.end()) {
