@@ -148,6 +148,11 @@ struct LabelState {
   int width = 0;
   std::uint8_t alignment = 0;
   bool operator==(const LabelState&) const = default;
+
+  // The state a label holds now.
+  static LabelState Of(const printframe::TnpqLabel& label) noexcept {
+    return {label.GetVisible(), label.GetLeft(), label.GetWidth(), label.GetAlignment()};
+  }
 };
 
 // A printed section: where it printed, and the engine's live state behind it (the report variables, the labels,

@@ -256,7 +256,7 @@ void TnrwReport::Snapshot(int section) {
     const LabelState* Label(std::string_view name) const override {
       const auto it = r_.labels_.find(name);
       if (it == r_.labels_.end() || !it->second->Touched()) return nullptr;
-      scratch_ = StateOf(*it->second);
+      scratch_ = LabelState::Of(*it->second);
       return &scratch_;
     }
     const TnpqLabel* LabelObject(std::string_view name) const override {
@@ -281,7 +281,7 @@ void TnrwReport::Snapshot(int section) {
     void Labels(FunctionRef<void(std::string_view, const LabelState&, bool)> visit) const override {
       for (const auto& [name, label] : r_.labels_) {
         if (!label->Touched()) continue;
-        const LabelState state = StateOf(*label);
+        const LabelState state = LabelState::Of(*label);
         visit(name, state, r_.book_->Differs(*label, state));
       }
     }
@@ -291,10 +291,10 @@ void TnrwReport::Snapshot(int section) {
       if (!r_.context_.TracksChanges()) return SectionRecord::FreshLabels(visit);
       auto& set = r_.labelsSetSinceSection_;
       const auto differing = std::partition(set.begin(), set.end(), [this](const TnpqLabel* label) {
-        return r_.book_->Differs(*label, StateOf(*label));
+        return r_.book_->Differs(*label, LabelState::Of(*label));
       });
       std::sort(set.begin(), differing, [](const TnpqLabel* a, const TnpqLabel* b) { return a->rank_ < b->rank_; });
-      for (auto at = set.begin(); at != differing; ++at) visit((*at)->Name(), StateOf(**at));
+      for (auto at = set.begin(); at != differing; ++at) visit((*at)->Name(), LabelState::Of(**at));
     }
     void Captions(FunctionRef<void(std::string_view, std::string_view, bool)> visit) const override {
       for (const auto& [object, caption] : r_.captions_) {
@@ -321,15 +321,12 @@ void TnrwReport::Snapshot(int section) {
       auto& book = *r_.book_;
       book.lastEventSeq = r_.params_.LastWriteSeq();
       if (!r_.context_.TracksChanges()) return;
-      for (const auto* label : r_.labelsSetSinceSection_) book.Keep(*label, StateOf(*label));
+      for (const auto* label : r_.labelsSetSinceSection_) book.Keep(*label, LabelState::Of(*label));
       for (const auto& [object, caption] : r_.captions_)
         book.captions.insert_or_assign(object, r_.ResolveCaption(caption));
     }
 
   private:
-    static LabelState StateOf(const TnpqLabel& label) {
-      return {label.GetVisible(), label.GetLeft(), label.GetWidth(), label.GetAlignment()};
-    }
     TnrwReport& r_;
     mutable LabelState scratch_;
     mutable rtl::Variant mainField_;

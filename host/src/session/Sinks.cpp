@@ -1241,7 +1241,7 @@ private:
       if (object == nullptr && s.lasting) object = s.LabelObject(name);
       if (object == nullptr) return s.Label(name);
       if (!object->Touched()) return nullptr;
-      state = {object->GetVisible(), object->GetLeft(), object->GetWidth(), object->GetAlignment()};
+      state = LabelState::Of(*object);
       return &state;
     }
   };
