@@ -1,5 +1,4 @@
 #include "DuesLedgerByContractor.h"
-
 #include "LedgerCore/DebitLines.h"
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
@@ -62,15 +61,16 @@ std::string TDuesLedgerByContractor::MontarSqlDebitos() const {
   return sql;
 }
 
-TnClientDataSet& TDuesLedgerByContractor::Carregar(support::ReusableQuery& consulta, const core::Terceiro& terceiro) {
-  TnClientDataSet& ds = consulta.Load([this] { return MontarSqlDebitos(); },
-                                      rtl::VarArrayOf({terceiro.codigo, FDataInicial, FDataFinal}));
+TnClientDataSet& TDuesLedgerByContractor::Carregar(support::ThirdPartyWalk& terceiro) {
+  TnClientDataSet& ds = terceiro.Carregar([this] { return MontarSqlDebitos(); },
+                                          rtl::VarArrayOf({terceiro.CodigoTerceiro(), FDataInicial, FDataFinal}));
   FDetalhe.Vincular(core::debitos::GPSFuncionario(), ds);
   return ds;
 }
 
-std::string TDuesLedgerByContractor::Cabecalho(const core::Terceiro& terceiro) const {
-  return "GPS - Terceiro: " + std::to_string(terceiro.codigo) + "  " + terceiro.nome + "  " + "CPF: " + terceiro.cpf;
+std::string TDuesLedgerByContractor::Cabecalho(const support::ThirdPartyWalk& terceiro) const {
+  return "GPS - Terceiro: " + std::to_string(terceiro.CodigoTerceiro()) + "  " + terceiro.NomeTerceiro() + "  " +
+         "CPF: " + terceiro.CpfTerceiro();
 }
 
 // The employees' block in the detail section, the type read for third parties, the labels as the definition has them.

@@ -34,8 +34,8 @@ private:
   std::string MontarSqlDebitos() const;
 
   // What this ledger gives the walk of third parties.
-  TnClientDataSet& Carregar(support::ReusableQuery& consulta, const ledgers::core::Terceiro& terceiro) override;
-  std::string Cabecalho(const ledgers::core::Terceiro& terceiro) const override;
+  TnClientDataSet& Carregar(support::ThirdPartyWalk& terceiro) override;
+  std::string Cabecalho(const support::ThirdPartyWalk& terceiro) const override;
   void ImprimirDetalhe(TnClientDataSet& ds) override;
 
   int FTipoData = 0;

@@ -5,45 +5,21 @@ namespace ledgers::core {
 LedgerTerceiros::LedgerTerceiros(TnrwReport& report, TnClientDataSet* main, FonteLedgerTerceiros& fonte,
                                  TextosLedgerTerceiros textos)
     : report_(report),
-      main_(main),
+      terceiros_(report, main),
       fonte_(fonte),
       textos_(textos),
       quadro_(report),
       quebra_(report.GetParams().Param(textos.variavelQuebra)) {}
 
-void LedgerTerceiros::Executar() {
-  if (main_ == nullptr || !main_->Active()) return;
-  const int registros = main_->RecordCount();
-  support::ReusableQuery consulta;  // curGPSTerceiro
-  int ixT_CodigoTerc = -1;
-  int ixT_NomeTerc = -1;
-  int ixT_ApelidoTerc = -1;
-  int ixT_CpfTerc = -1;
-  support::BindColumns(*main_, {{"CODIGOTERC", ixT_CodigoTerc},
-                                {"NOMETERC", ixT_NomeTerc},
-                                {"APELIDOTERC", ixT_ApelidoTerc},
-                                {"CPFTERC", ixT_CpfTerc}});
-  int registro = 0;
-  Terceiro terceiro;
-  main_->First();
-  while (!main_->Eof()) {
-    terceiro.codigo = main_->Fields(ixT_CodigoTerc).AsInteger();
-    terceiro.codigoTexto = main_->Fields(ixT_CodigoTerc).AsString();
-    terceiro.nome = main_->Fields(ixT_NomeTerc).AsString();
-    terceiro.cpf = main_->Fields(ixT_CpfTerc).AsString();
-    ImprimirTerceiro(consulta, terceiro);
-    report_.CSLShowProgress(++registro, registros);
-    main_->Next();
-  }
-}
+void LedgerTerceiros::Executar() { terceiros_.Run(*this); }
 
-void LedgerTerceiros::ImprimirTerceiro(support::ReusableQuery& consulta, const Terceiro& terceiro) {
-  TnClientDataSet& ds = fonte_.Carregar(consulta, terceiro);
+void LedgerTerceiros::ImprimirTerceiro() {
+  TnClientDataSet& ds = fonte_.Carregar(terceiros_);
   const PosicoesImposto posicoes = PosicoesDe(ds, textos_.campoValor, true);
   if (ds.IsEmpty()) return;
 
   if (textos_.ajusteAntesCabecalho && !report_.CanPrintSection(kSecaoTerceiroAjuste)) report_.SetCSLIsPageEnd(true);
-  quadro_.ImprimirTitulo(kSecaoTerceiroQuebra, quebra_, fonte_.Cabecalho(terceiro));
+  quadro_.ImprimirTitulo(kSecaoTerceiroQuebra, quebra_, fonte_.Cabecalho(terceiros_));
   ImprimirLinhaEmBranco();
   const LacoImposto laco{kSecaoTerceiroAjuste, kSecaoTerceiroTotal, true};
   const double total = ImprimirComSubtotais(

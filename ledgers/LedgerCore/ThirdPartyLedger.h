@@ -1,6 +1,6 @@
-// The walk of the ledgers of third parties: one main-dataset row per third party (CODIGOTERC, NOMETERC, APELIDOTERC,
-// CPFTERC); for each, its social-security debits or payments of the period under a heading, grouped by tax with
-// subtotals, the party's total and a closing band. No page header, no establishment, no total over the parties; a
+// The ledgers of third parties: for each third party of the walk (support::ThirdPartyWalk), its social-security
+// debits or payments of the period under a heading, grouped by tax with subtotals, the party's total and a closing
+// band. No page header, no establishment, no total over the parties; a
 // party with nothing in the period prints nothing.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "LedgerCore/LedgerFrame.h"
 #include "support/Query.h"
+#include "support/ThirdPartyWalk.h"
 
 namespace ledgers::core {
 
@@ -20,20 +21,13 @@ inline constexpr int kSecaoTerceiroRodape = 11;      // closing band of a party,
 inline constexpr int kSecaoTerceiroAjuste = 12;      // never printed: its fit is tested before each row
 inline constexpr int kSecaoTerceiroObservacao = 13;  // a payment's observation (RObservacao)
 
-// The main-dataset row of the party being printed.
-struct Terceiro {
-  int codigo = 0;
-  std::string codigoTexto;  // CODIGOTERC as the dataset gives it
-  std::string nome;
-  std::string cpf;
-};
-
 // What the ledger of debits and the ledger of payments differ in.
 class FonteLedgerTerceiros {
 public:
-  // Opens (the first party) or re-runs the party's query; it stands on its first row.
-  virtual TnClientDataSet& Carregar(support::ReusableQuery& consulta, const Terceiro& terceiro) = 0;
-  virtual std::string Cabecalho(const Terceiro& terceiro) const = 0;
+  // Opens (the first party) or re-runs the current party's query through the walk; it stands on its first row.
+  virtual TnClientDataSet& Carregar(support::ThirdPartyWalk& terceiro) = 0;
+  // The heading of the current party.
+  virtual std::string Cabecalho(const support::ThirdPartyWalk& terceiro) const = 0;
   // The detail lines of the query's current row.
   virtual void ImprimirDetalhe(TnClientDataSet& ds) = 0;
 
@@ -48,19 +42,19 @@ struct TextosLedgerTerceiros {
   bool ajusteAntesCabecalho;        // a heading that no longer fits (section 12) starts a new page
 };
 
-class LedgerTerceiros {
+class LedgerTerceiros final : private support::ThirdPartySteps {
 public:
   LedgerTerceiros(TnrwReport& report, TnClientDataSet* main, FonteLedgerTerceiros& fonte, TextosLedgerTerceiros textos);
 
-  // The whole run over the main dataset; the query is released when it returns or raises.
+  // The whole run over the main dataset; the parties' query is released with the ledger.
   void Executar();
 
 private:
-  void ImprimirTerceiro(support::ReusableQuery& consulta, const Terceiro& terceiro);
+  void ImprimirTerceiro() override;
   void ImprimirLinhaEmBranco() { quadro_.ImprimirLinhaEmBranco(kSecaoTerceiroQuebra, quebra_); }
 
   TnrwReport& report_;
-  TnClientDataSet* main_;
+  support::ThirdPartyWalk terceiros_;  // its query is curGPSTerceiro
   FonteLedgerTerceiros& fonte_;
   const TextosLedgerTerceiros textos_;
   QuadroLedger quadro_;

@@ -1,5 +1,4 @@
 #include "PaymentsLedgerByContractor.h"
-
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
 #include "support/Query.h"
@@ -65,11 +64,10 @@ std::string TPaymentsLedgerByContractor::MontarSqlCreditos() const {
   return sql;
 }
 
-TnClientDataSet& TPaymentsLedgerByContractor::Carregar(support::ReusableQuery& consulta,
-                                                       const core::Terceiro& terceiro) {
+TnClientDataSet& TPaymentsLedgerByContractor::Carregar(support::ThirdPartyWalk& terceiro) {
   const bool primeira = ixOBSERVCREDITO < 0;
-  TnClientDataSet& ds = consulta.Load([this] { return MontarSqlCreditos(); },
-                                      rtl::VarArrayOf({terceiro.codigo, FDataInicial, FDataFinal}));
+  TnClientDataSet& ds = terceiro.Carregar([this] { return MontarSqlCreditos(); },
+                                          rtl::VarArrayOf({terceiro.CodigoTerceiro(), FDataInicial, FDataFinal}));
   if (primeira) {
     FDetalhe.Vincular(core::creditos::GPS(), ds);
     ixOBSERVCREDITO = support::Posicao(ds, "OBSERVCREDITO");
@@ -77,9 +75,9 @@ TnClientDataSet& TPaymentsLedgerByContractor::Carregar(support::ReusableQuery& c
   return ds;
 }
 
-std::string TPaymentsLedgerByContractor::Cabecalho(const core::Terceiro& terceiro) const {
-  std::string texto = "GPS - Terceiro: " + terceiro.codigoTexto + "  " + terceiro.nome;
-  if (!terceiro.cpf.empty()) texto += "    CPF: " + terceiro.cpf;
+std::string TPaymentsLedgerByContractor::Cabecalho(const support::ThirdPartyWalk& terceiro) const {
+  std::string texto = "GPS - Terceiro: " + terceiro.TextoTerceiro();
+  if (const std::string cpf = terceiro.CpfTerceiro(); !cpf.empty()) texto += "    CPF: " + cpf;
   return texto;
 }
 

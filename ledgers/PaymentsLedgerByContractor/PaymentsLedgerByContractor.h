@@ -36,8 +36,8 @@ private:
 
   // What this ledger gives the walk of third parties. CarregarCreditos opens the query at the first party (and
   // looks up its columns once) and re-runs it for the others.
-  TnClientDataSet& Carregar(support::ReusableQuery& consulta, const ledgers::core::Terceiro& terceiro) override;
-  std::string Cabecalho(const ledgers::core::Terceiro& terceiro) const override;
+  TnClientDataSet& Carregar(support::ThirdPartyWalk& terceiro) override;
+  std::string Cabecalho(const support::ThirdPartyWalk& terceiro) const override;
   void ImprimirDetalhe(TnClientDataSet& ds) override;
 
   int FTipoData = 0;

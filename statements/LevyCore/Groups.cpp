@@ -87,39 +87,12 @@ void TaxGroupWalk::ImprimirSeparador() {
 
 // ---------------------------------------------------------------------------------------------------------------
 
-ThirdPartyWalk::ThirdPartyWalk(TnrwReport& report, TnClientDataSet& main) : report_(report), main_(main) {
-  support::BindColumns(
-      main_,
-      {{"CODIGOTERC", ixCODIGOTERC}, {"NOMETERC", ixNOMETERC}, {"APELIDOTERC", ixAPELIDOTERC}, {"CPFTERC", ixCPFTERC}});
-}
-
-ThirdPartyWalk::~ThirdPartyWalk() = default;
-
-void ThirdPartyWalk::Run(ThirdPartySteps& steps) {
-  const int count = main_.RecordCount();
-  int i = 0;
-  for (main_.First(); !main_.Eof(); main_.Next()) {
-    FTerceiro = main_.Fields(ixCODIGOTERC).AsInteger();
-    steps.ImprimirTerceiro();
-    report_.CSLShowProgress(++i, count);
-  }
-}
-
-std::string ThirdPartyWalk::TextoTerceiro() const {
-  return main_.Fields(ixCODIGOTERC).AsString() + "  " + main_.Fields(ixNOMETERC).AsString();
-}
-
-void ThirdPartyWalk::ImprimirCabecalho(StatementPrinter& printer, Cpf cpf) const {
-  std::string texto = "GPS - Terceiro: " + TextoTerceiro();
-  const std::string numero = main_.Fields(ixCPFTERC).AsString();
-  if (cpf == Cpf::Sempre || !numero.empty()) texto += "    CPF: " + numero;
+void ImprimirCabecalhoTerceiro(const support::ThirdPartyWalk& terceiros, StatementPrinter& printer, CpfTerceiro cpf) {
+  std::string texto = "GPS - Terceiro: " + terceiros.TextoTerceiro();
+  const std::string numero = terceiros.CpfTerceiro();
+  if (cpf == CpfTerceiro::Sempre || !numero.empty()) texto += "    CPF: " + numero;
   printer.Texto(texto);
   printer.LinhaEmBranco();
-}
-
-TnClientDataSet& ThirdPartyWalk::Carregar(const std::function<std::string()>& sql, const Variant& values,
-                                          support::SqlOptions options) {
-  return query_.Load(sql, values, options);
 }
 
 }  // namespace levycore

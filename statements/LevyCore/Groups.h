@@ -1,10 +1,9 @@
-// The walks of the statements by company and of third parties: the tax groups of IMPOSTOGRUPO, each with its
-// heading on a fresh page when the page is nearly full and its separator; the third parties of the main dataset,
-// each with its "GPS - Terceiro: " heading and one query for the whole run; the establishments of the main dataset
-// searched by key for the block headings; and the page end asked for when a section no longer fits.
+// The walks of the statements by company and the heading of a third party: the tax groups of IMPOSTOGRUPO, each with
+// its heading on a fresh page when the page is nearly full and its separator; the "GPS - Terceiro: " heading of the
+// statements by third party; the establishments of the main dataset searched by key for the block headings; and the
+// page end asked for when a section no longer fits.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +11,7 @@
 #include "host/PrintFrameLib.h"
 #include "host/UiCoreLib.h"
 #include "support/Query.h"
+#include "support/ThirdPartyWalk.h"
 
 namespace levycore {
 
@@ -114,50 +114,12 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
-// The third-party walk: every row of the main dataset (CODIGOTERC, NOMETERC, APELIDOTERC, CPFTERC), each party's
-// rows read through one query opened for the first party and re-run for the later ones.
+// The heading of a third party in the statements (the walk itself is support::ThirdPartyWalk).
 
-class ThirdPartySteps {
-public:
-  // The current party's block (nothing when it has no rows).
-  virtual void ImprimirTerceiro() = 0;
+// Whether the heading shows "    CPF: " when the party has no CPF.
+enum class CpfTerceiro { Sempre, QuandoInformado };
 
-protected:
-  ~ThirdPartySteps() = default;
-};
-
-class ThirdPartyWalk {
-public:
-  // Whether the heading shows "    CPF: " when the party has no CPF.
-  enum class Cpf { Sempre, QuandoInformado };
-
-  ThirdPartyWalk(TnrwReport& report, TnClientDataSet& main);
-  ThirdPartyWalk(const ThirdPartyWalk&) = delete;
-  ThirdPartyWalk& operator=(const ThirdPartyWalk&) = delete;
-  ~ThirdPartyWalk();
-
-  // Every party from the first row, the progress shown after each.
-  void Run(ThirdPartySteps& steps);
-
-  // The current party: FTerceiro, and its text: code + "  " + NOMETERC.
-  int CodigoTerceiro() const noexcept { return FTerceiro; }
-  std::string TextoTerceiro() const;
-  // "GPS - Terceiro: " + the party's text + "    CPF: " + CPFTERC on the printer's text section, then a blank line.
-  void ImprimirCabecalho(StatementPrinter& printer, Cpf cpf) const;
-  // The party's rows: the statement `sql` gives is opened for the first party and re-run with the values for the
-  // later ones; released with the walk.
-  TnClientDataSet& Carregar(const std::function<std::string()>& sql, const Variant& values,
-                            support::SqlOptions options = support::sqloptions::kReusable);
-
-private:
-  TnrwReport& report_;
-  TnClientDataSet& main_;
-  support::ReusableQuery query_;
-  int ixCODIGOTERC = -1;
-  int ixNOMETERC = -1;
-  int ixAPELIDOTERC = -1;
-  int ixCPFTERC = -1;
-  int FTerceiro = 0;
-};
+// "GPS - Terceiro: " + the party's text + "    CPF: " + CPFTERC on the printer's text section, then a blank line.
+void ImprimirCabecalhoTerceiro(const support::ThirdPartyWalk& terceiros, StatementPrinter& printer, CpfTerceiro cpf);
 
 }  // namespace levycore

@@ -1,7 +1,6 @@
-#include "OpenLeviesByContractor.h"
-
 #include <string_view>
 
+#include "OpenLeviesByContractor.h"
 #include "Statements.h"
 #include "host/UiCoreLib.h"
 #include "support/LedgerKind.h"
@@ -62,7 +61,7 @@ void TOpenLeviesByContractor::ImprimirInterno() {
   });
   FImpressao.emplace(Report(), kSecaoTexto, FCalcularJurosMulta, kSecaoTotal, false);
   FLinha.emplace(FImpressao->Texto);
-  FTerceiros = std::make_unique<levycore::ThirdPartyWalk>(Report(), *MainDataSet);
+  FTerceiros = std::make_unique<support::ThirdPartyWalk>(Report(), MainDataSet);
   FTerceiros->Run(*this);
 }
 
@@ -103,7 +102,7 @@ void TOpenLeviesByContractor::ImprimirTerceiro() {
   auto& ds = CarregarDebitos();
   if (ds.IsEmpty()) return;
   const std::string textoTerceiro = FTerceiros->TextoTerceiro();
-  FTerceiros->ImprimirCabecalho(FImpressao->Texto, levycore::ThirdPartyWalk::Cpf::Sempre);
+  levycore::ImprimirCabecalhoTerceiro(*FTerceiros, FImpressao->Texto, levycore::CpfTerceiro::Sempre);
 
   TRecTotalDebito totalTerceiro;
   TRecTotalDebito totalImposto;

@@ -11,6 +11,7 @@
 #include "LevyCore/Groups.h"
 #include "LevyCore/Statement.h"
 #include "host/PrintFrameLib.h"
+#include "support/ThirdPartyWalk.h"
 
 namespace plugins::OpenLeviesByContractor {
 
@@ -22,7 +23,7 @@ using host::rtl::TObject;
 using host::uicore::TnClientDataSet;
 using levycore::TRecTotalDebito;
 
-class TOpenLeviesByContractor final : public TnrwBaseDll, private levycore::ThirdPartySteps {
+class TOpenLeviesByContractor final : public TnrwBaseDll, private support::ThirdPartySteps {
 public:
   explicit TOpenLeviesByContractor(TnrwReport& report);
   ~TOpenLeviesByContractor() override;
@@ -78,7 +79,7 @@ private:
   // What a run prints with; they live from the parameter checks to the clean-up. The walk owns curGPSTerceiro.
   std::optional<levycore::Impressao> FImpressao;
   std::optional<VariaveisLinha> FLinha;
-  std::unique_ptr<levycore::ThirdPartyWalk> FTerceiros;
+  std::unique_ptr<support::ThirdPartyWalk> FTerceiros;
 };
 
 }  // namespace plugins::OpenLeviesByContractor

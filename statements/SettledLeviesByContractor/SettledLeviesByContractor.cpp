@@ -58,7 +58,7 @@ void TSettledLeviesByContractor::ImprimirInterno() {
     FImpressao.reset();
   });
   FImpressao.emplace(Report(), kSecaoTexto, kSecaoCredito, kSecaoTotal);
-  FTerceiros = std::make_unique<levycore::ThirdPartyWalk>(Report(), *MainDataSet);
+  FTerceiros = std::make_unique<support::ThirdPartyWalk>(Report(), MainDataSet);
   FTerceiros->Run(*this);
 }
 
@@ -80,7 +80,7 @@ TnClientDataSet& TSettledLeviesByContractor::CarregarCreditos() {
 void TSettledLeviesByContractor::ImprimirTerceiro() {
   auto& ds = CarregarCreditos();
   if (ds.IsEmpty()) return;
-  FTerceiros->ImprimirCabecalho(FImpressao->Texto, levycore::ThirdPartyWalk::Cpf::QuandoInformado);
+  levycore::ImprimirCabecalhoTerceiro(*FTerceiros, FImpressao->Texto, levycore::CpfTerceiro::QuandoInformado);
   TRecTotalCredito totalTerceiro;
   FImpressao->Pagamentos.ImprimirPagamentos(ds, FColunas, {&totalTerceiro});
   ImprimirTotal(std::string(kTextoTotalTerceiros), totalTerceiro);

@@ -12,6 +12,7 @@
 #include "LevyCore/Groups.h"
 #include "LevyCore/Statement.h"
 #include "host/PrintFrameLib.h"
+#include "support/ThirdPartyWalk.h"
 
 namespace plugins::SettledLeviesByContractor {
 
@@ -22,7 +23,7 @@ using host::rtl::TObject;
 using host::uicore::TnClientDataSet;
 using levycore::TRecTotalCredito;
 
-class TSettledLeviesByContractor final : public TnrwBaseDll, private levycore::ThirdPartySteps {
+class TSettledLeviesByContractor final : public TnrwBaseDll, private support::ThirdPartySteps {
 public:
   explicit TSettledLeviesByContractor(TnrwReport& report);
   ~TSettledLeviesByContractor() override;
@@ -48,7 +49,7 @@ private:
 
   // What a run prints with; they live from the parameter checks to the clean-up. The walk keeps curGPSTerceiro.
   std::optional<levycore::CreditPrinters> FImpressao;
-  std::unique_ptr<levycore::ThirdPartyWalk> FTerceiros;
+  std::unique_ptr<support::ThirdPartyWalk> FTerceiros;
 };
 
 }  // namespace plugins::SettledLeviesByContractor

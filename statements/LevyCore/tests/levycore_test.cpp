@@ -275,23 +275,22 @@ TEST_F(WalkTest, TaxGroupHeadingLeavesAPendingPageEndAloneAndGroupsComeOnlyThrou
   EXPECT_THROW(levycore::TaxGroupWalk(report, kGrupos, "1' or '1' = '1"), host::rtl::EConvertError);
 }
 
-class PartyStatement final : public levycore::ThirdPartySteps {
+class PartyStatement final : public support::ThirdPartySteps {
 public:
-  PartyStatement(levycore::StatementPrinter& printer, levycore::ThirdPartyWalk::Cpf cpf)
-      : printer_(printer), cpf_(cpf) {}
-  levycore::ThirdPartyWalk* walk = nullptr;
+  PartyStatement(levycore::StatementPrinter& printer, levycore::CpfTerceiro cpf) : printer_(printer), cpf_(cpf) {}
+  support::ThirdPartyWalk* walk = nullptr;
 
   void ImprimirTerceiro() override {
     auto& ds = walk->Carregar([] { return std::string("select CHAVEDEBITOGPS from DEBITOGPS where CODIGOTERC = :t"); },
                               Variant(walk->CodigoTerceiro()));
     if (ds.IsEmpty()) return;
-    walk->ImprimirCabecalho(printer_, cpf_);
+    levycore::ImprimirCabecalhoTerceiro(*walk, printer_, cpf_);
     for (ds.First(); !ds.Eof(); ds.Next()) printer_.Texto(ds.Fields(0).AsString());
   }
 
 private:
   levycore::StatementPrinter& printer_;
-  levycore::ThirdPartyWalk::Cpf cpf_;
+  levycore::CpfTerceiro cpf_;
 };
 
 TEST_F(WalkTest, ThirdPartiesAreHeadedWithTheirCpfAndReadThroughOneQuery) {
@@ -302,19 +301,19 @@ INSERT INTO TERCEIRO (CODIGOTERC, NOMETERC, APELIDOTERC, CPFTERC) VALUES
 INSERT INTO DEBITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORDEBITO,
                        TIPOGPS, CODIGOTERC) VALUES (1, 31, 1, 1007, 1, 10, 7, 3), (1, 41, 1, 1007, 1, 10, 8, 4);
 )sql");
-  for (const auto cpf : {levycore::ThirdPartyWalk::Cpf::Sempre, levycore::ThirdPartyWalk::Cpf::QuandoInformado}) {
+  for (const auto cpf : {levycore::CpfTerceiro::Sempre, levycore::CpfTerceiro::QuandoInformado}) {
     sink.Record() = host::Json::object();
     dataEvents.clear();
     auto main = db.OpenDataSet("select CODIGOTERC, NOMETERC, APELIDOTERC, CPFTERC from TERCEIRO order by 1",
                                host::rtl::Null, host::Json());
     levycore::StatementPrinter printer(report, 8);
     {
-      levycore::ThirdPartyWalk walk(report, *main);
+      support::ThirdPartyWalk walk(report, main.get());
       PartyStatement statement(printer, cpf);
       statement.walk = &walk;
       walk.Run(statement);
     }
-    const bool always = cpf == levycore::ThirdPartyWalk::Cpf::Sempre;
+    const bool always = cpf == levycore::CpfTerceiro::Sempre;
     EXPECT_EQ(Printed(),
               (std::vector<std::string>{
                   "8 GPS - Terceiro: 3  Carla Autônoma    CPF: 12345678909", "8 ", "8 31",
