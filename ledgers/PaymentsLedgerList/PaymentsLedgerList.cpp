@@ -1,8 +1,8 @@
 #include "PaymentsLedgerList.h"
-
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
 #include "support/Query.h"
+#include "support/SqlFragments.h"
 
 namespace plugins::PaymentsLedgerList {
 
@@ -57,7 +57,7 @@ constexpr std::string_view kWhereLancamentoFolha = " where D.DATALCTOCTR >= :pDa
 constexpr std::string_view kColunaGrupoImposto = "I.CODIGOGRUPOIMPOSTO";
 constexpr std::string_view kAndEmpresa = " and C.CODIGOEMPRESA = :pCodigoEmpresa ";
 // A payment's establishment is its own, or its debit's when it has none: a payment without one stays listed.
-constexpr std::string_view kAndEstab = " and coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab ";
+constexpr auto kAndEstab = support::JoinSql(" and ", support::kSqlEstabPagamento, " = :pCodigoEstab ");
 constexpr std::string_view kAndSindicalEmpresa = " and D.TIPODEBITO = 1 ";
 constexpr std::string_view kAndSindicalFuncionario = " and D.TIPODEBITO = 2 ";
 constexpr std::string_view kAndSindicalTerceiro = " and D.TIPODEBITO = 3 ";

@@ -9,57 +9,59 @@
 #include <string_view>
 
 #include "support/LedgerKind.h"
+#include "support/SqlFragments.h"
 
 namespace plugins::SettledLeviesByCompany {
 
-inline constexpr std::string_view kSqlCreditoFed =
-    "select C.CHAVEDEBITOFED CHAVEDEBITO ,C.CODIGOEMPRESA ,coalesce(C.CODIGOESTAB, D.CODIGOESTAB) CODIGOESTAB "
-    ",C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOFEDERAL C join "
+inline constexpr auto kSqlCreditoFed = support::JoinSql(
+    "select C.CHAVEDEBITOFED CHAVEDEBITO ,C.CODIGOEMPRESA ,", support::kSqlEstabPagamento,
+    " CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOFEDERAL C join "
     "DEBITOFEDERAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOFED = C.CHAVEDEBITOFED join "
     "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where "
-    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto ";
-inline constexpr std::string_view kSqlCreditoEst =
-    "select C.CHAVEDEBITOEST CHAVEDEBITO ,C.CODIGOEMPRESA ,coalesce(C.CODIGOESTAB, D.CODIGOESTAB) CODIGOESTAB "
-    ",C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOESTADUAL C join "
+    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto ");
+inline constexpr auto kSqlCreditoEst = support::JoinSql(
+    "select C.CHAVEDEBITOEST CHAVEDEBITO ,C.CODIGOEMPRESA ,", support::kSqlEstabPagamento,
+    " CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOESTADUAL C join "
     "DEBITOESTADUAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOEST = C.CHAVEDEBITOEST join "
     "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where "
-    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto ";
-inline constexpr std::string_view kSqlCreditoMun =
-    "select C.CHAVEDEBITOMUN CHAVEDEBITO ,C.CODIGOEMPRESA ,coalesce(C.CODIGOESTAB, D.CODIGOESTAB) CODIGOESTAB "
-    ",C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOMUNICIPAL C join "
+    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto ");
+inline constexpr auto kSqlCreditoMun = support::JoinSql(
+    "select C.CHAVEDEBITOMUN CHAVEDEBITO ,C.CODIGOEMPRESA ,", support::kSqlEstabPagamento,
+    " CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOMUNICIPAL C join "
     "DEBITOMUNICIPAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOMUN = C.CHAVEDEBITOMUN join "
     "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where "
-    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto ";
-inline constexpr std::string_view kSqlCreditoSindEmpresa =
-    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.CODIGOEMPRESA ,coalesce(C.CODIGOESTAB, D.CODIGOESTAB) "
-    "CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOSINDICAL C "
+    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto ");
+inline constexpr auto kSqlCreditoSindEmpresa = support::JoinSql(
+    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.CODIGOEMPRESA ,", support::kSqlEstabPagamento,
+    " CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOSINDICAL C "
     "join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND "
     "join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where "
-    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto and D.TIPODEBITO = 1 ";
-inline constexpr std::string_view kSqlCreditoSindFuncionario =
-    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.CODIGOEMPRESA ,coalesce(C.CODIGOESTAB, D.CODIGOESTAB) "
-    "CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOSINDICAL C "
+    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto and D.TIPODEBITO = 1 ");
+inline constexpr auto kSqlCreditoSindFuncionario = support::JoinSql(
+    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.CODIGOEMPRESA ,", support::kSqlEstabPagamento,
+    " CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOSINDICAL C "
     "join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND "
     "join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where "
-    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto and D.TIPODEBITO = 2 ";
-inline constexpr std::string_view kSqlCreditoSindTerceiro =
-    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.CODIGOEMPRESA ,coalesce(C.CODIGOESTAB, D.CODIGOESTAB) "
-    "CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOSINDICAL C "
+    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto and D.TIPODEBITO = 2 ");
+inline constexpr auto kSqlCreditoSindTerceiro = support::JoinSql(
+    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.CODIGOEMPRESA ,", support::kSqlEstabPagamento,
+    " CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOSINDICAL C "
     "join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND "
     "join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where "
-    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto and D.TIPODEBITO = 3 ";
-inline constexpr std::string_view kSqlGPSEmpresa =
-    "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.CODIGOEMPRESA ,coalesce(C.CODIGOESTAB, D.CODIGOESTAB) CODIGOESTAB "
-    ",C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOGPS C join DEBITOGPS D "
+    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto and D.TIPODEBITO = 3 ");
+inline constexpr auto kSqlGPSEmpresa = support::JoinSql(
+    "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.CODIGOEMPRESA ,", support::kSqlEstabPagamento,
+    " CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOGPS C join DEBITOGPS "
+    "D "
     "on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO I on "
     "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where I.CODIGOGRUPOIMPOSTO = "
-    ":CodigoGrupoImposto and D.TIPOGPS in (1, 2, 9, 10) ";
-inline constexpr std::string_view kSqlFGTS =
-    "select C.CHAVEDEBITOFGTS CHAVEDEBITO ,C.CODIGOEMPRESA ,coalesce(C.CODIGOESTAB, D.CODIGOESTAB) "
-    "CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOFGTS C join "
+    ":CodigoGrupoImposto and D.TIPOGPS in (1, 2, 9, 10) ");
+inline constexpr auto kSqlFGTS = support::JoinSql(
+    "select C.CHAVEDEBITOFGTS CHAVEDEBITO ,C.CODIGOEMPRESA ,", support::kSqlEstabPagamento,
+    " CODIGOESTAB ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO ,D.DATAVENCIMENTO from CREDITOFGTS C join "
     "DEBITOFGTS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOFGTS = C.CHAVEDEBITOFGTS join IMPOSTO "
     "I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO where "
-    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto ";
+    "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto ");
 
 // The establishment of a payment, for the filter and the order.
 inline constexpr std::string_view kSqlEstabCredito = "C.CODIGOESTAB";
@@ -71,7 +73,7 @@ inline constexpr std::string_view kSqlPorDataFinal = " and D.DATAFINAL between :
 inline constexpr std::string_view kSqlPorPagamento = " and C.DATAPAGAMENTO between :pDataInicial and :pDataFinal ";
 
 // By company and establishment, then by debit; the payments of one debit in their order.
-inline constexpr std::string_view kSqlOrdem = " order by C.CODIGOEMPRESA, coalesce(C.CODIGOESTAB, D.CODIGOESTAB)";
+inline constexpr auto kSqlOrdem = support::JoinSql(" order by C.CODIGOEMPRESA, ", support::kSqlEstabPagamento);
 inline constexpr std::string_view kSqlOrdemFed = " , C.CHAVEDEBITOFED, C.SEQ ";
 inline constexpr std::string_view kSqlOrdemEst = " , C.CHAVEDEBITOEST, C.SEQ ";
 inline constexpr std::string_view kSqlOrdemMun = " , C.CHAVEDEBITOMUN, C.SEQ ";

@@ -10,81 +10,82 @@
 #include <string_view>
 
 #include "support/LedgerKind.h"
+#include "support/SqlFragments.h"
 
 namespace plugins::SettledLeviesList {
 
-inline constexpr std::string_view kSqlCreditoFed =
+inline constexpr auto kSqlCreditoFed = support::JoinSql(
     "select C.CHAVEDEBITOFED CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
     ",G.DESCRGRUPOIMPOSTO from CREDITOFEDERAL C join DEBITOFEDERAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and "
     "D.CHAVEDEBITOFED = C.CHAVEDEBITOFED join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
     "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
-    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
-    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab ";
-inline constexpr std::string_view kSqlCreditoEst =
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and ",
+    support::kSqlEstabPagamento, " = :pCodigoEstab ");
+inline constexpr auto kSqlCreditoEst = support::JoinSql(
     "select C.CHAVEDEBITOEST CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
     ",G.DESCRGRUPOIMPOSTO from CREDITOESTADUAL C join DEBITOESTADUAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA "
     "and D.CHAVEDEBITOEST = C.CHAVEDEBITOEST join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
     "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
-    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
-    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab ";
-inline constexpr std::string_view kSqlCreditoMun =
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and ",
+    support::kSqlEstabPagamento, " = :pCodigoEstab ");
+inline constexpr auto kSqlCreditoMun = support::JoinSql(
     "select C.CHAVEDEBITOMUN CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
     ",G.DESCRGRUPOIMPOSTO from CREDITOMUNICIPAL C join DEBITOMUNICIPAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA "
     "and D.CHAVEDEBITOMUN = C.CHAVEDEBITOMUN join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
     "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
-    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
-    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab ";
-inline constexpr std::string_view kSqlCreditoSindEmpresa =
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and ",
+    support::kSqlEstabPagamento, " = :pCodigoEstab ");
+inline constexpr auto kSqlCreditoSindEmpresa = support::JoinSql(
     "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
     ",G.DESCRGRUPOIMPOSTO from CREDITOSINDICAL C join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA "
     "and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
     "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
-    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
-    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab and D.TIPODEBITO = 1 ";
-inline constexpr std::string_view kSqlCreditoSindFuncionario =
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and ",
+    support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPODEBITO = 1 ");
+inline constexpr auto kSqlCreditoSindFuncionario = support::JoinSql(
     "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
     ",G.DESCRGRUPOIMPOSTO from CREDITOSINDICAL C join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA "
     "and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
     "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
-    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
-    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab and D.TIPODEBITO = 2 ";
-inline constexpr std::string_view kSqlCreditoSindTerceiro =
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and ",
+    support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPODEBITO = 2 ");
+inline constexpr auto kSqlCreditoSindTerceiro = support::JoinSql(
     "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
     ",G.DESCRGRUPOIMPOSTO from CREDITOSINDICAL C join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA "
     "and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
     "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
-    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
-    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab and D.TIPODEBITO = 3 ";
-inline constexpr std::string_view kSqlGPSEmpresa =
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and ",
+    support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPODEBITO = 3 ");
+inline constexpr auto kSqlGPSEmpresa = support::JoinSql(
     "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
     ",G.DESCRGRUPOIMPOSTO from CREDITOGPS C join DEBITOGPS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and "
     "D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
     "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
-    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
-    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab and D.TIPOGPS in (1, 2, 3, 4, 9, 10) ";
-inline constexpr std::string_view kSqlGPSFuncionario =
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and ",
+    support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPOGPS in (1, 2, 3, 4, 9, 10) ");
+inline constexpr auto kSqlGPSFuncionario = support::JoinSql(
     "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
     ",G.DESCRGRUPOIMPOSTO from CREDITOGPS C join DEBITOGPS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and "
     "D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
     "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
-    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
-    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab and D.TIPOGPS in (5, 6) ";
-inline constexpr std::string_view kSqlFGTS =
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and ",
+    support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPOGPS in (5, 6) ");
+inline constexpr auto kSqlFGTS = support::JoinSql(
     "select C.CHAVEDEBITOFGTS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO "
     ",G.DESCRGRUPOIMPOSTO from CREDITOFGTS C join DEBITOFGTS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and "
     "D.CHAVEDEBITOFGTS = C.CHAVEDEBITOFGTS join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
     "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO "
-    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and "
-    "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) = :pCodigoEstab ";
+    "where C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or C.CODIGOESTAB is null) and ",
+    support::kSqlEstabPagamento, " = :pCodigoEstab ");
 
 // The period, on the end of the debit's period or on the payment date.
 inline constexpr std::string_view kSqlPorDataFinal = " and D.DATAFINAL between :DataInicial and :DataFinal ";

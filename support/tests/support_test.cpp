@@ -1,5 +1,6 @@
 // The plug-in support library over an in-memory database: write transactions of each policy on commit and on
-// failure, the kept query's open, refresh and release, column positions, and the scope exit.
+// failure, the kept query's open, refresh and release, column positions, the scope exit, and the statements joined
+// from shared SQL fragments.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "host/testing/Harness.h"
 #include "support/Query.h"
 #include "support/ScopeExit.h"
+#include "support/SqlFragments.h"
 #include "support/Transaction.h"
 
 namespace {
@@ -133,6 +135,23 @@ TEST_F(SupportTest, BindColumnsFillsEveryPositionFieldAndRaisesForAMissingColumn
   EXPECT_ANY_THROW(support::BindColumns(*ds, {{"OUTRA", ixOUTRA}}));
   EXPECT_EQ(ixOUTRA, -1);
   datacore::DestruirSQL(ds);
+}
+
+// The join is exact (no separator added, no terminator kept) and the statement runs: a payment without an
+// establishment takes its debit's.
+constexpr auto kSqlEstabDosPagamentos =
+    support::JoinSql("with C(CODIGOESTAB, SEQ) as (values (3, 1), (null, 2)), D(CODIGOESTAB) as (values (2)) select ",
+                     support::kSqlEstabPagamento, " from C, D order by C.SEQ");
+static_assert(std::string_view(kSqlEstabDosPagamentos) ==
+              "with C(CODIGOESTAB, SEQ) as (values (3, 1), (null, 2)), D(CODIGOESTAB) as (values (2)) select "
+              "coalesce(C.CODIGOESTAB, D.CODIGOESTAB) from C, D order by C.SEQ");
+
+TEST_F(SupportTest, APaymentsEstablishmentIsItsOwnOrItsDebits) {
+  auto ds = support::Open(kSqlEstabDosPagamentos, Null, support::sqloptions::kList);
+  std::vector<int> estabs;
+  for (ds->First(); !ds->Eof(); ds->Next()) estabs.push_back(ds->Fields(0).AsInteger());
+  datacore::DestruirSQL(ds);
+  EXPECT_EQ(estabs, (std::vector<int>{3, 2}));
 }
 
 TEST(ScopeExit, RunsOnEveryWayOutUnlessReleased) {
