@@ -1,4 +1,5 @@
 #include "DuesLedgerByContractor.h"
+
 #include "LedgerCore/DebitLines.h"
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
@@ -35,13 +36,7 @@ void TDuesLedgerByContractor::DoParamChange(TObject*, TnpqParamItem&) {}
 void TDuesLedgerByContractor::DoParamEnter(TObject*, TnpqParamItem&) {}
 void TDuesLedgerByContractor::DoParamExit(TObject*, TnpqParamItem&) {}
 
-void TDuesLedgerByContractor::ValidarParametros() {
-  const core::PeriodoLedger periodo = core::ValidarPeriodo(Report());
-  FTipoData = periodo.tipoData;
-  FDataInicial = periodo.dataInicial;
-  FDataFinal = periodo.dataFinal;
-  FCodigoGrupoImposto = rtl::Trim(RepParam("pCodigoGrupoImposto"));
-}
+void TDuesLedgerByContractor::ValidarParametros() { FParametros = core::ValidarParametros(Report(), false); }
 
 void TDuesLedgerByContractor::ImprimirInterno() {
   ValidarParametros();
@@ -53,17 +48,18 @@ void TDuesLedgerByContractor::ImprimirInterno() {
 
 std::string TDuesLedgerByContractor::MontarSqlDebitos() const {
   std::string sql(kSqlDebitos);
-  sql += FTipoData == 1 ? kPeriodoFinal : kVencimento;
-  if (!FCodigoGrupoImposto.empty()) {
-    sql += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FCodigoGrupoImposto, true);
+  sql += FParametros.tipoData == 1 ? kPeriodoFinal : kVencimento;
+  if (!FParametros.codigoGrupoImposto.empty()) {
+    sql += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FParametros.codigoGrupoImposto, true);
   }
   sql += kOrder;
   return sql;
 }
 
 TnClientDataSet& TDuesLedgerByContractor::Carregar(support::ThirdPartyWalk& terceiro) {
-  TnClientDataSet& ds = terceiro.Carregar([this] { return MontarSqlDebitos(); },
-                                          rtl::VarArrayOf({terceiro.CodigoTerceiro(), FDataInicial, FDataFinal}));
+  TnClientDataSet& ds =
+      terceiro.Carregar([this] { return MontarSqlDebitos(); },
+                        rtl::VarArrayOf({terceiro.CodigoTerceiro(), FParametros.dataInicial, FParametros.dataFinal}));
   FDetalhe.Vincular(core::debitos::GPSFuncionario(), ds);
   return ds;
 }

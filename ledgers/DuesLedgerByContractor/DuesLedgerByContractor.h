@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LedgerCore/DetailLine.h"
+#include "LedgerCore/LedgerFrame.h"
 #include "LedgerCore/ThirdPartyLedger.h"
 #include "host/PrintFrameLib.h"
 
@@ -38,10 +39,7 @@ private:
   std::string Cabecalho(const support::ThirdPartyWalk& terceiro) const override;
   void ImprimirDetalhe(TnClientDataSet& ds) override;
 
-  int FTipoData = 0;
-  TDateTime FDataInicial;
-  TDateTime FDataFinal;
-  std::string FCodigoGrupoImposto;  // trimmed pCodigoGrupoImposto
+  ledgers::core::ParametrosLedger FParametros;
   // The employees' social-security block bound to the query's columns after every opening and refresh.
   ledgers::core::DetalheVinculado FDetalhe;
   std::unique_ptr<ledgers::core::EscritorDetalhe> FEscritor;  // lives for one run

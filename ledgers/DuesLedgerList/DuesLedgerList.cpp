@@ -113,23 +113,14 @@ void TDuesLedgerList::DoParamChange(TObject*, TnpqParamItem&) {}
 void TDuesLedgerList::DoParamEnter(TObject*, TnpqParamItem&) {}
 void TDuesLedgerList::DoParamExit(TObject*, TnpqParamItem&) {}
 
-void TDuesLedgerList::ValidarParametros() {
-  const core::PeriodoLedger periodo = core::ValidarPeriodo(Report());
-  FTipoData = periodo.tipoData;
-  FDataInicial = periodo.dataInicial;
-  FDataFinal = periodo.dataFinal;
-  const std::string codigoEstab = RepParam("pCodigoEstab");
-  FMultiplaSelecaoFilial = rtl::StrToIntDef(codigoEstab, 0) == 0;
-  FCodigoEstab = rtl::Trim(codigoEstab);
-  FCodigoGrupoImposto = rtl::Trim(RepParam("pCodigoGrupoImposto"));
-}
+void TDuesLedgerList::ValidarParametros() { FParametros = core::ValidarParametros(Report(), true); }
 
 void TDuesLedgerList::ImprimirInterno() {
   ValidarParametros();
   FEscritor = std::make_unique<core::EscritorDetalhe>(Report());
   core::LedgerFiliais ledger(*this, Report(), MainDataSet, *this,
                              {"VALORDEBITO", "*** Total dos Débitos ", "*** Total Geral dos Débitos"},
-                             {FMultiplaSelecaoFilial, FCodigoEstab});
+                             {FParametros.multiplaSelecaoFilial, FParametros.codigoEstab});
   ledger.Executar();
 }
 
@@ -137,9 +128,9 @@ void TDuesLedgerList::ImprimirInterno() {
 std::string TDuesLedgerList::MontarSqlDebitos(const KindStatement& tipo) const {
   const bool folha = !support::Info(tipo.kind).hasTax;
   std::string sql(tipo.sql);
-  sql += folha || FTipoData != 1 ? kWhereVencimento : kWherePeriodoFinal;
-  if (!folha && !FCodigoGrupoImposto.empty()) {
-    sql += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FCodigoGrupoImposto, true);
+  sql += folha || FParametros.tipoData != 1 ? kWhereVencimento : kWherePeriodoFinal;
+  if (!folha && !FParametros.codigoGrupoImposto.empty()) {
+    sql += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FParametros.codigoGrupoImposto, true);
   }
   sql += kAndEmpresa;
   sql += kAndEstab;
@@ -157,11 +148,13 @@ std::string TDuesLedgerList::MontarSqlDebitos(const KindStatement& tipo) const {
 support::KindTable TDuesLedgerList::Tipos() const { return kTiposDebito; }
 
 // With a tax-group filter the payroll debits, which have no tax, are left out.
-bool TDuesLedgerList::PularTipo(Kind kind) const { return !support::Info(kind).hasTax && !FCodigoGrupoImposto.empty(); }
+bool TDuesLedgerList::PularTipo(Kind kind) const {
+  return !support::Info(kind).hasTax && !FParametros.codigoGrupoImposto.empty();
+}
 
 // The report parameter pCodigoEstab is not bound: the marker takes the row's establishment.
 host::rtl::Variant TDuesLedgerList::Valores(Kind, int codigoEmpresa, int codigoEstab) const {
-  return rtl::VarArrayOf({FDataInicial, FDataFinal, codigoEmpresa, codigoEstab});
+  return rtl::VarArrayOf({FParametros.dataInicial, FParametros.dataFinal, codigoEmpresa, codigoEstab});
 }
 
 void TDuesLedgerList::GuardarIndicesCampos(Kind kind, TnClientDataSet& ds) {

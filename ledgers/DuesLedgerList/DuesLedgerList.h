@@ -9,6 +9,7 @@
 
 #include "LedgerCore/DetailLine.h"
 #include "LedgerCore/EstablishmentLedger.h"
+#include "LedgerCore/LedgerFrame.h"
 #include "host/PrintFrameLib.h"
 
 namespace plugins::DuesLedgerList {
@@ -45,12 +46,7 @@ private:
   void GuardarIndicesCampos(Kind kind, TnClientDataSet& ds) override;
   void ImprimirDetalhe(Kind kind, TnClientDataSet& ds) override;
 
-  int FTipoData = 0;
-  TDateTime FDataInicial;
-  TDateTime FDataFinal;
-  bool FMultiplaSelecaoFilial = false;
-  std::string FCodigoEstab;         // trimmed pCodigoEstab, for the page header
-  std::string FCodigoGrupoImposto;  // trimmed pCodigoGrupoImposto
+  ledgers::core::ParametrosLedger FParametros;
   // Each kind's detail block bound to the columns of its query (kinds 1 to 10 at index kind - 1).
   std::array<ledgers::core::DetalheVinculado, 10> FDetalhes;
   std::unique_ptr<ledgers::core::EscritorDetalhe> FEscritor;  // lives for one run

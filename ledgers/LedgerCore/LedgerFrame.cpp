@@ -9,9 +9,9 @@ namespace ledgers::core {
 
 namespace rtl = host::rtl;
 
-PeriodoLedger ValidarPeriodo(TnrwReport& report) {
+ParametrosLedger ValidarParametros(TnrwReport& report, bool porEstabelecimento) {
   auto& params = report.GetParams();
-  PeriodoLedger p;
+  ParametrosLedger p;
   p.tipoData = rtl::StrToIntDef(params.GetValues("pTipoData"), 0);
   if (p.tipoData == 0) throw rtl::Exception("Nenhum tipo de data foi selecionado");
   p.dataInicial = rtl::StrToDateDef(params.GetValues("pDataInicial"), rtl::TDateTime{});
@@ -19,6 +19,12 @@ PeriodoLedger ValidarPeriodo(TnrwReport& report) {
   p.dataFinal = rtl::StrToDateDef(params.GetValues("pDataFinal"), rtl::TDateTime{});
   if (p.dataFinal.IsZero()) throw rtl::Exception("Data final inválida.");
   if (p.dataFinal < p.dataInicial) throw rtl::Exception("Data inicial deve ser inferior a data final.");
+  if (porEstabelecimento) {
+    const std::string codigoEstab = params.GetValues("pCodigoEstab");
+    p.multiplaSelecaoFilial = rtl::StrToIntDef(codigoEstab, 0) == 0;
+    p.codigoEstab = rtl::Trim(codigoEstab);
+  }
+  p.codigoGrupoImposto = rtl::Trim(params.GetValues("pCodigoGrupoImposto"));
   return p;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "host/PrintFrameLib.h"
@@ -13,15 +14,19 @@ using host::printframe::TnpqParamItem;
 using host::printframe::TnrwReport;
 using host::uicore::TnClientDataSet;
 
-// The period every ledger asks for: the date column chosen (pTipoData, 1 the period end) and both ends included.
-struct PeriodoLedger {
+// What every ledger reads before it prints: the period (pTipoData, the date column chosen, 1 the period end; both
+// ends included), the tax groups and, for the ledgers by establishment, the establishments.
+struct ParametrosLedger {
   int tipoData = 0;
   host::rtl::TDateTime dataInicial;
   host::rtl::TDateTime dataFinal;
+  std::string codigoGrupoImposto;      // trimmed pCodigoGrupoImposto
+  bool multiplaSelecaoFilial = false;  // pCodigoEstab empty or 0: every establishment, each under its heading
+  std::string codigoEstab;             // trimmed pCodigoEstab, for the page header
 };
-// Reads pTipoData, pDataInicial and pDataFinal and checks them in this order; raises with the parameter's message
-// before anything is printed.
-PeriodoLedger ValidarPeriodo(TnrwReport& report);
+// Reads pTipoData, pDataInicial and pDataFinal and checks them in this order, raising with the parameter's message
+// before anything is printed; then pCodigoEstab (only `porEstabelecimento`) and pCodigoGrupoImposto.
+ParametrosLedger ValidarParametros(TnrwReport& report, bool porEstabelecimento);
 
 // The ruler line: 134 underscores.
 inline constexpr std::string_view kRegua =

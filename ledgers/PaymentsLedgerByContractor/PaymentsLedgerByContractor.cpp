@@ -1,4 +1,5 @@
 #include "PaymentsLedgerByContractor.h"
+
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
 #include "support/Query.h"
@@ -37,13 +38,7 @@ void TPaymentsLedgerByContractor::DoParamChange(TObject*, TnpqParamItem&) {}
 void TPaymentsLedgerByContractor::DoParamEnter(TObject*, TnpqParamItem&) {}
 void TPaymentsLedgerByContractor::DoParamExit(TObject*, TnpqParamItem&) {}
 
-void TPaymentsLedgerByContractor::ValidarParametros() {
-  const core::PeriodoLedger periodo = core::ValidarPeriodo(Report());
-  FTipoData = periodo.tipoData;
-  FDataInicial = periodo.dataInicial;
-  FDataFinal = periodo.dataFinal;
-  FCodigoGrupoImposto = rtl::Trim(RepParam("pCodigoGrupoImposto"));
-}
+void TPaymentsLedgerByContractor::ValidarParametros() { FParametros = core::ValidarParametros(Report(), false); }
 
 void TPaymentsLedgerByContractor::ImprimirInterno() {
   ValidarParametros();
@@ -56,9 +51,9 @@ void TPaymentsLedgerByContractor::ImprimirInterno() {
 
 std::string TPaymentsLedgerByContractor::MontarSqlCreditos() const {
   std::string sql(kSqlCreditos);
-  sql += FTipoData == 1 ? kPeriodoFinal : kPagamento;
-  if (!FCodigoGrupoImposto.empty()) {
-    sql += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FCodigoGrupoImposto, true);
+  sql += FParametros.tipoData == 1 ? kPeriodoFinal : kPagamento;
+  if (!FParametros.codigoGrupoImposto.empty()) {
+    sql += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FParametros.codigoGrupoImposto, true);
   }
   sql += kOrder;
   return sql;
@@ -66,8 +61,9 @@ std::string TPaymentsLedgerByContractor::MontarSqlCreditos() const {
 
 TnClientDataSet& TPaymentsLedgerByContractor::Carregar(support::ThirdPartyWalk& terceiro) {
   const bool primeira = ixOBSERVCREDITO < 0;
-  TnClientDataSet& ds = terceiro.Carregar([this] { return MontarSqlCreditos(); },
-                                          rtl::VarArrayOf({terceiro.CodigoTerceiro(), FDataInicial, FDataFinal}));
+  TnClientDataSet& ds =
+      terceiro.Carregar([this] { return MontarSqlCreditos(); },
+                        rtl::VarArrayOf({terceiro.CodigoTerceiro(), FParametros.dataInicial, FParametros.dataFinal}));
   if (primeira) {
     FDetalhe.Vincular(core::creditos::GPS(), ds);
     ixOBSERVCREDITO = support::Posicao(ds, "OBSERVCREDITO");

@@ -7,6 +7,7 @@
 
 #include "LedgerCore/CreditLines.h"
 #include "LedgerCore/DetailLine.h"
+#include "LedgerCore/LedgerFrame.h"
 #include "LedgerCore/ThirdPartyLedger.h"
 #include "host/PrintFrameLib.h"
 
@@ -40,10 +41,7 @@ private:
   std::string Cabecalho(const support::ThirdPartyWalk& terceiro) const override;
   void ImprimirDetalhe(TnClientDataSet& ds) override;
 
-  int FTipoData = 0;
-  TDateTime FDataInicial;
-  TDateTime FDataFinal;
-  std::string FCodigoGrupoImposto;  // trimmed pCodigoGrupoImposto
+  ledgers::core::ParametrosLedger FParametros;
   // The social-security payment block bound to the query's columns, and the observation's position.
   ledgers::core::DetalheVinculado FDetalhe;
   int ixOBSERVCREDITO = -1;

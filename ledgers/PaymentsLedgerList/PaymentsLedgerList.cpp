@@ -1,4 +1,5 @@
 #include "PaymentsLedgerList.h"
+
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
 #include "support/Query.h"
@@ -96,19 +97,12 @@ void TPaymentsLedgerList::DoParamEnter(TObject*, TnpqParamItem&) {}
 void TPaymentsLedgerList::DoParamExit(TObject*, TnpqParamItem&) {}
 
 void TPaymentsLedgerList::ValidarParametros() {
-  const core::PeriodoLedger periodo = core::ValidarPeriodo(Report());
-  FTipoData = periodo.tipoData;
-  FDataInicial = periodo.dataInicial;
-  FDataFinal = periodo.dataFinal;
+  FParametros = core::ValidarParametros(Report(), true);
   const int holerit = rtl::StrToIntDef(RepParam("pListarFolhaPagamentoHolerit"), 0);
   if (holerit == 0) {
     throw rtl::Exception("Deve ser informado para listar ou não os dados de Folha pagamento - Holerit.");
   }
   FListaFolhaPagamentoHolerit = holerit == 1;
-  const std::string codigoEstab = RepParam("pCodigoEstab");
-  FMultiplaSelecaoFilial = rtl::StrToIntDef(codigoEstab, 0) == 0;
-  FCodigoEstab = rtl::Trim(codigoEstab);
-  FCodigoGrupoImposto = rtl::Trim(RepParam("pCodigoGrupoImposto"));
 }
 
 void TPaymentsLedgerList::ImprimirInterno() {
@@ -117,7 +111,7 @@ void TPaymentsLedgerList::ImprimirInterno() {
   FObservacao = std::make_unique<core::creditos::LinhaObservacao>(Report(), 15);
   core::LedgerFiliais ledger(*this, Report(), MainDataSet, *this,
                              {"VALORCREDITO", "*** Total dos Créditos ", "*** Total Geral dos Créditos"},
-                             {FMultiplaSelecaoFilial, FCodigoEstab});
+                             {FParametros.multiplaSelecaoFilial, FParametros.codigoEstab});
   ledger.Executar();
 }
 
@@ -125,13 +119,13 @@ void TPaymentsLedgerList::ImprimirInterno() {
 std::string TPaymentsLedgerList::MontarSqlCreditos(const KindStatement& tipo) const {
   const bool folha = !support::Info(tipo.kind).hasTax;
   std::string sql(tipo.sql);
-  if (FTipoData != 1) {
+  if (FParametros.tipoData != 1) {
     sql += kWherePagamento;
   } else {
     sql += folha ? kWhereLancamentoFolha : kWherePeriodoFinal;
   }
-  if (!folha && !FCodigoGrupoImposto.empty()) {
-    sql += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FCodigoGrupoImposto, true);
+  if (!folha && !FParametros.codigoGrupoImposto.empty()) {
+    sql += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FParametros.codigoGrupoImposto, true);
   }
   sql += kAndEmpresa;
   sql += kAndEstab;
@@ -148,7 +142,7 @@ bool TPaymentsLedgerList::PularTipo(Kind kind) const { return kind == Kind::Folh
 
 // Every kind, the employees' social security included, is bound to the row's establishment.
 host::rtl::Variant TPaymentsLedgerList::Valores(Kind, int codigoEmpresa, int codigoEstab) const {
-  return rtl::VarArrayOf({FDataInicial, FDataFinal, codigoEmpresa, codigoEstab});
+  return rtl::VarArrayOf({FParametros.dataInicial, FParametros.dataFinal, codigoEmpresa, codigoEstab});
 }
 
 void TPaymentsLedgerList::GuardarIndicesCampos(Kind kind, TnClientDataSet& ds) {

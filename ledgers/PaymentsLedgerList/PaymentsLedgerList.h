@@ -10,6 +10,7 @@
 #include "LedgerCore/CreditLines.h"
 #include "LedgerCore/DetailLine.h"
 #include "LedgerCore/EstablishmentLedger.h"
+#include "LedgerCore/LedgerFrame.h"
 #include "host/PrintFrameLib.h"
 
 namespace plugins::PaymentsLedgerList {
@@ -46,13 +47,8 @@ private:
   void GuardarIndicesCampos(Kind kind, TnClientDataSet& ds) override;
   void ImprimirDetalhe(Kind kind, TnClientDataSet& ds) override;
 
-  int FTipoData = 0;
-  TDateTime FDataInicial;
-  TDateTime FDataFinal;
-  bool FMultiplaSelecaoFilial = false;
+  ledgers::core::ParametrosLedger FParametros;
   bool FListaFolhaPagamentoHolerit = false;
-  std::string FCodigoEstab;         // trimmed pCodigoEstab, for the page header
-  std::string FCodigoGrupoImposto;  // trimmed pCodigoGrupoImposto
   // Each kind's detail block bound to the columns of its query (kinds 1 to 10 at index kind - 1), and the position
   // of the credit's observation.
   std::array<ledgers::core::DetalheVinculado, 10> FDetalhes;
