@@ -125,8 +125,8 @@ PaidLookup::PaidLookup(support::Kind kind, Creditos creditos)
       keyText_(" and " + std::string(support::Info(kind).keyColumn) + " = "),
       anyDate_(creditos == Creditos::PorChave) {
   if (anyDate_) return;
-  dateText_ =
-      support::SocialSecurity(kind) && creditos == Creditos::PorData ? " and DATALCTOCTR <= " : " and DATAPAGAMENTO <= ";
+  dateText_ = support::SocialSecurity(kind) && creditos == Creditos::PorData ? " and DATALCTOCTR <= "
+                                                                             : " and DATAPAGAMENTO <= ";
 }
 
 Variant PaidLookup::Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal) {
@@ -160,6 +160,67 @@ void ConfigurarColunasMultaJuros(TnrwReport& report, std::span<const LabelSwitch
     if (const int left = comMultaJuros ? l.LeftWith : l.LeftWithout; left >= 0) label.SetLeft(left);
     if (const int width = comMultaJuros ? l.WidthWith : l.WidthWithout; width >= 0) label.SetWidth(width);
   }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TRecTotalDebito LinhaDebito(double valorDebito, double valorPago, const FineInterest::Valores& multaJuros) {
+  TRecTotalDebito linha;
+  linha.ValorDebito = valorDebito;
+  linha.ValorMulta = multaJuros.Multa;
+  linha.ValorJuros = multaJuros.Juros;
+  linha.ValorTotal = valorDebito - valorPago + multaJuros.Multa + multaJuros.Juros;
+  linha.ValorParcial = valorPago;
+  return linha;
+}
+
+VariaveisMultaJuros::VariaveisMultaJuros(const StatementPrinter& p)
+    : RPercMulta(p.Variable("RPercMulta")),
+      RValorMulta(p.Variable("RValorMulta")),
+      RPercJuros(p.Variable("RPercJuros")),
+      RValorJuros(p.Variable("RValorJuros")),
+      RValorTotal(p.Variable("RValorTotal")) {}
+
+void VariaveisMultaJuros::Escrever(const FineInterest& calculo, const TRecTotalDebito& linha,
+                                   const FineInterest::Valores& multaJuros) {
+  RPercMulta.Set(calculo.Formatar(multaJuros.PercMulta));
+  RValorMulta.Set(calculo.Formatar(multaJuros.Multa));
+  RPercJuros.Set(calculo.Formatar(multaJuros.PercJuros));
+  RValorJuros.Set(calculo.Formatar(multaJuros.Juros));
+  RValorTotal.Set(FormatarValor(linha.ValorTotal));
+}
+
+VariaveisDebitoPeriodo::VariaveisDebitoPeriodo(const StatementPrinter& p)
+    : RDataVcto(p.Variable("RDataVcto")),
+      RChave(p.Variable("RChave")),
+      RDataLctoCtr(p.Variable("RDataLctoCtr")),
+      RDataFinal(p.Variable("RDataFinal")),
+      RValorDebito(p.Variable("RValorDebito")),
+      MultaJuros(p) {}
+
+void VariaveisDebitoPeriodo::Escrever(const FineInterest& calculo, std::string_view dataVencimento, int chave,
+                                      std::string_view dataLctoCtr, std::string_view dataFinal,
+                                      const TRecTotalDebito& linha, const FineInterest::Valores& multaJuros) {
+  RDataVcto.Set(dataVencimento);
+  RChave.Set(rtl::FormatFloat("000000", chave));
+  RDataLctoCtr.Set(dataLctoCtr);
+  RDataFinal.Set(dataFinal);
+  RValorDebito.Set(FormatarValor(linha.ValorDebito));
+  MultaJuros.Escrever(calculo, linha, multaJuros);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+ParametrosDebitos IniciarDebitos(TnrwReport& report, std::span<const LabelSwitch> colunasMultaJuros) {
+  report.MsgConfigurar({"Mensagem"}, 0);
+  auto& params = report.GetParams();
+  ParametrosDebitos p;
+  p.Datas = LerPeriodo(params);
+  p.CalcularJurosMulta = ParamInteiro(params, "pCalcularJurosMulta", 0) == 1;
+  p.DataBase = ParamData(params, "pDataBase");
+  p.CodigoGrupoImposto = ParamTexto(params, "pCodigoGrupoImposto");
+  ConfigurarColunasMultaJuros(report, colunasMultaJuros, p.CalcularJurosMulta);
+  return p;
 }
 
 }  // namespace levycore

@@ -1,6 +1,7 @@
 // What the statements of open debits print per debit and per total: the text and blank lines, the amount record of
-// a line or a total, the fine and interest of the host calculator, the amount already paid and the balance rule, and
-// the label columns switched by the fine and interest option.
+// a line or a total, the fine and interest of the host calculator, the amount already paid and the balance rule, the
+// amounts and variables of a debit's line, the label columns switched by the fine and interest option, and what a
+// run reads before it prints.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "LevyCore/Statement.h"
 #include "host/PrintFrameLib.h"
 #include "host/Rtl.h"
 #include "support/LedgerKind.h"
@@ -165,6 +167,31 @@ private:
   std::string lastDateLiteral_;
 };
 
+// The amounts of an open debit's line: the amount shown, the part already paid, fine and interest on the balance and
+// the total owed (the amount less the part paid, plus fine and interest).
+TRecTotalDebito LinhaDebito(double valorDebito, double valorPago, const FineInterest::Valores& multaJuros);
+
+// The end of every open debit's line: fine and interest with their percentages and the total, looked up once for
+// the run (a variable takes its place in the record when it is first looked up).
+struct VariaveisMultaJuros {
+  explicit VariaveisMultaJuros(const StatementPrinter& p);
+  // Fine and interest and their percentages as the calculator formats them, then RValorTotal.
+  void Escrever(const FineInterest& calculo, const TRecTotalDebito& linha, const FineInterest::Valores& multaJuros);
+
+  ReportVariable RPercMulta, RValorMulta, RPercJuros, RValorJuros, RValorTotal;
+};
+
+// The line of the statements that print a debit's period: RDataVcto, RChave "000000", RDataLctoCtr, RDataFinal,
+// RValorDebito, then fine and interest and the total.
+struct VariaveisDebitoPeriodo {
+  explicit VariaveisDebitoPeriodo(const StatementPrinter& p);
+  void Escrever(const FineInterest& calculo, std::string_view dataVencimento, int chave, std::string_view dataLctoCtr,
+                std::string_view dataFinal, const TRecTotalDebito& linha, const FineInterest::Valores& multaJuros);
+
+  ReportVariable RDataVcto, RChave, RDataLctoCtr, RDataFinal, RValorDebito;
+  VariaveisMultaJuros MultaJuros;
+};
+
 inline double ValorPago(const Variant& pago) { return pago.IsNull() ? 0.0 : pago.AsFloat(); }
 // The balance rule: a debit is open when nothing was paid, or when its amount less the paid sum is not zero in
 // cents.
@@ -181,5 +208,17 @@ struct LabelSwitch {
   int WidthWithout = -1;
 };
 void ConfigurarColunasMultaJuros(TnrwReport& report, std::span<const LabelSwitch> labels, bool comMultaJuros);
+
+// What every statement of open debits reads before it prints: the period, the fine and interest option
+// (pCalcularJurosMulta 1) with its base date (pDataBase), and the tax groups (pCodigoGrupoImposto, trimmed).
+struct ParametrosDebitos {
+  Periodo Datas;
+  bool CalcularJurosMulta = false;
+  TDateTime DataBase;
+  std::string CodigoGrupoImposto;
+};
+// The start of a run: the message list set up, the parameters read (the period checked, raising as LerPeriodo does)
+// and the labels switched by the option.
+ParametrosDebitos IniciarDebitos(TnrwReport& report, std::span<const LabelSwitch> colunasMultaJuros);
 
 }  // namespace levycore

@@ -1,5 +1,7 @@
 #include "LevyCore/Walk.h"
 
+#include <optional>
+
 #include "host/DataCoreLib.h"
 #include "host/UiCoreLib.h"
 #include "support/Texts.h"
@@ -41,6 +43,31 @@ double DeclaredEmployees::Valor() const {
 std::string DeclaredEmployees::Funcionario() const {
   return uicore::PreencherEsquerda(dataset_->Fields(ixCodigoFuncContr).AsString(), 10, " ") + " - " +
          dataset_->Fields(ixNOMEFUNC).AsString();
+}
+
+void ImprimirFuncionariosDeclarados(
+    DeclaredEmployees& funcionarios, const std::function<void(const TRecTotalDebito& linha)>& linha,
+    const std::function<void(const TRecTotalDebito& total, bool ultimo)>& totalPeriodo) {
+  TRecTotalDebito total;
+  std::optional<TDateTime> periodo;
+  auto& ds = funcionarios.DataSet();
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    TRecTotalDebito valor;
+    valor.ValorDebito = funcionarios.Valor();
+    if (funcionarios.PerEmployee()) {
+      const TDateTime data = funcionarios.DataLctoCtr();
+      if (periodo != data) {
+        if (periodo) {
+          totalPeriodo(total, false);
+          ZerarTotal(total);
+        }
+        periodo = data;
+      }
+      SomarTotal(total, valor);
+    }
+    linha(valor);
+  }
+  if (funcionarios.PerEmployee() && total.ValorDebito > 0) totalPeriodo(total, true);
 }
 
 }  // namespace levycore

@@ -1,7 +1,8 @@
 // What the statements print around the establishment walk (support::EstablishmentWalk): the establishment heading
-// and total texts, and the FGTS amounts declared per employee of one establishment.
+// and total texts, and the FGTS amounts declared per employee of one establishment with their period totals.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,5 +58,12 @@ private:
   int ixNOMEFUNC = -1;
   int ixCodigoFuncContr = -1;
 };
+
+// The declared amounts from the first row, each as a line whose ValorDebito is the amount. Per employee, the period
+// total goes before the first line of each later period (`ultimo` false) and after the last line when its period
+// summed above zero (`ultimo` true).
+void ImprimirFuncionariosDeclarados(DeclaredEmployees& funcionarios,
+                                    const std::function<void(const TRecTotalDebito& linha)>& linha,
+                                    const std::function<void(const TRecTotalDebito& total, bool ultimo)>& totalPeriodo);
 
 }  // namespace levycore

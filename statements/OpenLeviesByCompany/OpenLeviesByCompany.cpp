@@ -86,17 +86,13 @@ void TOpenLeviesByCompany::DoParamExit(TObject*, TnpqParamItem&) {}
 
 void TOpenLeviesByCompany::ImprimirInterno() {
   if (MainDataSet->IsEmpty()) return;
-  Report().MsgConfigurar({"Mensagem"}, 0);
+  FParametros = levycore::IniciarDebitos(Report(), kColunasMultaJuros);
   auto& params = Report().GetParams();
-  FDataBase = levycore::ParamData(params, "pDataBase");
   FTotalizarEstab = levycore::ParamInteiro(params, "pTotalEstab", 0) == 1;
-  FCalcularJurosMulta = levycore::ParamInteiro(params, "pCalcularJurosMulta", 0) == 1;
   FTipoFGTSFunc = levycore::ParamInteiro(params, "pTipoFGTSFunc", 0);
   FFuncionariosDeclarados = levycore::ParamInteiro(params, "pFuncionariosDeclarados", 0);
-  FPeriodo = levycore::LerPeriodo(params);
   FCodigoEmpresaFiltro = levycore::ParamTexto(params, "pCodigoEmpresa");
   FCodigoEstabFiltro = levycore::ParamTexto(params, "pCodigoEstab");
-  ConfigurarColunasMultaJuros();
 
   // On every way out: the kind queries, then the group list.
   support::ScopeExit limpeza([this] {
@@ -106,11 +102,10 @@ void TOpenLeviesByCompany::ImprimirInterno() {
     FLinha.reset();
     FImpressao.reset();
   });
-  FImpressao.emplace(Report(), kSecaoTexto, FCalcularJurosMulta, kSecaoTotal);
+  FImpressao.emplace(Report(), kSecaoTexto, FParametros.CalcularJurosMulta, kSecaoTotal);
   FLinha.emplace(FImpressao->Texto);
   FEstabelecimentos.emplace(*MainDataSet);
-  FGrupos =
-      std::make_unique<levycore::TaxGroupWalk>(Report(), kGrupos, levycore::ParamTexto(params, "pCodigoGrupoImposto"));
+  FGrupos = std::make_unique<levycore::TaxGroupWalk>(Report(), kGrupos, FParametros.CodigoGrupoImposto);
 
   ZerarTotal(FTotalGeral);
   FGrupos->Run(*this);
@@ -136,10 +131,6 @@ void TOpenLeviesByCompany::TotalGrupo() {
   ImprimirTotal("*** Total " + FDescrImposto, FTotalGrupo);
 }
 
-void TOpenLeviesByCompany::ConfigurarColunasMultaJuros() {
-  levycore::ConfigurarColunasMultaJuros(Report(), kColunasMultaJuros, FCalcularJurosMulta);
-}
-
 void TOpenLeviesByCompany::ImprimirTexto(std::string_view text) { FImpressao->Texto.Texto(text); }
 
 void TOpenLeviesByCompany::ImprimirLinhaEmBranco() { FImpressao->Texto.LinhaEmBranco(); }
@@ -156,16 +147,17 @@ std::string TOpenLeviesByCompany::MontarSqlDebitos(const KindStatement& tipo) co
   levycore::StatementBuilder sql(tipo.sql);
   sql.AddCodeFilter(kSqlColunaEmpresa, FCodigoEmpresaFiltro, 1, kQuebraLinha)
       .AddCodeFilter(kSqlColunaEstab, FCodigoEstabFiltro, 1, kQuebraLinha)
-      .AddDateCondition(FPeriodo, kSqlPorDataFinal, kSqlPorVencimento)
+      .AddDateCondition(FParametros.Datas, kSqlPorDataFinal, kSqlPorVencimento)
       .Add(kSqlOrdem)
       .Add(tipo.order);
   return sql.Text();
 }
 
 TnClientDataSet& TOpenLeviesByCompany::CarregarDebitos(const KindStatement& tipo, ReusableQuery& query) {
-  auto& ds = query.Load([&] { return MontarSqlDebitos(tipo); },
-                        rtl::VarArrayOf({FGrupos->CodigoGrupo(), FPeriodo.DataInicial, FPeriodo.DataFinal}),
-                        support::sqloptions::kGroupKinds);
+  auto& ds =
+      query.Load([&] { return MontarSqlDebitos(tipo); },
+                 rtl::VarArrayOf({FGrupos->CodigoGrupo(), FParametros.Datas.DataInicial, FParametros.Datas.DataFinal}),
+                 support::sqloptions::kGroupKinds);
   support::BindColumns(ds, {{"CHAVEDEBITO", ixChaveDebito},
                             {"CODIGOEMPRESA", ixCodigoEmpresa},
                             {"CODIGOESTAB", ixCodigoEstab},
@@ -201,7 +193,7 @@ void TOpenLeviesByCompany::ImprimirDebito(const KindStatement& tipo, TnClientDat
   const int codigoEmpresa = ds.Fields(ixCodigoEmpresa).AsInteger();
   const int codigoEstab = ds.Fields(ixCodigoEstab).AsInteger();
   const double valorDebito = ds.Fields(ixValorDebito).AsFloat();
-  const auto pago = pagamentos.Pago(codigoEmpresa, ds.Fields(ixChaveDebito).AsInteger(), FPeriodo.DataFinal);
+  const auto pago = pagamentos.Pago(codigoEmpresa, ds.Fields(ixChaveDebito).AsInteger(), FParametros.Datas.DataFinal);
   if (!levycore::EmAberto(valorDebito, pago)) return;
 
   auto& v = *FLinha;
@@ -220,36 +212,26 @@ void TOpenLeviesByCompany::ImprimirDebito(const KindStatement& tipo, TnClientDat
 
   const double valorPago = levycore::ValorPago(pago);
   levycore::FineInterest::Valores multaJuros;
-  if (FCalcularJurosMulta) {
+  if (FParametros.CalcularJurosMulta) {
     levycore::FineInterest::Debito debito;
     debito.CodigoEmpresa = codigoEmpresa;
     debito.CodigoEstab = codigoEstab;
     debito.CodigoImposto = ds.Fields(ixCodigoImposto).AsInteger();
     debito.VariacaoImposto = ds.Fields(ixVariacaoImposto).AsInteger();
     debito.DataVencimento = debito.VencimentoCalculo = ds.Fields(ixDataVencimento).AsDateTime();
-    debito.DataLimite = FDataBase;
+    debito.DataLimite = FParametros.DataBase;
     debito.Saldo = valorDebito - valorPago;
     multaJuros = FImpressao->MultaJuros.CalcularDebito(debito, levycore::FineInterest::Ordem::Empresa, bloco.Cabecalho);
   }
 
-  TRecTotalDebito linha;
-  linha.ValorDebito = valorDebito;
-  linha.ValorMulta = multaJuros.Multa;
-  linha.ValorJuros = multaJuros.Juros;
-  linha.ValorTotal = valorDebito - valorPago + multaJuros.Multa + multaJuros.Juros;
-  linha.ValorParcial = valorPago;
-
+  const TRecTotalDebito linha = levycore::LinhaDebito(valorDebito, valorPago, multaJuros);
   v.RChave.Set(rtl::FormatFloat("000000", ds.Fields(ixChaveDebito).AsInteger()));
   v.RPeriodoApuracao.Set(PeriodoApuracao(ds));
   v.RDataVcto.Set(ds.Fields(ixDataVencimento).AsString());
   v.RObservacao.Set(ixObservDebito >= 0 ? ds.Fields(ixObservDebito).AsString() : std::string());
   v.RValorDebito.Set(support::FormatarValor(valorDebito));
   v.Rvalorparcial.Set(support::FormatarValor(valorPago));
-  v.RPercMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercMulta));
-  v.RValorMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.Multa));
-  v.RPercJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercJuros));
-  v.RValorJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.Juros));
-  v.RValorTotal.Set(support::FormatarValor(linha.ValorTotal));
+  v.MultaJuros.Escrever(FImpressao->MultaJuros, linha, multaJuros);
   FImpressao->Texto.Print(kSecaoDebito);
 
   if (FTotalizarEstab) SomarTotal(bloco.TotalEstab, linha);
@@ -268,8 +250,8 @@ std::string TOpenLeviesByCompany::PeriodoApuracao(TnClientDataSet& ds) const {
 
 void TOpenLeviesByCompany::FecharBloco(Kind kind, BlocoFilial& bloco) {
   if (kind == Kind::FGTS) {
-    ImprimirFuncionariosDeclarados(bloco.CodigoEmpresa, bloco.CodigoEstab, FPeriodo.DataInicial, FPeriodo.DataFinal,
-                                   bloco);
+    ImprimirFuncionariosDeclarados(bloco.CodigoEmpresa, bloco.CodigoEstab, FParametros.Datas.DataInicial,
+                                   FParametros.Datas.DataFinal, bloco);
   }
   if (FTotalizarEstab && TotalPositivo(bloco.TotalEstab)) {
     ImprimirTotal(std::string(kTotalFilial) + bloco.Cabecalho, bloco.TotalEstab);
@@ -295,36 +277,25 @@ void TOpenLeviesByCompany::ImprimirFuncionariosDeclarados(int codigoEmpresa, int
   if (listar) ImprimirTexto(kTituloFuncionarios);
 
   TRecTotalDebito totalBloco;
-  TRecTotalDebito totalPeriodo;
-  std::optional<TDateTime> periodo;
-  auto& v = *FLinha;
-  for (ds.First(); !ds.Eof(); ds.Next()) {
-    TRecTotalDebito linha;
-    linha.ValorDebito = funcionarios.Valor();
-    std::string texto = funcionarios.DataLctoCtrTexto();
-    if (porFuncionario) {
-      const TDateTime data = funcionarios.DataLctoCtr();
-      if (periodo != data) {
-        if (periodo) {
-          ImprimirTotal(std::string(kTotalPeriodo), totalPeriodo);
-          ImprimirLinhaEmBranco();
-          ZerarTotal(totalPeriodo);
+  levycore::ImprimirFuncionariosDeclarados(
+      funcionarios,
+      [&](const TRecTotalDebito& linha) {
+        std::string texto = funcionarios.DataLctoCtrTexto();
+        if (porFuncionario) texto += "  " + funcionarios.Funcionario();
+        if (FFuncionariosDeclarados == 1 || (FFuncionariosDeclarados == 2 && algumPositivo && linha.ValorDebito > 0)) {
+          auto& v = *FLinha;
+          v.RTexto.Set(texto);
+          v.RValorDebito.Set(support::FormatarValor(linha.ValorDebito));
+          FImpressao->Texto.Print(kSecaoFuncionario);
         }
-        periodo = data;
-      }
-      SomarTotal(totalPeriodo, linha);
-      texto += "  " + funcionarios.Funcionario();
-    }
-    if (FFuncionariosDeclarados == 1 || (FFuncionariosDeclarados == 2 && algumPositivo && linha.ValorDebito > 0)) {
-      v.RTexto.Set(texto);
-      v.RValorDebito.Set(support::FormatarValor(linha.ValorDebito));
-      FImpressao->Texto.Print(kSecaoFuncionario);
-    }
-    if (FTotalizarEstab) SomarTotal(bloco.TotalEstab, linha);
-    SomarTotal(FTotalGrupo, linha);
-    SomarTotal(totalBloco, linha);
-  }
-  if (porFuncionario && totalPeriodo.ValorDebito > 0) ImprimirTotal(std::string(kTotalPeriodoFinal), totalPeriodo);
+        if (FTotalizarEstab) SomarTotal(bloco.TotalEstab, linha);
+        SomarTotal(FTotalGrupo, linha);
+        SomarTotal(totalBloco, linha);
+      },
+      [this](const TRecTotalDebito& total, bool ultimo) {
+        ImprimirTotal(std::string(ultimo ? kTotalPeriodoFinal : kTotalPeriodo), total);
+        if (!ultimo) ImprimirLinhaEmBranco();
+      });
   if (listar) {
     ImprimirTotal(std::string(kTotalFuncionarios), totalBloco);
     ImprimirLinhaEmBranco();

@@ -52,15 +52,12 @@ private:
           RObservacao(p.Variable("RObservacao")),
           RValorDebito(p.Variable("RValorDebito")),
           Rvalorparcial(p.Variable("Rvalorparcial")),
-          RPercMulta(p.Variable("RPercMulta")),
-          RValorMulta(p.Variable("RValorMulta")),
-          RPercJuros(p.Variable("RPercJuros")),
-          RValorJuros(p.Variable("RValorJuros")),
-          RValorTotal(p.Variable("RValorTotal")),
+          MultaJuros(p),
           REmpresa(p.Variable("REmpresa")),
           RTexto(p.Variable("RTexto")) {}
-    levycore::ReportVariable RChave, RPeriodoApuracao, RDataVcto, RObservacao, RValorDebito, Rvalorparcial, RPercMulta,
-        RValorMulta, RPercJuros, RValorJuros, RValorTotal, REmpresa, RTexto;
+    levycore::ReportVariable RChave, RPeriodoApuracao, RDataVcto, RObservacao, RValorDebito, Rvalorparcial;
+    levycore::VariaveisMultaJuros MultaJuros;
+    levycore::ReportVariable REmpresa, RTexto;
   };
 
   // The company and establishment block open within a kind: its key, heading and establishment total.
@@ -90,19 +87,16 @@ private:
   void ImprimirTexto(std::string_view text);
   void ImprimirLinhaEmBranco();
   void ImprimirTotal(const std::string& text, const TRecTotalDebito& total);
-  void ConfigurarColunasMultaJuros();
 
   // The kind queries curDebitoFed ... curFGTS, one slot per row of kTiposDebito, kept for the whole run.
   support::KindQueries FConsultas{kTiposDebito};
 
-  levycore::Periodo FPeriodo;
-  TDateTime FDataBase;
+  levycore::ParametrosDebitos FParametros;
   std::string FDescrImposto;
   std::string FCodigoEmpresaFiltro;
   std::string FCodigoEstabFiltro;
   int FTipoFGTSFunc = 0;
   int FFuncionariosDeclarados = 0;
-  bool FCalcularJurosMulta = false;
   bool FTotalizarEstab = false;
   TRecTotalDebito FTotalGrupo;
   TRecTotalDebito FTotalGeral;

@@ -1,6 +1,7 @@
+#include "OpenLeviesByContractor.h"
+
 #include <string_view>
 
-#include "OpenLeviesByContractor.h"
 #include "Statements.h"
 #include "host/UiCoreLib.h"
 #include "support/LedgerKind.h"
@@ -45,13 +46,7 @@ void TOpenLeviesByContractor::DoParamExit(TObject*, TnpqParamItem&) {}
 
 void TOpenLeviesByContractor::ImprimirInterno() {
   if (MainDataSet->IsEmpty()) return;
-  Report().MsgConfigurar({"Mensagem"}, 0);
-  auto& params = Report().GetParams();
-  FPeriodo = levycore::LerPeriodo(params);
-  FCalcularJurosMulta = levycore::ParamInteiro(params, "pCalcularJurosMulta", 0) == 1;
-  FDataBase = levycore::ParamData(params, "pDataBase");
-  FCodigoGrupoImposto = levycore::ParamTexto(params, "pCodigoGrupoImposto");
-  ConfigurarColunasMultaJuros();
+  FParametros = levycore::IniciarDebitos(Report(), kColunasMultaJuros);
 
   // On every way out: the parties' query goes with the walk.
   support::ScopeExit limpeza([this] {
@@ -59,14 +54,10 @@ void TOpenLeviesByContractor::ImprimirInterno() {
     FLinha.reset();
     FImpressao.reset();
   });
-  FImpressao.emplace(Report(), kSecaoTexto, FCalcularJurosMulta, kSecaoTotal, false);
+  FImpressao.emplace(Report(), kSecaoTexto, FParametros.CalcularJurosMulta, kSecaoTotal, false);
   FLinha.emplace(FImpressao->Texto);
   FTerceiros = std::make_unique<support::ThirdPartyWalk>(Report(), MainDataSet);
   FTerceiros->Run(*this);
-}
-
-void TOpenLeviesByContractor::ConfigurarColunasMultaJuros() {
-  levycore::ConfigurarColunasMultaJuros(Report(), kColunasMultaJuros, FCalcularJurosMulta);
 }
 
 void TOpenLeviesByContractor::ImprimirLinhaEmBranco() { FImpressao->Texto.LinhaEmBranco(); }
@@ -79,12 +70,12 @@ TnClientDataSet& TOpenLeviesByContractor::CarregarDebitos() {
   auto& ds = FTerceiros->Carregar(
       [this] {
         levycore::StatementBuilder sql(kSqlDebitos);
-        sql.AddDateCondition(FPeriodo, kSqlPorDataFinal, kSqlPorVencimento)
-            .AddGroupCondition(kSqlGrupoImposto, FCodigoGrupoImposto)
+        sql.AddDateCondition(FParametros.Datas, kSqlPorDataFinal, kSqlPorVencimento)
+            .AddGroupCondition(kSqlGrupoImposto, FParametros.CodigoGrupoImposto)
             .Add(kSqlOrdem);
         return sql.Text();
       },
-      rtl::VarArrayOf({FTerceiros->CodigoTerceiro(), FPeriodo.DataInicial, FPeriodo.DataFinal}));
+      rtl::VarArrayOf({FTerceiros->CodigoTerceiro(), FParametros.Datas.DataInicial, FParametros.Datas.DataFinal}));
   support::BindColumns(ds, {{"CHAVEDEBITO", ixCHAVEDEBITO},
                             {"CODIGOIMPOSTO", ixCODIGOIMPOSTO},
                             {"VARIACAOIMPOSTO", ixVARIACAOIMPOSTO},
@@ -133,38 +124,26 @@ void TOpenLeviesByContractor::ImprimirTerceiro() {
 void TOpenLeviesByContractor::ImprimirDebito(TnClientDataSet& ds, levycore::PaidLookup& pagamentos,
                                              const std::string& textoTerceiro, TRecTotalDebito& totalImposto,
                                              TRecTotalDebito& totalTerceiro) {
-  const auto pago =
-      pagamentos.Pago(ds.Fields(ixCODIGOEMPRESA).AsInteger(), ds.Fields(ixCHAVEDEBITO).AsInteger(), FPeriodo.DataFinal);
+  const auto pago = pagamentos.Pago(ds.Fields(ixCODIGOEMPRESA).AsInteger(), ds.Fields(ixCHAVEDEBITO).AsInteger(),
+                                    FParametros.Datas.DataFinal);
   const double saldo = ds.Fields(ixVALORDEBITO).AsFloat() - levycore::ValorPago(pago);
 
   levycore::FineInterest::Valores multaJuros;
-  if (FCalcularJurosMulta) {
+  if (FParametros.CalcularJurosMulta) {
     levycore::FineInterest::Debito debito;
     debito.CodigoImposto = ds.Fields(ixCODIGOIMPOSTO).AsInteger();
     debito.VariacaoImposto = ds.Fields(ixVARIACAOIMPOSTO).AsInteger();
     debito.DataVencimento = debito.VencimentoCalculo = ds.Fields(ixDATAVENCIMENTO).AsDateTime();
-    debito.DataLimite = FDataBase;
+    debito.DataLimite = FParametros.DataBase;
     debito.Saldo = saldo;
     multaJuros = FImpressao->MultaJuros.CalcularDebito(debito, levycore::FineInterest::Ordem::Terceiro, textoTerceiro);
   }
 
-  TRecTotalDebito linha;
-  linha.ValorDebito = saldo;
-  linha.ValorMulta = multaJuros.Multa;
-  linha.ValorJuros = multaJuros.Juros;
-  linha.ValorTotal = saldo + multaJuros.Multa + multaJuros.Juros;
-
+  // The line shows the balance, with no paid column.
+  const TRecTotalDebito linha = levycore::LinhaDebito(saldo, 0, multaJuros);
   auto& v = *FLinha;
-  v.RDataVcto.Set(ds.Fields(ixDATAVENCIMENTO).AsString());
-  v.RChave.Set(rtl::FormatFloat("000000", ds.Fields(ixCHAVEDEBITO).AsInteger()));
-  v.RDataLctoCtr.Set(ds.Fields(ixDATALCTOCTR).AsString());
-  v.RDataFinal.Set(ds.Fields(ixDATAFINAL).AsString());
-  v.RValorDebito.Set(support::FormatarValor(saldo));
-  v.RPercMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercMulta));
-  v.RValorMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.Multa));
-  v.RPercJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercJuros));
-  v.RValorJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.Juros));
-  v.RValorTotal.Set(support::FormatarValor(linha.ValorTotal));
+  v.Escrever(FImpressao->MultaJuros, ds.Fields(ixDATAVENCIMENTO).AsString(), ds.Fields(ixCHAVEDEBITO).AsInteger(),
+             ds.Fields(ixDATALCTOCTR).AsString(), ds.Fields(ixDATAFINAL).AsString(), linha, multaJuros);
   FImpressao->Texto.Print(kSecaoDebito);
 
   SomarTotal(totalImposto, linha);

@@ -35,21 +35,7 @@ public:
 
 private:
   // The variables of a debit line.
-  struct VariaveisLinha {
-    explicit VariaveisLinha(const levycore::StatementPrinter& p)
-        : RDataVcto(p.Variable("RDataVcto")),
-          RChave(p.Variable("RChave")),
-          RDataLctoCtr(p.Variable("RDataLctoCtr")),
-          RDataFinal(p.Variable("RDataFinal")),
-          RValorDebito(p.Variable("RValorDebito")),
-          RPercMulta(p.Variable("RPercMulta")),
-          RValorMulta(p.Variable("RValorMulta")),
-          RPercJuros(p.Variable("RPercJuros")),
-          RValorJuros(p.Variable("RValorJuros")),
-          RValorTotal(p.Variable("RValorTotal")) {}
-    levycore::ReportVariable RDataVcto, RChave, RDataLctoCtr, RDataFinal, RValorDebito, RPercMulta, RValorMulta,
-        RPercJuros, RValorJuros, RValorTotal;
-  };
+  using VariaveisLinha = levycore::VariaveisDebitoPeriodo;
 
   // The party's block (ImprimirTerceiro).
   void ImprimirTerceiro() override;
@@ -58,12 +44,8 @@ private:
                       TRecTotalDebito& totalImposto, TRecTotalDebito& totalTerceiro);
   void ImprimirLinhaEmBranco();
   void ImprimirTotal(const std::string& text, const TRecTotalDebito& total);
-  void ConfigurarColunasMultaJuros();
 
-  levycore::Periodo FPeriodo;
-  TDateTime FDataBase;
-  std::string FCodigoGrupoImposto;
-  bool FCalcularJurosMulta = false;
+  levycore::ParametrosDebitos FParametros;
 
   int ixCHAVEDEBITO = -1;
   int ixCODIGOIMPOSTO = -1;

@@ -60,14 +60,8 @@ void TOpenLeviesList::DoParamExit(TObject*, TnpqParamItem&) {}
 
 void TOpenLeviesList::ImprimirInterno() {
   if (MainDataSet->IsEmpty()) return;
-  Report().MsgConfigurar({"Mensagem"}, 0);
-  auto& params = Report().GetParams();
-  FPeriodo = levycore::LerPeriodo(params);
-  FTipoFGTSFunc = levycore::ParamInteiro(params, "pTipoFGTSFunc", 0);
-  FCalcularJurosMulta = levycore::ParamInteiro(params, "pCalcularJurosMulta", 0) == 1;
-  FDataBase = levycore::ParamData(params, "pDataBase");
-  FCodigoGrupoImposto = levycore::ParamTexto(params, "pCodigoGrupoImposto");
-  ConfigurarColunasMultaJuros();
+  FParametros = levycore::IniciarDebitos(Report(), kColunasMultaJuros);
+  FTipoFGTSFunc = levycore::ParamInteiro(Report().GetParams(), "pTipoFGTSFunc", 0);
 
   // On every way out: the kind queries first, then the header printer and its handler.
   support::ScopeExit limpeza([this] {
@@ -76,7 +70,7 @@ void TOpenLeviesList::ImprimirInterno() {
     FLinha.reset();
     FImpressao.reset();
   });
-  FImpressao.emplace(Report(), kSecaoTexto, FCalcularJurosMulta, kSecaoTotal);
+  FImpressao.emplace(Report(), kSecaoTexto, FParametros.CalcularJurosMulta, kSecaoTotal);
   FLinha.emplace(FImpressao->Texto);
   const std::string codigoEstab = rtl::Trim(RepParam("pCodigoEstab"));
   FEstabelecimentos = std::make_unique<support::EstablishmentWalk>(Report(), MainDataSet, *this,
@@ -106,10 +100,6 @@ void TOpenLeviesList::EntreFiliais() { ImprimirLinhaEmBranco(); }
 
 void TOpenLeviesList::LiberarConsultas() { FConsultas.Release(); }
 
-void TOpenLeviesList::ConfigurarColunasMultaJuros() {
-  levycore::ConfigurarColunasMultaJuros(Report(), kColunasMultaJuros, FCalcularJurosMulta);
-}
-
 void TOpenLeviesList::ImprimirLinhaEmBranco() { FImpressao->Texto.LinhaEmBranco(); }
 
 void TOpenLeviesList::ImprimirTotal(const std::string& text, const TRecTotalDebito& total) {
@@ -124,12 +114,12 @@ std::string TOpenLeviesList::MontarOrdemDebitos(const KindStatement& tipo) const
 
 TnClientDataSet& TOpenLeviesList::CarregarDebitos(const KindStatement& tipo, ReusableQuery& query) {
   levycore::StatementBuilder sql(MontarSqlDebitos(tipo));
-  sql.AddDateCondition(FPeriodo, kSqlPorDataFinal, kSqlPorVencimento)
-      .AddGroupCondition(kSqlGrupoImposto, FCodigoGrupoImposto)
+  sql.AddDateCondition(FParametros.Datas, kSqlPorDataFinal, kSqlPorVencimento)
+      .AddGroupCondition(kSqlGrupoImposto, FParametros.CodigoGrupoImposto)
       .Add(MontarOrdemDebitos(tipo));
   auto& ds =
       query.Load(sql.Text(), rtl::VarArrayOf({FEstabelecimentos->CodigoEmpresa(), FEstabelecimentos->CodigoEstab(),
-                                              FPeriodo.DataInicial, FPeriodo.DataFinal}));
+                                              FParametros.Datas.DataInicial, FParametros.Datas.DataFinal}));
   support::BindColumns(ds, {{"CHAVEDEBITO", ixCHAVEDEBITO},
                             {"CODIGOIMPOSTO", ixCODIGOIMPOSTO},
                             {"VARIACAOIMPOSTO", ixVARIACAOIMPOSTO},
@@ -178,8 +168,8 @@ void TOpenLeviesList::ImprimirDebitos(const KindStatement& tipo, ReusableQuery& 
 void TOpenLeviesList::ImprimirDebito(Kind kind, TnClientDataSet& ds, levycore::PaidLookup& pagamentos,
                                      BlocoImposto& bloco, TRecTotalDebito& totalKind, const std::string& textoErro) {
   const double valorDebito = ds.Fields(ixVALORDEBITO).AsFloat();
-  const auto pago =
-      pagamentos.Pago(FEstabelecimentos->CodigoEmpresa(), ds.Fields(ixCHAVEDEBITO).AsInteger(), FPeriodo.DataFinal);
+  const auto pago = pagamentos.Pago(FEstabelecimentos->CodigoEmpresa(), ds.Fields(ixCHAVEDEBITO).AsInteger(),
+                                    FParametros.Datas.DataFinal);
   if (!levycore::EmAberto(valorDebito, pago)) return;
 
   const int codigoImposto = ds.Fields(ixCODIGOIMPOSTO).AsInteger();
@@ -196,7 +186,7 @@ void TOpenLeviesList::ImprimirDebito(Kind kind, TnClientDataSet& ds, levycore::P
 
   const double valorPago = levycore::ValorPago(pago);
   levycore::FineInterest::Valores multaJuros;
-  if (FCalcularJurosMulta) {
+  if (FParametros.CalcularJurosMulta) {
     levycore::FineInterest::Debito debito;
     debito.CodigoEmpresa = FEstabelecimentos->CodigoEmpresa();
     debito.CodigoEstab = FEstabelecimentos->CodigoEstab();
@@ -204,30 +194,16 @@ void TOpenLeviesList::ImprimirDebito(Kind kind, TnClientDataSet& ds, levycore::P
     debito.VariacaoImposto = variacaoImposto;
     debito.DataVencimento = ds.Fields(ixDATAVENCIMENTO).AsDateTime();
     debito.VencimentoCalculo = DebitoComQuota(kind, ds) ? VencimentoPrimeiraQuota(ds) : debito.DataVencimento;
-    debito.DataLimite = FDataBase;
+    debito.DataLimite = FParametros.DataBase;
     debito.Saldo = valorDebito - valorPago;
     multaJuros =
         FImpressao->MultaJuros.CalcularDebito(debito, levycore::FineInterest::Ordem::Estabelecimento, textoErro);
   }
 
-  TRecTotalDebito linha;
-  linha.ValorDebito = valorDebito;
-  linha.ValorMulta = multaJuros.Multa;
-  linha.ValorJuros = multaJuros.Juros;
-  linha.ValorTotal = valorDebito - valorPago + multaJuros.Multa + multaJuros.Juros;
-  linha.ValorParcial = valorPago;
-
+  const TRecTotalDebito linha = levycore::LinhaDebito(valorDebito, valorPago, multaJuros);
   auto& v = *FLinha;
-  v.RDataVcto.Set(ds.Fields(ixDATAVENCIMENTO).AsString());
-  v.RChave.Set(rtl::FormatFloat("000000", ds.Fields(ixCHAVEDEBITO).AsInteger()));
-  v.RDataLctoCtr.Set(ds.Fields(ixDATALCTOCTR).AsString());
-  v.RDataFinal.Set(ds.Fields(ixDATAFINAL).AsString());
-  v.RValorDebito.Set(support::FormatarValor(valorDebito));
-  v.RPercMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercMulta));
-  v.RValorMulta.Set(FImpressao->MultaJuros.Formatar(multaJuros.Multa));
-  v.RPercJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.PercJuros));
-  v.RValorJuros.Set(FImpressao->MultaJuros.Formatar(multaJuros.Juros));
-  v.RValorTotal.Set(support::FormatarValor(linha.ValorTotal));
+  v.Escrever(FImpressao->MultaJuros, ds.Fields(ixDATAVENCIMENTO).AsString(), ds.Fields(ixCHAVEDEBITO).AsInteger(),
+             ds.Fields(ixDATALCTOCTR).AsString(), ds.Fields(ixDATAFINAL).AsString(), linha, multaJuros);
   v.RValorParcial.Set(support::FormatarValor(valorPago));
   FImpressao->Texto.Print(kSecaoDebito);
 
@@ -264,55 +240,40 @@ void TOpenLeviesList::ImprimirFuncionariosDeclarados(TRecTotalDebito& totalKind)
   const bool porFuncionario = FTipoFGTSFunc == 1;
   levycore::DeclaredEmployees funcionarios(
       porFuncionario ? levycore::kSqlFuncionariosPorFuncionario : kSqlFuncionariosPorPeriodo,
-      rtl::VarArrayOf({FEstabelecimentos->CodigoEmpresa(), FEstabelecimentos->CodigoEstab(), FPeriodo.DataInicial,
-                       FPeriodo.DataFinal}),
+      rtl::VarArrayOf({FEstabelecimentos->CodigoEmpresa(), FEstabelecimentos->CodigoEstab(),
+                       FParametros.Datas.DataInicial, FParametros.Datas.DataFinal}),
       support::sqloptions::kDeclaredEmployees, porFuncionario);
   FImpressao->Texto.Texto(kTituloFuncionarios);
 
   TRecTotalDebito totalBloco;
-  TRecTotalDebito totalPeriodo;
-  std::optional<TDateTime> periodo;
-  auto& ds = funcionarios.DataSet();
-  for (ds.First(); !ds.Eof(); ds.Next()) {
-    TRecTotalDebito linha;
-    linha.ValorDebito = funcionarios.Valor();
-    if (porFuncionario) {
-      const TDateTime data = funcionarios.DataLctoCtr();
-      if (periodo != data) {
-        if (periodo) {
-          ImprimirTotal("*** Total Período", totalPeriodo);
-          ImprimirLinhaEmBranco();
-          ZerarTotal(totalPeriodo);
-        }
-        periodo = data;
-      }
-      SomarTotal(totalPeriodo, linha);
-    }
-    const std::string valor = support::FormatarValor(linha.ValorDebito);
-    auto& v = *FLinha;
-    v.RDataVcto.Set("");
-    v.RChave.Set("");
-    v.RDataLctoCtr.Set(funcionarios.DataLctoCtrTexto());
-    v.RDataFinal.Set("");
-    v.RValorDebito.Set(valor);
-    v.RPercMulta.Set("");
-    v.RValorMulta.Set("");
-    v.RPercJuros.Set("");
-    v.RValorJuros.Set("");
-    v.RValorTotal.Set(valor);
-    v.RFunc.Set(porFuncionario ? funcionarios.Funcionario() : std::string());
-    // No paid amount belongs to an employee line: the total line before it must not show through.
-    v.RValorParcial.Set("");
-    SomarTotal(totalBloco, linha);
-    SomarTotal(totalKind, linha);
-    SomarTotal(FTotalEstab, linha);
-    SomarTotal(FTotalEmpresa, linha);
-    FImpressao->Texto.Print(kSecaoFuncionario);
-  }
-  if (porFuncionario && totalPeriodo.ValorDebito > 0) {
-    ImprimirTotal("*** Total Período", totalPeriodo);
-    ImprimirLinhaEmBranco();
-  }
+  levycore::ImprimirFuncionariosDeclarados(
+      funcionarios,
+      [&](const TRecTotalDebito& linha) {
+        const std::string valor = support::FormatarValor(linha.ValorDebito);
+        auto& v = *FLinha;
+        v.RDataVcto.Set("");
+        v.RChave.Set("");
+        v.RDataLctoCtr.Set(funcionarios.DataLctoCtrTexto());
+        v.RDataFinal.Set("");
+        v.RValorDebito.Set(valor);
+        v.MultaJuros.RPercMulta.Set("");
+        v.MultaJuros.RValorMulta.Set("");
+        v.MultaJuros.RPercJuros.Set("");
+        v.MultaJuros.RValorJuros.Set("");
+        v.MultaJuros.RValorTotal.Set(valor);
+        v.RFunc.Set(porFuncionario ? funcionarios.Funcionario() : std::string());
+        // No paid amount belongs to an employee line: the total line before it must not show through.
+        v.RValorParcial.Set("");
+        SomarTotal(totalBloco, linha);
+        SomarTotal(totalKind, linha);
+        SomarTotal(FTotalEstab, linha);
+        SomarTotal(FTotalEmpresa, linha);
+        FImpressao->Texto.Print(kSecaoFuncionario);
+      },
+      [this](const TRecTotalDebito& total, bool) {
+        ImprimirTotal("*** Total Período", total);
+        ImprimirLinhaEmBranco();
+      });
   ImprimirTotal("*** Total " + std::string(kTituloFuncionarios), totalBloco);
   ImprimirLinhaEmBranco();
 }

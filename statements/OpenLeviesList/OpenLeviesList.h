@@ -43,22 +43,10 @@ public:
 
 private:
   // The variables of a debit line and of an employee line.
-  struct VariaveisLinha {
+  struct VariaveisLinha : levycore::VariaveisDebitoPeriodo {
     explicit VariaveisLinha(const levycore::StatementPrinter& p)
-        : RDataVcto(p.Variable("RDataVcto")),
-          RChave(p.Variable("RChave")),
-          RDataLctoCtr(p.Variable("RDataLctoCtr")),
-          RDataFinal(p.Variable("RDataFinal")),
-          RValorDebito(p.Variable("RValorDebito")),
-          RPercMulta(p.Variable("RPercMulta")),
-          RValorMulta(p.Variable("RValorMulta")),
-          RPercJuros(p.Variable("RPercJuros")),
-          RValorJuros(p.Variable("RValorJuros")),
-          RValorTotal(p.Variable("RValorTotal")),
-          RValorParcial(p.Variable("RValorParcial")),
-          RFunc(p.Variable("RFunc")) {}
-    levycore::ReportVariable RDataVcto, RChave, RDataLctoCtr, RDataFinal, RValorDebito, RPercMulta, RValorMulta,
-        RPercJuros, RValorJuros, RValorTotal, RValorParcial, RFunc;
+        : VariaveisDebitoPeriodo(p), RValorParcial(p.Variable("RValorParcial")), RFunc(p.Variable("RFunc")) {}
+    levycore::ReportVariable RValorParcial, RFunc;
   };
 
   // The tax block open within a kind: its tax, heading and total.
@@ -87,7 +75,6 @@ private:
   void ImprimirFuncionariosDeclarados(TRecTotalDebito& totalKind);
   bool DebitoComQuota(Kind kind, TnClientDataSet& query) const;
   TDateTime VencimentoPrimeiraQuota(TnClientDataSet& query);
-  void ConfigurarColunasMultaJuros();
   void ImprimirLinhaEmBranco();
   void ImprimirTotal(const std::string& text, const TRecTotalDebito& total);
   void LiberarConsultas();
@@ -96,11 +83,8 @@ private:
   // released in that order.
   support::KindQueries FConsultas{kTiposDebito};
 
-  levycore::Periodo FPeriodo;
-  TDateTime FDataBase;
+  levycore::ParametrosDebitos FParametros;
   int FTipoFGTSFunc = 0;
-  bool FCalcularJurosMulta = false;
-  std::string FCodigoGrupoImposto;
 
   int ixCHAVEDEBITO = -1;
   int ixCODIGOIMPOSTO = -1;
