@@ -63,12 +63,7 @@ class BareRun {
 public:
   explicit BareRun(sqlite3* db)
       : db_(db),
-        main_(db,
-              "select E.CODIGOEMPRESA, E.CODIGOESTAB, E.NOMEESTAB, E.APELIDOESTAB from ESTAB E where 1 = 1 and "
-              "(coalesce(nullif(:pCodigoEstab, ''), 0) = 0 or E.CODIGOESTAB = :pCodigoEstab) order by "
-              "E.CODIGOEMPRESA, E.CODIGOESTAB"),
-        empresa_(db, "select NOMEEMPRESA from EMPRESA where CODIGOEMPRESA = ?1"),
-        matriz_(db, "select TIPOINSCR, INSCRFEDERAL from ESTAB where CODIGOEMPRESA = ?1 and CODIGOESTAB = ?2"),
+        estabs_(db),
         quota_(db,
                "select VENCIMENTOQUOTA1 from IMPOSTOVENCIMENTO where CODIGOIMPOSTO = ?1 and VARIACAOIMPOSTO = ?2 "
                "and PERIODOAPURACAOINICIAL = ?3"),
@@ -94,18 +89,7 @@ public:
     rulesRead_ = false;
     Counts counts;
     const bench::ReadTransaction transaction(db_);
-    struct Estab {
-      std::int64_t empresa, estab;
-    };
-    std::vector<Estab> estabs;
-    main_.Bind(1, std::int64_t{0}).Rows([&](sqlite3_stmt* s) {
-      estabs.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)});
-    });
-    ++counts.queries;
-    for (const auto& e : estabs) {
-      empresa_.Bind(1, e.empresa).Run();
-      matriz_.Bind(1, e.empresa).Bind(2, std::int64_t{1}).Run();
-      counts.lookups += 2;
+    estabs_.Run(counts, [&](const bench::Establishment& e) {
       for (std::size_t i = 0; i < std::size(kTiposDebito); ++i) {
         struct Row {
           std::int64_t key, imposto, variacao, quota;
@@ -156,7 +140,7 @@ public:
           ++counts.queries;
         }
       }
-    }
+    });
     return counts;
   }
 
@@ -171,7 +155,8 @@ private:
   }
 
   sqlite3* db_;
-  Statement main_, empresa_, matriz_, quota_, funcionarios_, falhas_, regras_, selic_;
+  bench::EstablishmentWalk estabs_;
+  Statement quota_, funcionarios_, falhas_, regras_, selic_;
   bool rulesRead_ = false;
   std::vector<std::unique_ptr<Statement>> kinds_;
   std::vector<std::unique_ptr<Statement>> paid_;

@@ -35,13 +35,7 @@ using Counts = bench::StatementCounter::Counts;
 // lookups and the nine kind statements.
 class BareRun {
 public:
-  explicit BareRun(sqlite3* db)
-      : db_(db),
-        main_(db,
-              "select E.CODIGOEMPRESA, E.CODIGOESTAB, E.NOMEESTAB, E.APELIDOESTAB from ESTAB E where 1 = 1 and "
-              "(typeof(?1) <> 'integer' or ?1 = 0 or E.CODIGOESTAB = ?1) order by E.CODIGOEMPRESA, E.CODIGOESTAB"),
-        empresa_(db, "select NOMEEMPRESA from EMPRESA where CODIGOEMPRESA = ?1"),
-        matriz_(db, "select TIPOINSCR, INSCRFEDERAL from ESTAB where CODIGOEMPRESA = ?1 and CODIGOESTAB = ?2") {
+  explicit BareRun(sqlite3* db) : db_(db), estabs_(db) {
     for (const auto& k : kTiposCredito) kinds_.push_back(std::make_unique<Statement>(db, KindStatement(k)));
   }
 
@@ -49,30 +43,19 @@ public:
   Counts Run(std::uint64_t& payments) {
     Counts counts;
     const bench::ReadTransaction transaction(db_);
-    struct Estab {
-      std::int64_t empresa, estab;
-    };
-    std::vector<Estab> estabs;
-    main_.Bind(1, std::int64_t{0}).Rows([&](sqlite3_stmt* s) {
-      estabs.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)});
-    });
-    ++counts.queries;
-    for (const auto& e : estabs) {
-      empresa_.Bind(1, e.empresa).Run();
-      matriz_.Bind(1, e.empresa).Bind(2, std::int64_t{1}).Run();
-      counts.lookups += 2;
+    estabs_.Run(counts, [&](const bench::Establishment& e) {
       for (auto& kind : kinds_) {
         payments +=
             kind->Bind(1, e.empresa).Bind(2, e.estab).Bind(3, bench::kIsoInicial).Bind(4, bench::kIsoFinal).Run();
         ++counts.queries;
       }
-    }
+    });
     return counts;
   }
 
 private:
   sqlite3* db_;
-  Statement main_, empresa_, matriz_;
+  bench::EstablishmentWalk estabs_;
   std::vector<std::unique_ptr<Statement>> kinds_;
 };
 

@@ -143,8 +143,26 @@ std::vector<std::string> Bench::RecordedTexts(const Parameters& extra,
 
 std::vector<Establishment> Establishments(Statement& main) {
   std::vector<Establishment> out;
-  main.Rows([&](sqlite3_stmt* s) { out.emplace_back(sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)); });
+  main.Rows([&](sqlite3_stmt* s) { out.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)}); });
   return out;
+}
+
+EstablishmentWalk::EstablishmentWalk(sqlite3* db)
+    : main_(db,
+            "select E.CODIGOEMPRESA, E.CODIGOESTAB, E.NOMEESTAB, E.APELIDOESTAB from ESTAB E where 1 = 1 and "
+            "(typeof(?1) <> 'integer' or ?1 = 0 or E.CODIGOESTAB = ?1) order by E.CODIGOEMPRESA, E.CODIGOESTAB"),
+      empresa_(db, "select NOMEEMPRESA from EMPRESA where CODIGOEMPRESA = ?1"),
+      matriz_(db, "select TIPOINSCR, INSCRFEDERAL from ESTAB where CODIGOEMPRESA = ?1 and CODIGOESTAB = ?2") {}
+
+void EstablishmentWalk::Run(StatementCounter::Counts& counts, const std::function<void(const Establishment&)>& each) {
+  const std::vector<Establishment> estabs = Establishments(main_.Bind(1, std::int64_t{0}));
+  ++counts.queries;
+  for (const Establishment& e : estabs) {
+    empresa_.Bind(1, e.empresa).Run();
+    matriz_.Bind(1, e.empresa).Bind(2, std::int64_t{1}).Run();
+    counts.lookups += 2;
+    each(e);
+  }
 }
 
 Times Bench::Measure(const std::function<void()>& bare, const std::function<void()>& floor) const {

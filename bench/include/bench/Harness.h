@@ -95,7 +95,10 @@ private:
 };
 
 // Every establishment, as company and establishment codes in their order, read as the report's main dataset does.
-using Establishment = std::pair<std::int64_t, std::int64_t>;
+struct Establishment {
+  std::int64_t empresa;
+  std::int64_t estab;
+};
 std::vector<Establishment> Establishments(Statement& main);
 
 // Throws when a run raised or left objects alive.
@@ -118,6 +121,20 @@ public:
   void Event(const host::Json& e) override;
   void End(const host::Json&) override {}
   Counts counts;
+};
+
+// The bare establishment walk of the statements by establishment: their main dataset with every establishment
+// (pCodigoEstab 0 bound, no company filter), then for each establishment the company header's two lookups before
+// the report's own statements.
+class EstablishmentWalk {
+public:
+  explicit EstablishmentWalk(sqlite3* db);
+
+  // Counts the main dataset as a query and the header's statements as lookups; `each` runs the report's own.
+  void Run(StatementCounter::Counts& counts, const std::function<void(const Establishment&)>& each);
+
+private:
+  Statement main_, empresa_, matriz_;
 };
 
 // Runs one benchmark's body, reporting what it threw. Returns the exit code.
