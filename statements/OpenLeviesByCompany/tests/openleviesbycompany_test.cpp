@@ -4,21 +4,17 @@
 #include <utility>
 #include <vector>
 
+#include "LevyCore/testing/StatementTest.h"
 #include "host/testing/Harness.h"
 
 namespace {
 
 using host::Json;
 using host::testing::ReportRun;
-using Params = std::vector<std::pair<std::string, std::string>>;
+using namespace levycore::testing;
 
-// Two companies, three establishments, the groups and taxes the fixtures use.
+// The groups and taxes the fixtures use, beside the companies and establishments.
 constexpr const char* kCadastros = R"sql(
-INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Alfa Comércio Ltda'), (2, 'Beta Serviços S.A.');
-INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB) VALUES
-  (1, 1, 'Alfa Comércio Ltda', 'Alfa Centro'),
-  (1, 2, 'Alfa Comércio Ltda - Filial', 'Alfa Norte'),
-  (2, 1, 'Beta Serviços S.A.', 'Beta');
 INSERT INTO IMPOSTOGRUPO (CODIGOGRUPOIMPOSTO, DESCRGRUPOIMPOSTO) VALUES
   ('1', 'Tributos Federais'), ('1.01', 'IRPJ'), ('1.06', 'PIS'), ('4.01', 'Sindical Patronal'), ('5', 'GPS'),
   ('6', 'FGTS'), ('6.01', 'FGTS Rescisório');
@@ -28,13 +24,6 @@ INSERT INTO IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIM
 INSERT INTO FUNCIONARIO (CODIGOEMPRESA, CODIGOFUNCCONTR, NOMEFUNC) VALUES (1, 10, 'Ana'), (1, 11, 'Bruno');
 )sql";
 
-const Params kMarco = {{"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}};
-
-Params With(Params params, const Params& more) {
-  params.insert(params.end(), more.begin(), more.end());
-  return params;
-}
-
 std::string Federal(int empresa, int chave, int estab, int imposto, double valor, const char* observacao = "") {
   return "INSERT INTO DEBITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
          "DATALCTOCTR, DATAFINAL, DATAVENCIMENTO, VALORDEBITO, OBSERVDEBITO) VALUES (" +
@@ -43,16 +32,9 @@ std::string Federal(int empresa, int chave, int estab, int imposto, double valor
          observacao + "');";
 }
 
-class OpenLeviesByCompanyTest : public host::testing::HostTest {
+class OpenLeviesByCompanyTest : public levycore::testing::StatementTest {
 protected:
-  OpenLeviesByCompanyTest() { Exec(kCadastros); }
-
-  // A run on pages long enough that no heading moves to a new page.
-  ReportRun Statement(const Params& params, int lines = 1000) {
-    auto run = Run("OpenLeviesByCompany", params, [lines](host::RunRequest& r) { r.definition.lines = lines; });
-    EXPECT_TRUE(run.record.at("leaks").empty()) << run.record.at("leaks").dump();
-    return run;
-  }
+  OpenLeviesByCompanyTest() : StatementTest("OpenLeviesByCompany", {kEmpresasFiliais, kCadastros}) {}
 
   // What the statement printed, one line per section: T text, E company heading, D debit, S total, F employee line,
   // "---" the separator; "|" where a new page began.

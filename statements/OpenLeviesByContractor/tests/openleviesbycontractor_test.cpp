@@ -3,13 +3,14 @@
 #include <utility>
 #include <vector>
 
+#include "LevyCore/testing/StatementTest.h"
 #include "host/testing/Harness.h"
 
 namespace {
 
 using host::Json;
 using host::testing::ReportRun;
-using Params = std::vector<std::pair<std::string, std::string>>;
+using namespace levycore::testing;
 
 constexpr const char* kCadastros = R"sql(
 INSERT INTO TERCEIRO (CODIGOTERC, NOMETERC, APELIDOTERC, CPFTERC) VALUES
@@ -21,11 +22,6 @@ INSERT INTO IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIM
 )sql";
 
 const Params kPrimeiroTrimestre = {{"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/03/2024"}};
-
-Params With(Params params, const Params& more) {
-  params.insert(params.end(), more.begin(), more.end());
-  return params;
-}
 
 // A debit of a party: company, key, tax, TIPOGPS, amount, situation, form, due date.
 std::string Debito(int empresa, int chave, int terceiro, int imposto, int tipo, double valor, int situacao = 1,
@@ -39,15 +35,9 @@ std::string Debito(int empresa, int chave, int terceiro, int imposto, int tipo, 
          std::to_string(terceiro) + ");";
 }
 
-class OpenLeviesByContractorTest : public host::testing::HostTest {
+class OpenLeviesByContractorTest : public levycore::testing::StatementTest {
 protected:
-  OpenLeviesByContractorTest() { Exec(kCadastros); }
-
-  ReportRun Statement(const Params& params) {
-    auto run = Run("OpenLeviesByContractor", params, [](host::RunRequest& r) { r.definition.lines = 1000; });
-    EXPECT_TRUE(run.record.at("leaks").empty()) << run.record.at("leaks").dump();
-    return run;
-  }
+  OpenLeviesByContractorTest() : StatementTest("OpenLeviesByContractor", {kCadastros}) {}
 
   // T text, D debit (key | balance | fine | interest | total), S total.
   static std::vector<std::string> Transcript(const ReportRun& run) {

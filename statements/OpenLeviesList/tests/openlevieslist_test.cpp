@@ -3,21 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "LevyCore/testing/StatementTest.h"
 #include "host/testing/Harness.h"
 
 namespace {
 
 using host::Json;
 using host::testing::ReportRun;
-using Params = std::vector<std::pair<std::string, std::string>>;
+using namespace levycore::testing;
 
-// Two companies, three establishments, the taxes the fixtures use.
+// The taxes the fixtures use, beside the companies and establishments.
 constexpr const char* kCadastros = R"sql(
-INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Alfa Comércio Ltda'), (2, 'Beta Serviços S.A.');
-INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB) VALUES
-  (1, 1, 'Alfa Comércio Ltda', 'Alfa Centro'),
-  (1, 2, 'Alfa Comércio Ltda - Filial', 'Alfa Norte'),
-  (2, 1, 'Beta Serviços S.A.', 'Beta');
 INSERT INTO IMPOSTOGRUPO (CODIGOGRUPOIMPOSTO, DESCRGRUPOIMPOSTO) VALUES
   ('1', 'Federais'), ('1.01', 'IRPJ'), ('1.05', 'CSLL'), ('1.06', 'PIS'), ('5', 'GPS'), ('6', 'FGTS');
 INSERT INTO IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO) VALUES
@@ -26,23 +22,9 @@ INSERT INTO IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIM
 INSERT INTO FUNCIONARIO (CODIGOEMPRESA, CODIGOFUNCCONTR, NOMEFUNC) VALUES (1, 10, 'Ana'), (1, 11, 'Bruno');
 )sql";
 
-const Params kMarco = {{"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}};
-
-Params With(Params params, const Params& more) {
-  params.insert(params.end(), more.begin(), more.end());
-  return params;
-}
-
-class OpenLeviesListTest : public host::testing::HostTest {
+class OpenLeviesListTest : public levycore::testing::StatementTest {
 protected:
-  OpenLeviesListTest() { Exec(kCadastros); }
-
-  // A run on pages long enough that no blank line is dropped at a page end.
-  ReportRun Statement(const Params& params, int lines = 1000) {
-    auto run = Run("OpenLeviesList", params, [lines](host::RunRequest& r) { r.definition.lines = lines; });
-    EXPECT_TRUE(run.record.at("leaks").empty()) << run.record.at("leaks").dump();
-    return run;
-  }
+  OpenLeviesListTest() : StatementTest("OpenLeviesList", {kEmpresasFiliais, kCadastros}) {}
 
   // What the statement printed, one line per section: T text, D debit, S total, F employee line.
   static std::vector<std::string> Transcript(const ReportRun& run) {

@@ -8,17 +8,11 @@
 namespace {
 
 using host::testing::ReportRun;
-using levycore::testing::kMarco;
-using levycore::testing::Params;
-using levycore::testing::With;
+using namespace levycore::testing;
 
-// Two companies, three establishments; social security and FGTS share the group of payroll charges.
+// The taxes the fixtures use, beside the companies and establishments; social security and FGTS share the group of
+// payroll charges.
 constexpr const char* kCadastros = R"sql(
-INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Alfa Comércio Ltda'), (2, 'Beta Serviços S.A.');
-INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB) VALUES
-  (1, 1, 'Alfa Comércio Ltda', 'Alfa Centro'),
-  (1, 2, 'Alfa Comércio Ltda - Filial', 'Alfa Norte'),
-  (2, 1, 'Beta Serviços S.A.', 'Beta');
 INSERT INTO IMPOSTOGRUPO (CODIGOGRUPOIMPOSTO, DESCRGRUPOIMPOSTO) VALUES
   ('1.01', 'IRPJ'), ('1.06', 'PIS'), ('5', 'Encargos Sociais');
 INSERT INTO IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO) VALUES
@@ -50,15 +44,9 @@ INSERT INTO CREDITOFGTS (CODIGOEMPRESA, CHAVEDEBITOFGTS, SEQ, CODIGOESTAB, DATAL
   VALUES (1, 301, 1, 1, '2024-04-05', '2024-04-05', 80);
 )sql";
 
-class SettledLeviesByCompanyTest : public host::testing::HostTest {
+class SettledLeviesByCompanyTest : public levycore::testing::StatementTest {
 protected:
-  SettledLeviesByCompanyTest() { Exec(kCadastros); }
-
-  ReportRun Statement(const Params& params, int lines = 1000) {
-    auto run = Run("SettledLeviesByCompany", params, [lines](host::RunRequest& r) { r.definition.lines = lines; });
-    EXPECT_TRUE(run.record.at("leaks").empty()) << run.record.at("leaks").dump();
-    return run;
-  }
+  SettledLeviesByCompanyTest() : StatementTest("SettledLeviesByCompany", {kEmpresasFiliais, kCadastros}) {}
 
   // What the statement printed, one line per section: T text, P payment, O observation, S total, = separator.
   static std::vector<std::string> Transcript(const ReportRun& run) {

@@ -8,9 +8,7 @@
 namespace {
 
 using host::testing::ReportRun;
-using levycore::testing::kMarco;
-using levycore::testing::Params;
-using levycore::testing::With;
+using namespace levycore::testing;
 
 // Three third parties; two companies that both use the debit key 500.
 constexpr const char* kCadastros = R"sql(
@@ -40,43 +38,14 @@ INSERT INTO CREDITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, SEQ, CODIGOESTAB, DATALCT
   (1, 700, 1, 1, '2024-03-15', '2024-03-15', 30, 0, 0);
 )sql";
 
-class SettledLeviesByContractorTest : public host::testing::HostTest {
+class SettledLeviesByContractorTest : public levycore::testing::StatementTest {
 protected:
-  SettledLeviesByContractorTest() { Exec(kCadastros); }
+  SettledLeviesByContractorTest() : StatementTest("SettledLeviesByContractor", {kCadastros}) {}
 
-  ReportRun Statement(const Params& params) {
-    auto run = Run("SettledLeviesByContractor", params, [](host::RunRequest& r) { r.definition.lines = 1000; });
-    EXPECT_TRUE(run.record.at("leaks").empty()) << run.record.at("leaks").dump();
-    return run;
-  }
-
-  // What the statement printed, one line per section: T text, P payment, S total.
   static std::vector<std::string> Transcript(const ReportRun& run) {
-    std::vector<std::string> out;
-    for (const auto& s : run.Events("section")) {
-      const auto v = [&](std::string_view name) { return run.Var(s, name); };
-      switch (s.value("section", 0)) {
-        case 8:
-          out.push_back("T " + v("RTexto"));
-          break;
-        case 9:
-          out.push_back(levycore::testing::PaymentLine(run, s));
-          break;
-        case 10:
-          out.push_back(levycore::testing::TotalLine(run, s));
-          break;
-        default:
-          break;
-      }
-    }
-    return out;
+    return levycore::testing::Transcript(run, 8, 9, 10);
   }
-
-  static std::vector<std::string> Payments(const ReportRun& run) {
-    std::vector<std::string> out;
-    for (const auto& s : run.Sections(9)) out.push_back(run.Var(s, "RChave") + " " + run.Var(s, "RDataPgto"));
-    return out;
-  }
+  static std::vector<std::string> Payments(const ReportRun& run) { return levycore::testing::Payments(run, 9); }
 };
 
 TEST_F(SettledLeviesByContractorTest, ValidationsAndEmptyMainDataSet) {

@@ -8,17 +8,10 @@
 namespace {
 
 using host::testing::ReportRun;
-using levycore::testing::kMarco;
-using levycore::testing::Params;
-using levycore::testing::With;
+using namespace levycore::testing;
 
-// Two companies, three establishments, the taxes and tax groups the fixtures use.
+// The taxes and tax groups the fixtures use, beside the companies and establishments.
 constexpr const char* kCadastros = R"sql(
-INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Alfa Comércio Ltda'), (2, 'Beta Serviços S.A.');
-INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB) VALUES
-  (1, 1, 'Alfa Comércio Ltda', 'Alfa Centro'),
-  (1, 2, 'Alfa Comércio Ltda - Filial', 'Alfa Norte'),
-  (2, 1, 'Beta Serviços S.A.', 'Beta');
 INSERT INTO IMPOSTOGRUPO (CODIGOGRUPOIMPOSTO, DESCRGRUPOIMPOSTO) VALUES
   ('1', 'Federais'), ('1.01', 'IRPJ'), ('1.06', 'PIS'), ('4.01', 'Sindical Empresa'),
   ('4.02', 'Sindical Funcionários'), ('4.03', 'Sindical Terceiros'), ('5', 'GPS'), ('6', 'FGTS');
@@ -39,45 +32,14 @@ constexpr const char* kCreditoFederal =
     "INSERT INTO CREDITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO, "
     "VALORCREDITO, VALORMULTA, VALORJUROS) VALUES ";
 
-class SettledLeviesListTest : public host::testing::HostTest {
+class SettledLeviesListTest : public levycore::testing::StatementTest {
 protected:
-  SettledLeviesListTest() { Exec(kCadastros); }
+  SettledLeviesListTest() : StatementTest("SettledLeviesList", {kEmpresasFiliais, kCadastros}) {}
 
-  // A run on pages long enough that no blank line is dropped at a page end; nothing may be left alive.
-  ReportRun Statement(const Params& params) {
-    auto run = Run("SettledLeviesList", params, [](host::RunRequest& r) { r.definition.lines = 1000; });
-    EXPECT_TRUE(run.record.at("leaks").empty()) << run.record.at("leaks").dump();
-    return run;
-  }
-
-  // What the statement printed, one line per section: T text, P payment, S total.
   static std::vector<std::string> Transcript(const ReportRun& run) {
-    std::vector<std::string> out;
-    for (const auto& s : run.Events("section")) {
-      const auto v = [&](std::string_view name) { return run.Var(s, name); };
-      switch (s.value("section", 0)) {
-        case 10:
-          out.push_back("T " + v("RTexto"));
-          break;
-        case 11:
-          out.push_back(levycore::testing::PaymentLine(run, s));
-          break;
-        case 12:
-          out.push_back(levycore::testing::TotalLine(run, s));
-          break;
-        default:
-          break;
-      }
-    }
-    return out;
+    return levycore::testing::Transcript(run, 10, 11, 12);
   }
-
-  // The keys of the payments printed, with their payment dates.
-  static std::vector<std::string> Payments(const ReportRun& run) {
-    std::vector<std::string> out;
-    for (const auto& s : run.Sections(11)) out.push_back(run.Var(s, "RChave") + " " + run.Var(s, "RDataPgto"));
-    return out;
-  }
+  static std::vector<std::string> Payments(const ReportRun& run) { return levycore::testing::Payments(run, 11); }
 };
 
 TEST_F(SettledLeviesListTest, EmptyMainDataSetValidatesNothingAndPrintsNothing) {
