@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "VoucherCore/BlocoMultaSindical.h"
+#include "VoucherCore/SaldoDebito.h"
 #include "VoucherCore/ValorInformado.h"
 #include "host/Rtl.h"
 #include "support/Query.h"
@@ -19,6 +20,9 @@ using host::uicore::TnClientDataSet;
 namespace {
 
 constexpr int kDigitados = 4;  // pCalcularMultaJuros: 1, 2, 3 the host calculator, 4 the typed-in amounts
+
+// The sections of one voucher: the federation, the contributor, the rule and the amounts.
+constexpr std::array<int, 4> kSecoesGuia = {8, 9, 10, 11};
 
 // The federation's address on the voucher: field references of the report's dataset, which the report engine
 // fills from the current row.
@@ -44,6 +48,8 @@ struct Colunas {
   int ixCodigoImposto = -1;
   int ixVariacaoImposto = -1;
   int ixDataVencimento = -1;
+  int ixValorPago = -1;
+  int ixChaveDebitoSind = -1;
 
   explicit Colunas(TnClientDataSet& ds) {
     support::BindColumns(ds, {{"ValorDebito", ixValorDebito},
@@ -51,16 +57,20 @@ struct Colunas {
                               {"CodigoEstab", ixCodigoEstab},
                               {"CodigoImposto", ixCodigoImposto},
                               {"VariacaoImposto", ixVariacaoImposto},
-                              {"DataVencimento", ixDataVencimento}});
+                              {"DataVencimento", ixDataVencimento},
+                              {"ValorPago", ixValorPago},
+                              {"ChaveDebitoSind", ixChaveDebitoSind}});
   }
 
+  // The debit as the voucher bills it: what it still owes.
   core::DebitoSindical Debito(TnClientDataSet& ds) const {
     return {.codigoEmpresa = ds.Fields(ixCodigoEmpresa).AsInteger(),
             .codigoEstab = ds.Fields(ixCodigoEstab).AsInteger(),
             .codigoImposto = ds.Fields(ixCodigoImposto).AsInteger(),
             .variacaoImposto = ds.Fields(ixVariacaoImposto).AsInteger(),
             .dataVencimento = ds.Fields(ixDataVencimento).AsDateTime(),
-            .valorDebito = ds.Fields(ixValorDebito).AsFloat()};
+            .valorDebito = core::SaldoDevido(ds.Fields(ixValorDebito).AsFloat(), ds.Fields(ixValorPago).AsFloat()),
+            .chaveDebito = ds.Fields(ixChaveDebitoSind).AsInteger()};
   }
 };
 
@@ -82,7 +92,6 @@ void TFarmUnionVoucher::ImprimirInterno() {
   auto& params = Report().GetParams();
   const int modo = core::LerTipoCalculo(params.GetValues("pCalcularMultaJuros"));
   const bool imprimirValores = rtl::StrToIntDef(params.GetValues("pImpValorTotal"), 1) == 1;
-  const TDateTime emissao = core::LerDataEmissao(params.GetValues("pDataEmissao"), false);
   const bool imprimirSindicato = params.GetValues("pImpSind") != "0";
   // No default: a number of copies that is not a whole number ends the run before anything prints.
   const int copias = rtl::StrToInt(RepParam("pQuantCopia"));
@@ -95,6 +104,9 @@ void TFarmUnionVoucher::ImprimirInterno() {
     informados.correcao = core::LerValorInformado("pValorInfCorrecao", params.GetValues("pValorInfCorrecao"));
   }
   core::TBlocoMultaSindical bloco(modo, informados);
+  // The calculator computes to the issue date: without one it would charge nothing and say nothing.
+  const TDateTime emissao =
+      core::LerDataEmissao(params.GetValues("pDataEmissao"), imprimirValores && bloco.CalculaNoHost());
   RepParam("C30_4", "");
 
   if (MainDataSet == nullptr || !MainDataSet->Active()) return;
@@ -105,15 +117,25 @@ void TFarmUnionVoucher::ImprimirInterno() {
   const Colunas colunas(ds);
   int feitos = 0;
   while (!ds.Eof()) {
+    const core::DebitoSindical debito = colunas.Debito(ds);
+    if (!core::HaSaldo(debito.valorDebito)) {
+      Report().MsgMensagem(0, core::GuiaNaoGerada(debito.codigoEmpresa, debito.chaveDebito));
+      ds.Next();
+      if (RepShowProgress(++feitos, total)) return;
+      continue;
+    }
     int copia = 0;
     do {
+      // A voucher is cut from one sheet: one that does not fit what is left of the page starts the next.
+      if (!Report().CanPrintSection({kSecoesGuia[0], kSecoesGuia[1], kSecoesGuia[2], kSecoesGuia[3]})) {
+        RepEndOfPage(true);
+      }
       for (const auto& legenda : kLegendasSindicato) {
         RepObjCaption(legenda.objeto, imprimirSindicato ? legenda.texto : std::string_view());
       }
-      RepPrintSection(8);
-      RepPrintSection(9);
-      RepPrintSection(10);
-      const core::DebitoSindical debito = colunas.Debito(ds);
+      RepPrintSection(kSecoesGuia[0]);
+      RepPrintSection(kSecoesGuia[1]);
+      RepPrintSection(kSecoesGuia[2]);
       RepParam("pValorContrib", debito.valorDebito != 0.0 ? support::FormatarValor(debito.valorDebito) : std::string());
       if (imprimirValores) {
         bloco.Calcular(debito, emissao, false, Report());
@@ -126,7 +148,7 @@ void TFarmUnionVoucher::ImprimirInterno() {
       } else {
         for (const char* nome : {"pValorMulta", "pValorCorrecao", "pValorJuro", "pValorTotal"}) RepParam(nome, "");
       }
-      RepPrintSection(11);
+      RepPrintSection(kSecoesGuia[3]);
     } while (++copia < copias);
     ds.Next();
     if (RepShowProgress(++feitos, total)) return;
