@@ -77,12 +77,6 @@ std::string EnderecoEstab(TnClientDataSet& ds) {
   return endereco;
 }
 
-std::string Cep(const std::string& cep) {
-  return cep.size() == 8 && std::all_of(cep.begin(), cep.end(), [](char c) { return c >= '0' && c <= '9'; })
-             ? cep.substr(0, 5) + "-" + cep.substr(5)
-             : cep;
-}
-
 // Stored kinds 1 CPF, 2 CNPJ, 3 CEI; another (or none) by the number of digits.
 std::string Inscricao(const rtl::Variant& tipo, const std::string& inscricao) {
   const int t = tipo.IsNull() ? 0 : tipo.AsInteger();
@@ -197,7 +191,7 @@ bool TnOrigemGPSCtr::Gerar() {
     InformacaoComplementar.clear();
     Endereco = EnderecoEstab(ds);
     Bairro = Texto(ds, "BAIRROENDERESTAB");
-    CEP = Cep(Texto(ds, "CEPENDERESTAB"));
+    CEP = servicecore::FormatarCEP(Texto(ds, "CEPENDERESTAB"));
     Estado = Texto(ds, "SIGLAESTADO");
     Cidade = Texto(ds, "NOMEMUNIC");
     Telefone = servicecore::FormatarFone(Texto(ds, "DDDFONE"), Texto(ds, "NUMEROFONE"), "");
