@@ -391,6 +391,24 @@ INSERT INTO CREDITOSINDICAL (CODIGOEMPRESA, CHAVEDEBITOSIND, SEQ, CODIGOESTAB, D
   EXPECT_EQ(Valor("select group_concat(ifnull(PREVVALORMULTA, '-'), ' ') from DEBITOSINDICAL"), "- 109.2 -");
 }
 
+// The text form shows inscriptions and CEPs masked; the voucher rows of the record keep the digits as stored.
+TEST_F(UnionDuesVoucherTest, TheTextFormMasksInscriptionsAndCeps) {
+  Incluir({.chave = 1, .tipo = 1, .imposto = 7001});
+  const auto run = Imprimir({});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  EXPECT_EQ(Campo(run, "Valor1CPFCNPJ"), Strings{"34567890000130"});
+  EXPECT_EQ(Campo(run, "Valor13CEPSind"), Strings{"13012100"});
+  const std::string texto = vouchers::testing::TextoGuias(run);
+  for (const char* mascara :
+       {"|                                             34.567.890/0001-30\n", "Centro  CEP 01010-000\n",
+        " 3 CNPJ/CPF DO ESTABELECIMENTO              34.567.890/0001-30\n",
+        "11 CNPJ DA ENTIDADE                         71.593.846/0001-06\n",
+        "13 CEP                                      13012-100\n",
+        "22 CEP                                      01010-000\n"}) {
+    EXPECT_NE(texto.find(mascara), std::string::npos) << mascara << texto;
+  }
+}
+
 // Filters: the processing group's companies among those asked for; a group without any prints nothing; the
 // competence, the kind and the union; an establishment without a street type gives no voucher.
 TEST_F(UnionDuesVoucherTest, Selection) {
