@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "VoucherCore/Mascaras.h"
 #include "host/Rtl.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
@@ -83,14 +84,6 @@ bool Iguais(const TField& de, const TField& para, Comparacao comparacao) {
   return de.AsString() == para.AsString();
 }
 
-// An inscription as the form prints it, masked by its kind: a stored kind (1 CPF, 2 CNPJ, 3 CEI), else the kind its
-// digits tell.
-std::string InscricaoFormatada(std::string_view inscricao, int tipo) {
-  const auto kind =
-      tipo >= 1 && tipo <= 3 ? static_cast<uicore::TnTipoInscrFederal>(tipo - 1) : uicore::TipoInscrFederal(inscricao);
-  return host::servicecore::FormatarInscrFederal(kind, inscricao, false);
-}
-
 // The establishment's address: street, number, complement, district, city/state and CEP.
 std::string Endereco(uicore::TnClientDataSet& d) {
   auto texto = [&d](std::string_view coluna) { return rtl::Trim(d.FieldByName(coluna).AsString()); };
@@ -152,8 +145,8 @@ void TAmendedNationalVoucher::ImprimirLinha(bool copiaAnexada, bool copiaSimples
   Report().GetParams().SetValues("pControleCustoEmpresa", dados.FieldByName("CodigoEmpresa").AsString());
   // Whose request it is: the establishment that paid the voucher.
   RepParam("pNomeContribuinte", dados.FieldByName("NOMEESTAB").AsString());
-  RepParam("pInscrContribuinte", InscricaoFormatada(dados.FieldByName("InscrFederalEstab").AsString(),
-                                                    dados.FieldByName("TipoInscrEstab").AsInteger()));
+  RepParam("pInscrContribuinte", vouchers::core::InscricaoFormatada(dados.FieldByName("InscrFederalEstab").AsString(),
+                                                                    dados.FieldByName("TipoInscrEstab").AsInteger()));
   RepParam("pEnderecoContribuinte", Endereco(dados));
   // A paid voucher whose total was not kept (none or zero) was paid for the debit's amount.
   const auto& totalDocumento = dados.FieldByName("Valortotaldocumento");
@@ -248,9 +241,10 @@ void TAmendedNationalVoucher::AtribuirInscricaoDePara() {
   const bool valida =
       dados.FieldByName("TipoInscrPARA").AsString() == "1" ? CpfValido(para) : uicore::ValidarCNPJ(para, false);
   if (valida) {
-    RepParam(kInscricao.variavelDe, InscricaoFormatada(dados.FieldByName(kInscricao.colunaDe).AsString(), 0));
+    RepParam(kInscricao.variavelDe,
+             vouchers::core::InscricaoFormatada(dados.FieldByName(kInscricao.colunaDe).AsString(), 0));
     RepParam(kInscricao.variavelPara,
-             InscricaoFormatada(para, dados.FieldByName("TipoInscrPARA").AsString() == "1" ? 1 : 2));
+             vouchers::core::InscricaoFormatada(para, dados.FieldByName("TipoInscrPARA").AsString() == "1" ? 1 : 2));
   } else {
     LimparParDePara(kInscricao.variavelDe, kInscricao.variavelPara);
   }

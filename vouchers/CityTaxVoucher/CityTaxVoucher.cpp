@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VoucherCore/BlocoMultaSindical.h"
+#include "VoucherCore/Mascaras.h"
 #include "VoucherCore/SaldoDebito.h"
 #include "VoucherCore/ValorInformado.h"
 #include "host/DataCoreLib.h"
@@ -40,7 +41,8 @@ constexpr int kDigitados = 2;
 // One debit of the report's dataset.
 struct Debito {
   double valorDebito = 0.0;
-  double saldo = 0.0;  // the amount less the principal of its payments: what the voucher bills
+  double saldo = 0.0;     // the amount less the principal of its payments: what the voucher bills
+  std::string inscricao;  // the establishment's inscription as the form prints it
   std::string descrTipoLograd;
   std::string endereco;
   std::string complemento;
@@ -63,7 +65,7 @@ std::vector<Debito> LerDebitos(TnClientDataSet& ds) {
   int ixVALORDEBITO = -1, ixDescrTipoLograd = -1, ixENDERECOESTAB = -1, ixCOMPLENDERESTAB = -1, ixBAIRROENDERESTAB = -1,
       ixNUMENDERESTAB = -1, ixDATAVENCIMENTO = -1, ixCODIGOEMPRESA = -1, ixCODIGOESTAB = -1, ixCHAVEDEBITOMUN = -1,
       ixCODIGOIMPOSTO = -1, ixVARIACAOIMPOSTO = -1, ixNOMEMUNIC = -1, ixSIGLAESTADO = -1, ixDATAFINAL = -1,
-      ixVALORPAGO = -1;
+      ixVALORPAGO = -1, ixINSCRFEDERAL = -1, ixTIPOINSCR = -1;
   support::BindColumns(ds, {{"VALORDEBITO", ixVALORDEBITO},
                             {"DescrTipoLograd", ixDescrTipoLograd},
                             {"ENDERECOESTAB", ixENDERECOESTAB},
@@ -79,13 +81,17 @@ std::vector<Debito> LerDebitos(TnClientDataSet& ds) {
                             {"NOMEMUNIC", ixNOMEMUNIC},
                             {"SIGLAESTADO", ixSIGLAESTADO},
                             {"DATAFINAL", ixDATAFINAL},
-                            {"VALORPAGO", ixVALORPAGO}});
+                            {"VALORPAGO", ixVALORPAGO},
+                            {"INSCRFEDERAL", ixINSCRFEDERAL},
+                            {"TIPOINSCR", ixTIPOINSCR}});
   std::vector<Debito> debitos;
   debitos.reserve(static_cast<std::size_t>(ds.RecordCount()));
   for (ds.First(); !ds.Eof(); ds.Next()) {
     const double valorDebito = ds.Fields(ixVALORDEBITO).AsFloat();
     debitos.push_back({.valorDebito = valorDebito,
                        .saldo = vouchers::core::SaldoDevido(valorDebito, ds.Fields(ixVALORPAGO).AsFloat()),
+                       .inscricao = vouchers::core::InscricaoFormatada(ds.Fields(ixINSCRFEDERAL).AsString(),
+                                                                       ds.Fields(ixTIPOINSCR).AsInteger()),
                        .descrTipoLograd = ds.Fields(ixDescrTipoLograd).AsString(),
                        .endereco = ds.Fields(ixENDERECOESTAB).AsString(),
                        .complemento = ds.Fields(ixCOMPLENDERESTAB).AsString(),
@@ -199,6 +205,8 @@ void TCityTaxVoucher::ImprimirInterno() {
     params.SetValues("pFilial", "");
     params.SetValues(d.codigoEstab == 1 ? "pMatriz" : "pFilial", "X");
     params.SetValues("pEnderecoCompleto", EnderecoCompleto(d));
+    params.SetValues("pInscrContribuinte", d.inscricao);
+    params.SetValues("pValorPrincipal", support::FormatarValor(d.saldo));
     params.SetValues("pMunicData", d.nomeMunic + ", " + rtl::DateToStr(emissao) + ".");
     params.SetValues("pMunicEstado", rtl::AnsiUpperCase(d.nomeMunic) + " - " + rtl::AnsiUpperCase(d.siglaEstado));
 

@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "VoucherCore/BlocoMultaSindical.h"
+#include "VoucherCore/Mascaras.h"
 #include "VoucherCore/SaldoDebito.h"
 #include "VoucherCore/ValorInformado.h"
 #include "host/Rtl.h"
+#include "host/ServiceCoreLib.h"
 #include "support/Query.h"
 #include "support/Texts.h"
 
@@ -25,20 +27,20 @@ constexpr int kDigitados = 4;  // pCalcularMultaJuros: 1, 2, 3 the host calculat
 constexpr std::array<int, 4> kSecoesGuia = {8, 9, 10, 11};
 
 // The federation's address on the voucher: field references of the report's dataset, which the report engine
-// fills from the current row.
+// fills from the current row; its CNPJ, CEP and telephone are masked from the row's digits.
 struct Legenda {
   std::string_view objeto;
   std::string_view texto;
 };
-constexpr std::array<Legenda, 7> kLegendasSindicato{{
+constexpr std::array<Legenda, 4> kLegendasSindicato{{
     {"Step_1.NomeSind", "[Step_1.Nomesind] "},
     {"Step_1.LogradSind", "[Step_1.LogradSind] [Step_1.EnderSind]"},
     {"Step_1.NumeroEnder", "[Step_1.NumeroEnder]"},
     {"Step_1.NomeMunic", "[Step_1.NomeMunic]/[Step_1.SiglaEstado]"},
-    {"Etiqueta483", "[Step_1.InscrFederalSindicato]"},
-    {"Step_1.CepSind", "[Step_1.CepSind]"},
-    {"Step_1.DDDFone", "[Step_1.Dddfone] [Step_1.NumeroFone]"},
 }};
+constexpr std::string_view kLegendaCNPJ = "Etiqueta483";
+constexpr std::string_view kLegendaCEP = "Step_1.CepSind";
+constexpr std::string_view kLegendaFone = "Step_1.DDDFone";
 
 // Positions of the debit's columns in the report's dataset.
 struct Colunas {
@@ -50,6 +52,8 @@ struct Colunas {
   int ixDataVencimento = -1;
   int ixValorPago = -1;
   int ixChaveDebitoSind = -1;
+  int ixInscrFederal = -1, ixTipoInscr = -1, ixInscrFederalSindicato = -1, ixCepSind = -1, ixDddfone = -1;
+  int ixNumeroFone = -1;
 
   explicit Colunas(TnClientDataSet& ds) {
     support::BindColumns(ds, {{"ValorDebito", ixValorDebito},
@@ -59,7 +63,13 @@ struct Colunas {
                               {"VariacaoImposto", ixVariacaoImposto},
                               {"DataVencimento", ixDataVencimento},
                               {"ValorPago", ixValorPago},
-                              {"ChaveDebitoSind", ixChaveDebitoSind}});
+                              {"ChaveDebitoSind", ixChaveDebitoSind},
+                              {"InscrFederal", ixInscrFederal},
+                              {"TipoInscr", ixTipoInscr},
+                              {"InscrFederalSindicato", ixInscrFederalSindicato},
+                              {"CepSind", ixCepSind},
+                              {"Dddfone", ixDddfone},
+                              {"NumeroFone", ixNumeroFone}});
   }
 
   // The debit as the voucher bills it: what it still owes.
@@ -133,6 +143,16 @@ void TFarmUnionVoucher::ImprimirInterno() {
       for (const auto& legenda : kLegendasSindicato) {
         RepObjCaption(legenda.objeto, imprimirSindicato ? legenda.texto : std::string_view());
       }
+      const auto texto = [&ds](int posicao) { return ds.Fields(posicao).AsString(); };
+      RepObjCaption(kLegendaCNPJ, imprimirSindicato ? core::InscricaoFormatada(texto(colunas.ixInscrFederalSindicato))
+                                                    : std::string());
+      RepObjCaption(kLegendaCEP,
+                    imprimirSindicato ? host::servicecore::FormatarCEP(texto(colunas.ixCepSind)) : std::string());
+      RepObjCaption(kLegendaFone, imprimirSindicato ? host::servicecore::FormatarFone(texto(colunas.ixDddfone),
+                                                                                      texto(colunas.ixNumeroFone), "")
+                                                    : std::string());
+      RepParam("pInscrContribuinte",
+               core::InscricaoFormatada(texto(colunas.ixInscrFederal), ds.Fields(colunas.ixTipoInscr).AsInteger()));
       RepPrintSection(kSecoesGuia[0]);
       RepPrintSection(kSecoesGuia[1]);
       RepPrintSection(kSecoesGuia[2]);

@@ -4,6 +4,7 @@
 
 #include "CodigoBarraSindical.h"
 #include "VoucherCore/BlocoMultaSindical.h"
+#include "VoucherCore/Mascaras.h"
 #include "VoucherCore/SaldoDebito.h"
 #include "VoucherCore/ValorInformado.h"
 #include "host/ServiceCoreLib.h"
@@ -17,6 +18,7 @@ namespace plugins::UrbanUnionVoucher {
 namespace rtl = host::rtl;
 namespace uicore = host::uicore;
 namespace datacore = host::datacore;
+namespace servicecore = host::servicecore;
 namespace core = vouchers::core;
 using host::rtl::TDateTime;
 using host::uicore::TnpqTypeInclusionExV;
@@ -370,11 +372,13 @@ void TUrbanUnionVoucher::ImprimirGuia(Execucao& execucao) {
   params.SetValues("pNomeSind", texto(ixNomeSind));
   params.SetValues("pCodigoEntid", codigoEntidade);
   params.SetValues("pInscrFederalSind", texto(ixInscrFederalSind));
+  params.SetValues("pCNPJSindicato", core::InscricaoFormatada(texto(ixInscrFederalSind)));
   params.SetValues("pInscrFedF", inscricao);
   params.SetValues("pLogradSind", texto(ixLogradSind));
   params.SetValues("pEnderSind", texto(ixEnderSind));
   params.SetValues("pComplEnderSind", texto(ixComplSind));
   params.SetValues("pCepSind", texto(ixCepSind));
+  params.SetValues("pCEPSindicato", servicecore::FormatarCEP(texto(ixCepSind)));
   params.SetValues("pBairroSind", texto(ixBairroSind));
   params.SetValues("pNomeMunicSind", texto(ixMunicSind));
   params.SetValues("pSiglaEstadoSind", texto(ixSiglaEstadoSind));
@@ -384,10 +388,12 @@ void TUrbanUnionVoucher::ImprimirGuia(Execucao& execucao) {
                                                         std::string(kCondicaoEmpresa) + texto(ixCodigoEmpresa))
                                        .AsString());
   params.SetValues("pInscrFed", texto(ixInscrFederal));
+  params.SetValues("pInscrContribuinte", core::InscricaoFormatada(texto(ixInscrFederal)));
   params.SetValues("pEnder", texto(ixDescrTipoLograd) + " " + texto(ixEnderEstab));
   params.SetValues("pNumero", texto(ixNumeroEstab));
   params.SetValues("pCompl", texto(ixComplEstab));
   params.SetValues("pCEP", texto(ixCepEstab));
+  params.SetValues("pCEPContribuinte", servicecore::FormatarCEP(texto(ixCepEstab)));
   params.SetValues("pBairro", texto(ixBairroEstab));
   params.SetValues("pNomeMunic", texto(ixMunicEstab));
   params.SetValues("pSiglaEstado", texto(ixSiglaEstadoEstab));

@@ -149,7 +149,7 @@ TEST_F(CityTaxVoucherTest, EmptyIssueDateTakesTheHostClock) {
 
 // A voucher bills what the debit still owes after its payments, and the calculator computes on that; the write-back
 // adds only what the voucher added, so the debit then owes the voucher's total. A debit not yet due keeps its due
-// date; one its payments cover gets no voucher, no write, and a message.
+// date; one its payments cover gets no voucher, no write, and a message. The inscription prints masked.
 TEST_F(CityTaxVoucherTest, BillsTheBalanceAndWritesBackOnlyWhatItAdded) {
   Exec(R"sql(
 INSERT INTO DEBITOMUNICIPAL (CODIGOEMPRESA, CHAVEDEBITOMUN, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, DATAFINAL,
@@ -158,12 +158,17 @@ INSERT INTO DEBITOMUNICIPAL (CODIGOEMPRESA, CHAVEDEBITOMUN, CODIGOESTAB, CODIGOI
   (1, 1206, 1, 9001, 1, '2024-04-30', '2024-05-10', 75.00, 2);
 INSERT INTO CREDITOMUNICIPAL (CODIGOEMPRESA, CHAVEDEBITOMUN, SEQ, CODIGOESTAB, DATAPAGAMENTO, VALORCREDITO) VALUES
   (1, 1203, 1, 1, '2024-04-10', 300.00), (1, 1206, 1, 1, '2024-05-10', 75.00), (1, 1204, 1, 1, '2024-04-10', 99.00);
+UPDATE ESTAB SET INSCRFEDERAL = '34567890000130', TIPOINSCR = 2 WHERE CODIGOESTAB = 1;
 )sql");
   const auto run = Imprimir({{"pChaveDebitoMun", "1203-1206"}, {"pCalcularMultaJuros", "2"}, {"pMulta", "10,00"}});
   ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
   Strings guias;
-  for (const auto& s : run.Sections(8)) guias.push_back(run.Var(s, "pVencimento") + "|" + run.Var(s, "pValorTotal"));
-  EXPECT_EQ(guias, (Strings{"15/04/2024|322,40", "10/05/2024|260,00"}));
+  for (const auto& s : run.Sections(8)) {
+    guias.push_back(run.Var(s, "pInscrContribuinte") + "|" + run.Var(s, "pVencimento") + "|" +
+                    run.Var(s, "pValorPrincipal") + "|" + run.Var(s, "pValorTotal"));
+  }
+  EXPECT_EQ(guias,
+            (Strings{"34.567.890/0001-30|15/04/2024|312,40|322,40", "34.567.890/0001-30|10/05/2024|250,00|260,00"}));
   EXPECT_EQ(run.Messages(), Strings{"Empresa 0001, débito 1206: guia não gerada, os pagamentos cobrem o débito."});
   EXPECT_EQ(Debitos(),
             (Strings{"1201 380 10/02/2024 - - -", "1202 120,5 11/03/2024 - - -", "1203 622,4 15/04/2024 0 10 0",

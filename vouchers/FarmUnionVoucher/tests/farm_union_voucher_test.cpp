@@ -81,8 +81,9 @@ TEST_F(FarmUnionVoucherTest, CopiesOfEachRowInRowOrder) {
     esperado.insert(esperado.end(), copia->begin(), copia->end());
   EXPECT_EQ(Impresso(run), esperado);
   const Json legendas = run.Sections(8).at(0)["captions"];
-  EXPECT_EQ(legendas, Json::parse(R"({"Etiqueta483": "17429385000170", "Step_1.CepSind": "30110028",
-    "Step_1.DDDFone": "31 32125500", "Step_1.LogradSind": "Avenida do Contorno", "Step_1.NomeMunic": "Belo Horizonte/MG",
+  // The federation's CNPJ, CEP and telephone masked from the row's digits.
+  EXPECT_EQ(legendas, Json::parse(R"({"Etiqueta483": "17.429.385/0001-70", "Step_1.CepSind": "30110-028",
+    "Step_1.DDDFone": "(31) 3212-5500", "Step_1.LogradSind": "Avenida do Contorno", "Step_1.NomeMunic": "Belo Horizonte/MG",
     "Step_1.NomeSind": "Federação Rural de Minas ", "Step_1.NumeroEnder": "4520"})"));
   EXPECT_EQ(run.record["values"]["C30_4"], "");
   EXPECT_EQ(run.Events("progress").size(), 3u);

@@ -327,6 +327,7 @@ TEST_F(UrbanUnionVoucherTest, CalculatorFailure) {
 
 // A voucher bills what the debit still owes: a settled debit gets none, a partly paid one its balance (in the
 // document's amount, the calculator's base and the code's amount), one its payments cover none and a message.
+// Its inscriptions and CEPs print masked.
 TEST_F(UrbanUnionVoucherTest, BillsOnlyWhatIsOwed) {
   Incluir({.chave = 11, .valor = 480});
   Incluir({.chave = 12, .valor = 1280});
@@ -347,6 +348,12 @@ INSERT INTO CREDITOSINDICAL (CODIGOEMPRESA, CHAVEDEBITOSIND, SEQ, CODIGOESTAB, D
   ASSERT_EQ(Campo(run, "pCodigoBarra").size(), 2u);
   EXPECT_EQ(Campo(run, "pCodigoBarra")[0].substr(9, 10), "0000079000");
   EXPECT_EQ(run.Messages(), Strings{"Empresa 0001, débito 13: guia não gerada, os pagamentos cobrem o débito."});
+  // The form prints inscriptions and CEPs masked; the parameters the layout is handed keep the digits.
+  EXPECT_EQ(Campo(run, "pCNPJSindicato"), (Strings(2, "71.593.846/0001-06")));
+  EXPECT_EQ(Campo(run, "pInscrFederalSind"), (Strings(2, "71593846000106")));
+  EXPECT_EQ(Campo(run, "pCEPSindicato"), (Strings(2, "13012-100")));
+  EXPECT_EQ(Campo(run, "pInscrContribuinte"), (Strings(2, "34.567.890/0001-30")));
+  EXPECT_EQ(Campo(run, "pCEPContribuinte"), (Strings(2, "01304-001")));
 
   const auto calculada = Imprimir({{"pCalcularMultaJuros", "3"}, {"pDataEmissao", "15/04/2024"}});
   ASSERT_FALSE(calculada.outcome.raised) << calculada.outcome.exceptionMessage;
