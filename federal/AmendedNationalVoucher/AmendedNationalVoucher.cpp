@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "VoucherCore/Mascaras.h"
 #include "host/Rtl.h"
+#include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
 #include "support/Texts.h"
 
@@ -82,6 +84,18 @@ bool Iguais(const TField& de, const TField& para, Comparacao comparacao) {
   return de.AsString() == para.AsString();
 }
 
+// The establishment's address: street, number, complement, district, city/state and CEP.
+std::string Endereco(uicore::TnClientDataSet& d) {
+  auto texto = [&d](std::string_view coluna) { return rtl::Trim(d.FieldByName(coluna).AsString()); };
+  std::string endereco = rtl::Trim(texto("DESCRTIPOLOGRAD") + " " + texto("ENDERECOESTAB"));
+  if (!d.FieldByName("NUMENDERESTAB").IsNull()) endereco += ", " + texto("NUMENDERESTAB");
+  endereco += uicore::TemDados(" - ", texto("COMPLENDERESTAB"), "");
+  endereco += uicore::TemDados(" - ", texto("BAIRROENDERESTAB"), "");
+  endereco += uicore::TemDados(" - ", texto("NOMEMUNIC"), "") + uicore::TemDados("/", texto("SIGLAESTADO"), "");
+  endereco += uicore::TemDados(" - CEP ", host::servicecore::FormatarCEP(texto("CEPENDERESTAB")), "");
+  return endereco;
+}
+
 // A CPF that checks and is not all zeros ("000.000.000-00" cleans to "00000000000").
 bool CpfValido(std::string_view texto) {
   const std::string limpo = uicore::LimparStrToInteger(texto, "0");
@@ -129,6 +143,11 @@ void TAmendedNationalVoucher::ImprimirInterno() {
 void TAmendedNationalVoucher::ImprimirLinha(bool copiaAnexada, bool copiaSimples) {
   auto& dados = *MainDataSet;
   Report().GetParams().SetValues("pControleCustoEmpresa", dados.FieldByName("CodigoEmpresa").AsString());
+  // Whose request it is: the establishment that paid the voucher.
+  RepParam("pNomeContribuinte", dados.FieldByName("NOMEESTAB").AsString());
+  RepParam("pInscrContribuinte", vouchers::core::InscricaoFormatada(dados.FieldByName("InscrFederalEstab").AsString(),
+                                                                    dados.FieldByName("TipoInscrEstab").AsInteger()));
+  RepParam("pEnderecoContribuinte", Endereco(dados));
   // A paid voucher whose total was not kept (none or zero) was paid for the debit's amount.
   const auto& totalDocumento = dados.FieldByName("Valortotaldocumento");
   RepParam("pValortotaldocumento",
@@ -214,15 +233,18 @@ void TAmendedNationalVoucher::LimparParDePara(std::string_view variavel1, std::s
   RepParam(variavel2, "");
 }
 
-// The inscription pair is printed only for a corrected inscription that checks (a CPF when its type is 1, else a
-// CNPJ).
+// The inscription pair is printed, masked, only for a corrected inscription that checks (a CPF when its type is 1,
+// else a CNPJ).
 void TAmendedNationalVoucher::AtribuirInscricaoDePara() {
   auto& dados = *MainDataSet;
   const std::string para = dados.FieldByName(kInscricao.colunaPara).AsString();
   const bool valida =
       dados.FieldByName("TipoInscrPARA").AsString() == "1" ? CpfValido(para) : uicore::ValidarCNPJ(para, false);
   if (valida) {
-    AtribuirParDePara(kInscricao.colunaDe, kInscricao.colunaPara, kInscricao.variavelDe, kInscricao.variavelPara);
+    RepParam(kInscricao.variavelDe,
+             vouchers::core::InscricaoFormatada(dados.FieldByName(kInscricao.colunaDe).AsString(), 0));
+    RepParam(kInscricao.variavelPara,
+             vouchers::core::InscricaoFormatada(para, dados.FieldByName("TipoInscrPARA").AsString() == "1" ? 1 : 2));
   } else {
     LimparParDePara(kInscricao.variavelDe, kInscricao.variavelPara);
   }

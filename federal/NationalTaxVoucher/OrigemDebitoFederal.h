@@ -70,6 +70,9 @@ private:
   std::string ColunaData() const;
   // Fine and interest are computed to a base date, so the voucher is valid up to it (no date, no validity text).
   bool ValidoAteDataBase() const noexcept { return FCalculaMultaJuros && !FDataBase.IsZero(); }
+  // The day the voucher is valid until: the base date of its fine and interest, or its due date when that comes
+  // later (a voucher is never "valid until" a day before it is due).
+  TDateTime ValidoAte(TDateTime vencimento) const noexcept { return vencimento > FDataBase ? vencimento : FDataBase; }
   // The notice of the current debit, left out because its credits cover it.
   std::string DescreverDebitoSemSaldo();
   static void VerificarCodigosDCTFWeb(const std::string& codigo, TDateTime inicio, TDateTime fim);

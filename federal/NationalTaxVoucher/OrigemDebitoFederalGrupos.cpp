@@ -27,6 +27,8 @@ std::string Digitos(std::string_view texto) {
   return out;
 }
 
+constexpr std::string_view kFormatoReceita = "0000";
+
 // Last day of the quarter of a date.
 TDateTime FimDoTrimestre(TDateTime data) {
   const int mes = (rtl::MonthOf(data) + 2) / 3 * 3;
@@ -136,8 +138,10 @@ void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
     set(campos::kValor3, f.empreendimento ? cnpj : RetornarInscr(tipoInscr, FInscrFederal));
     set(campos::kTipoInscr, rtl::IntToStr(tipoInscr));
     set(campos::kInscrFederal, FInscrFederal);
-    set(campos::kValor4, d.FieldByName("CODIGOIMPOSTO").AsString());
-    if (f.copiasOcultas) set(campos::kCodigoImposto, d.FieldByName("CODIGOIMPOSTO").AsString());
+    // The revenue code as the form has it, in four digits: 588 is "0588".
+    const std::string codigoReceita = rtl::FormatFloat(kFormatoReceita, d.FieldByName("CODIGOIMPOSTO").AsInteger());
+    set(campos::kValor4, codigoReceita);
+    if (f.copiasOcultas) set(campos::kCodigoImposto, codigoReceita);
     if (f.simples) {
       set(campos::kValor5, Valor(d.FieldByName("BASECALCULOACUM").AsFloat()));
       set(campos::kValor6, Valor(d.FieldByName("ALIQUOTASF").AsFloat()));
@@ -166,10 +170,10 @@ void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
         const double base = d.FieldByName("BASECALCULO").AsFloat();
         if (base > 0) set(campos::kTextoCompl0, std::string(kBaseCalculo) + Valor(base));
         if (f.simples) {
-          set(campos::kTextoCompl1, rtl::DateToStr(ValidoAteDataBase() ? FDataBase : vencimento));
+          set(campos::kTextoCompl1, rtl::DateToStr(ValidoAteDataBase() ? ValidoAte(vencimento) : vencimento));
         } else {
           set(campos::kTextoCompl1, f.notas ? MontarNFsDebito(d.FieldByName("CHAVEDEBITOFED").AsInteger()) : "");
-          if (ValidoAteDataBase()) set(campos::kTextoCompl2, rtl::DateToStr(FDataBase));
+          if (ValidoAteDataBase()) set(campos::kTextoCompl2, rtl::DateToStr(ValidoAte(vencimento)));
         }
         break;
       }

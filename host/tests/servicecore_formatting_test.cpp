@@ -45,6 +45,12 @@ TEST(ServiceCoreFormatting, FormatarFone) {
   EXPECT_EQ(FormatarFone("11", "", "sem telefone"), "sem telefone");
 }
 
+// Eight digits take the mask; a CEP already masked, of another length or with other characters stays as written.
+TEST(ServiceCoreFormatting, FormatarCEP) {
+  EXPECT_EQ(FormatarCEP("01304001"), "01304-001");
+  for (const char* cep : {"01304-001", "0130400", "013040012", "", "0130400a"}) EXPECT_EQ(FormatarCEP(cep), cep) << cep;
+}
+
 TEST(ServiceCoreFormatting, FormatarDescDataDebitosNCtr) {
   const struct {
     TDateTime from;

@@ -358,7 +358,8 @@ TEST(SessionSinks, FormsOfAFolderResolveTheFormsTheyAreBasedOn) {
   std::filesystem::remove_all(folder);
 }
 
-// The federal voucher as its three layouts print it: the form of the project, checked on one voucher.
+// The federal voucher as its three layouts print it: the form of the project, checked on one voucher; the company
+// handed over to the layout is no box of the form and is left out.
 TEST(SessionSinks, TheFederalLayoutsPrintTheFederalForm) {
   const auto forms = host::FormCatalog::Standard();
   const Json captions = {
@@ -385,7 +386,6 @@ TEST(SessionSinks, TheFederalLayoutsPrintTheFederalForm) {
                   "| ATENÇÃO\n"
                   "|   Base: 1,00\n"
                   "|   Válido até 15/04/2024\n"
-                  "| (CODIGOEMPRESA 1)\n"
                   "+---\n")
         << layout;
   }

@@ -337,6 +337,8 @@ void THandoverReceipt::ImpressaoCabecalho(int _ACodigoEmpresa, int _ACodigoEstab
                                    texto("SiglaEstado"));
     if (!rtl::Trim(texto("NumeroFone")).empty()) {
       params.SetValues("pTelefone", texto("DDDFone") + " " + texto("NumeroFone"));
+      // The receipt prints the telephone masked; pTelefone keeps the digits as the layout has always had them.
+      params.SetValues("pTelefoneFormatado", servicecore::FormatarFone(texto("DDDFone"), texto("NumeroFone"), ""));
       telefone.SetVisible(true);
     } else {
       telefone.SetVisible(false);

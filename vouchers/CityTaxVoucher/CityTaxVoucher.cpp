@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "VoucherCore/BlocoMultaSindical.h"
+#include "VoucherCore/Mascaras.h"
+#include "VoucherCore/SaldoDebito.h"
 #include "VoucherCore/ValorInformado.h"
 #include "host/DataCoreLib.h"
 #include "host/LedgerCoreLib.h"
@@ -25,9 +27,10 @@ namespace {
 
 constexpr int kSecaoGuia = 8;
 
-// The voucher's amount, due date and forecasts on its debit, every value bound.
+// What the voucher added, the due date it prints and the forecasts on its debit, every value bound.
 constexpr std::string_view kSqlGravarDebito =
-    "update DEBITOMUNICIPAL set        VALORDEBITO = :pValorDebito     , DATAVENCIMENTO = :pDataVencimento     , "
+    "update DEBITOMUNICIPAL set        VALORDEBITO = VALORDEBITO + :pAcrescimos     , DATAVENCIMENTO = "
+    ":pDataVencimento     , "
     "PREVVALORJUROS = :pPrevValorJuros     , PREVVALORMULTA = :pPrevValorMulta     , PREVVALORCORRECAO = "
     ":pPrevValorCorrecao where CODIGOEMPRESA = :pCodigoEmpresa   and CHAVEDEBITOMUN = :pChaveDebitoMun";
 
@@ -38,6 +41,8 @@ constexpr int kDigitados = 2;
 // One debit of the report's dataset.
 struct Debito {
   double valorDebito = 0.0;
+  double saldo = 0.0;     // the amount less the principal of its payments: what the voucher bills
+  std::string inscricao;  // the establishment's inscription as the form prints it
   std::string descrTipoLograd;
   std::string endereco;
   std::string complemento;
@@ -59,7 +64,8 @@ struct Debito {
 std::vector<Debito> LerDebitos(TnClientDataSet& ds) {
   int ixVALORDEBITO = -1, ixDescrTipoLograd = -1, ixENDERECOESTAB = -1, ixCOMPLENDERESTAB = -1, ixBAIRROENDERESTAB = -1,
       ixNUMENDERESTAB = -1, ixDATAVENCIMENTO = -1, ixCODIGOEMPRESA = -1, ixCODIGOESTAB = -1, ixCHAVEDEBITOMUN = -1,
-      ixCODIGOIMPOSTO = -1, ixVARIACAOIMPOSTO = -1, ixNOMEMUNIC = -1, ixSIGLAESTADO = -1, ixDATAFINAL = -1;
+      ixCODIGOIMPOSTO = -1, ixVARIACAOIMPOSTO = -1, ixNOMEMUNIC = -1, ixSIGLAESTADO = -1, ixDATAFINAL = -1,
+      ixVALORPAGO = -1, ixINSCRFEDERAL = -1, ixTIPOINSCR = -1;
   support::BindColumns(ds, {{"VALORDEBITO", ixVALORDEBITO},
                             {"DescrTipoLograd", ixDescrTipoLograd},
                             {"ENDERECOESTAB", ixENDERECOESTAB},
@@ -74,11 +80,18 @@ std::vector<Debito> LerDebitos(TnClientDataSet& ds) {
                             {"VARIACAOIMPOSTO", ixVARIACAOIMPOSTO},
                             {"NOMEMUNIC", ixNOMEMUNIC},
                             {"SIGLAESTADO", ixSIGLAESTADO},
-                            {"DATAFINAL", ixDATAFINAL}});
+                            {"DATAFINAL", ixDATAFINAL},
+                            {"VALORPAGO", ixVALORPAGO},
+                            {"INSCRFEDERAL", ixINSCRFEDERAL},
+                            {"TIPOINSCR", ixTIPOINSCR}});
   std::vector<Debito> debitos;
   debitos.reserve(static_cast<std::size_t>(ds.RecordCount()));
   for (ds.First(); !ds.Eof(); ds.Next()) {
-    debitos.push_back({.valorDebito = ds.Fields(ixVALORDEBITO).AsFloat(),
+    const double valorDebito = ds.Fields(ixVALORDEBITO).AsFloat();
+    debitos.push_back({.valorDebito = valorDebito,
+                       .saldo = vouchers::core::SaldoDevido(valorDebito, ds.Fields(ixVALORPAGO).AsFloat()),
+                       .inscricao = vouchers::core::InscricaoFormatada(ds.Fields(ixINSCRFEDERAL).AsString(),
+                                                                       ds.Fields(ixTIPOINSCR).AsInteger()),
                        .descrTipoLograd = ds.Fields(ixDescrTipoLograd).AsString(),
                        .endereco = ds.Fields(ixENDERECOESTAB).AsString(),
                        .complemento = ds.Fields(ixCOMPLENDERESTAB).AsString(),
@@ -104,7 +117,7 @@ std::string EnderecoCompleto(const Debito& d) {
   return texto + " " + d.complemento + " " + d.bairro;
 }
 
-// Fine, interest and correction of the debit to the issue date, from the host calculator.
+// Fine, interest and correction of what the debit still owes to the issue date, from the host calculator.
 Acrescimos Calcular(const Debito& d, TDateTime emissao) {
   ledgercore::ControleMultaJuro().SetCodigoEmpresa(d.codigoEmpresa);
   ledgercore::ControleMultaJuro().SetCodigoEstab(d.codigoEstab);
@@ -113,7 +126,7 @@ Acrescimos Calcular(const Debito& d, TDateTime emissao) {
   ledgercore::ControleMultaJuro().SetDataVencimento(d.dataVencimento);
   ledgercore::ControleMultaJuro().SetDataApuracao(d.dataFinal);
   ledgercore::ControleMultaJuro().SetDataLimite(emissao);
-  ledgercore::ControleMultaJuro().SetValorDebito(d.valorDebito);
+  ledgercore::ControleMultaJuro().SetValorDebito(d.saldo);
   ledgercore::ControleMultaJuro().SetTipoCalculo("FEDERAL");
   Acrescimos a;
   a.multa = ledgercore::ControleMultaJuro().ValorMulta();
@@ -122,14 +135,19 @@ Acrescimos Calcular(const Debito& d, TDateTime emissao) {
   return a;
 }
 
-// The debit takes the voucher's amount and is due on the issue day; the forecasts hold what was added this time.
-// The due date is a date column: a time of day would drop the debit from every later report whose period ends
-// that day.
-void GravarDebito(const Debito& d, double valor, TDateTime emissao, const Acrescimos& a) {
+// The debit's amount grows by what the voucher added, so that what it still owes equals the voucher's total (its
+// payments keep counting); it falls due on the voucher's due date, and the forecasts hold what was added this time.
+void GravarDebito(const Debito& d, TDateTime vencimento, const Acrescimos& a) {
   support::WriteTransaction transacao(support::transactions::kCommitOnly);
-  datacore::ExecutarSQLDireto(kSqlGravarDebito, rtl::VarArrayOf({valor, rtl::DateOf(emissao), a.juros, a.multa,
-                                                                 a.correcao, d.codigoEmpresa, d.chave}));
+  datacore::ExecutarSQLDireto(kSqlGravarDebito, rtl::VarArrayOf({a.multa + a.juros + a.correcao, vencimento, a.juros,
+                                                                 a.multa, a.correcao, d.codigoEmpresa, d.chave}));
   transacao.Commit();
+}
+
+// The due date of a voucher that adds fine and interest: the issue date for an overdue debit, its own for one not
+// yet due. A date only: a time of day would drop the debit from every later report whose period ends that day.
+TDateTime VencimentoGuia(const Debito& d, TDateTime emissao) {
+  return rtl::DateOf(d.dataVencimento < emissao ? emissao : d.dataVencimento);
 }
 
 std::string ValorOuVazio(double valor) { return valor != 0.0 ? support::FormatarValor(valor) : std::string(); }
@@ -156,7 +174,8 @@ void TCityTaxVoucher::ImprimirInterno() {
   if (MainDataSet == nullptr || !MainDataSet->Active() || MainDataSet->IsEmpty()) return;
   auto& params = Report().GetParams();
 
-  const TDateTime emissao = rtl::StrToDateTimeDef(RepParam("pDataEmissao"), rtl::Now());
+  // The issue day; an empty issue date is today. A date only, never a time of day.
+  const TDateTime emissao = rtl::DateOf(rtl::StrToDateTimeDef(RepParam("pDataEmissao"), rtl::Now()));
   const int copias = rtl::StrToIntDef(RepParam("pQuantidadeCopias"), 1);
   const int modo = rtl::StrToIntDef(RepParam("pCalcularMultaJuros"), 0);
   const bool comAcrescimos = modo == kCalculadora || modo == kDigitados;
@@ -176,22 +195,31 @@ void TCityTaxVoucher::ImprimirInterno() {
   MainDataSet->First();
   int feitos = 0;
   for (const Debito& d : debitos) {
+    if (!vouchers::core::HaSaldo(d.saldo)) {
+      Report().MsgMensagem(0, vouchers::core::GuiaNaoGerada(d.codigoEmpresa, d.chave));
+      Report().CSLShowProgress(++feitos, total);
+      MainDataSet->Next();
+      continue;
+    }
     params.SetValues("pMatriz", "");
     params.SetValues("pFilial", "");
     params.SetValues(d.codigoEstab == 1 ? "pMatriz" : "pFilial", "X");
     params.SetValues("pEnderecoCompleto", EnderecoCompleto(d));
+    params.SetValues("pInscrContribuinte", d.inscricao);
+    params.SetValues("pValorPrincipal", support::FormatarValor(d.saldo));
     params.SetValues("pMunicData", d.nomeMunic + ", " + rtl::DateToStr(emissao) + ".");
     params.SetValues("pMunicEstado", rtl::AnsiUpperCase(d.nomeMunic) + " - " + rtl::AnsiUpperCase(d.siglaEstado));
 
     Acrescimos acrescimos;
-    double valor = d.valorDebito;
+    double valor = d.saldo;
     if (comAcrescimos) {
-      params.SetValues("pVencimento", rtl::DateTimeToStr(emissao));
+      const TDateTime vencimento = VencimentoGuia(d, emissao);
+      params.SetValues("pVencimento", support::FormatarData(vencimento));
       acrescimos = modo == kCalculadora ? Calcular(d, emissao) : digitados;
       valor += acrescimos.multa + acrescimos.juros + acrescimos.correcao;
-      GravarDebito(d, valor, emissao, acrescimos);
+      GravarDebito(d, vencimento, acrescimos);
     } else {
-      params.SetValues("pVencimento", rtl::DateTimeToStr(d.dataVencimento));
+      params.SetValues("pVencimento", support::FormatarData(d.dataVencimento));
     }
 
     params.SetValues("pValorTotal", RepParam("pExibirTotal") == "1" ? support::FormatarValor(valor) : std::string());

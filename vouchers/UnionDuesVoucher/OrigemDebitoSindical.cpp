@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "VoucherCore/BlocoMultaSindical.h"
+#include "VoucherCore/SaldoDebito.h"
 #include "VoucherCore/ValorInformado.h"
 #include "host/DataCoreLib.h"
 #include "support/Query.h"
@@ -22,8 +23,8 @@ using host::uicore::TFieldType;
 
 namespace {
 
-// The union debits with their establishment, union, payroll settings, activity and tax; "%s" stands for the
-// conditions of the run.
+// The union debits not settled, with the principal of their payments, their establishment, union, payroll settings,
+// activity and tax; "%s" stands for the conditions of the run.
 constexpr std::string_view kSqlDebitos =
     " select DS.CODIGOEMPRESA ,DS.CODIGOESTAB ,DS.CODIGOTERC ,DS.CODIGOSIND ,DS.CHAVEDEBITOSIND ,DS.DATALCTOCTR "
     ",DS.TIPODEBITO ,DS.CODIGOIMPOSTO ,DS.VARIACAOIMPOSTO ,DS.CAPITALEMPRESA ,DS.RESULTEMPRESA ,DS.CAPITALESTAB "
@@ -32,7 +33,9 @@ constexpr std::string_view kSqlDebitos =
     ",E.COMPLENDERESTAB ,E.BAIRROENDERESTAB ,E.CEPENDERESTAB ,M.NOMEMUNIC ,E.SIGLAESTADO ,S.NOMESIND ,S.CODIGOENTID "
     ",TLS.DESCRTIPOLOGRAD as LOGRADSIND ,S.ENDERSIND ,S.NUMEROENDER ,S.COMPLENDER ,S.INSCRFEDERAL INSCRFEDERALSIND "
     ",S.BAIRROSIND ,S.CEPSIND ,MS.NOMEMUNIC NOMEMUNICSIND ,S.SIGLAESTADO SIGLAESTADOSIND ,CFG.CODIGOESTABSIND "
-    ",E.DATAINICIOATIV ,A.DESCRATIVFEDERAL ,A.CODIGOATIVFEDERAL ,CFG.CODIGOATIVSIND ,I.DESCRIMPOSTO from "
+    ",E.DATAINICIOATIV ,A.DESCRATIVFEDERAL ,A.CODIGOATIVFEDERAL ,CFG.CODIGOATIVSIND ,I.DESCRIMPOSTO ,(select "
+    "coalesce(sum(CS.VALORCREDITO), 0) from CREDITOSINDICAL CS where CS.CODIGOEMPRESA = DS.CODIGOEMPRESA and "
+    "CS.CHAVEDEBITOSIND = DS.CHAVEDEBITOSIND) as VALORPAGO from "
     "DEBITOSINDICAL DS join ESTAB E on DS.CODIGOEMPRESA = E.CODIGOEMPRESA and DS.CODIGOESTAB = E.CODIGOESTAB  join "
     "TIPOLOGRADOURO  TL   on TL.CODIGOTIPOLOGRAD = E.CODIGOTIPOLOGRAD left join MUNICIPIO M on E.SIGLAESTADO = "
     "M.SIGLAESTADO and E.CODIGOMUNIC = M.CODIGOMUNIC left join SINDICATO S on DS.CODIGOSIND = S.CODIGOSIND  left "
@@ -40,7 +43,7 @@ constexpr std::string_view kSqlDebitos =
     "S.SIGLAESTADO = MS.SIGLAESTADO and S.CODIGOMUNIC = MS.CODIGOMUNIC left join CFGESTABFPA CFG on "
     "DS.CODIGOEMPRESA = CFG.CODIGOEMPRESA and DS.CODIGOESTAB = CFG.CODIGOESTAB left join ATIVFEDERAL A on "
     "E.CODIGOATIVFEDERAL = A.CODIGOATIVFEDERAL left join IMPOSTO I on DS.CODIGOIMPOSTO = I.CODIGOIMPOSTO and "
-    "DS.VARIACAOIMPOSTO = I.VARIACAOIMPOSTO where DS.FORMADEBITO <> 1 %s ";
+    "DS.VARIACAOIMPOSTO = I.VARIACAOIMPOSTO where DS.FORMADEBITO <> 1 and DS.SITUACAODEBITO <> 3 %s ";
 // The vouchers come out by company, establishment and debit.
 constexpr std::string_view kSqlDebitosOrdem = "order by DS.CODIGOEMPRESA, DS.CODIGOESTAB, DS.CHAVEDEBITOSIND ";
 constexpr std::string_view kCompetencia = " and DS.DATALCTOCTR = ";
@@ -76,7 +79,7 @@ struct Colunas {
   int ixNOMESIND = -1, ixCODIGOENTID = -1, ixLOGRADSIND = -1, ixENDERSIND = -1, ixNUMEROENDER = -1;
   int ixCOMPLENDER = -1, ixINSCRFEDERALSIND = -1, ixBAIRROSIND = -1, ixCEPSIND = -1, ixNOMEMUNICSIND = -1;
   int ixSIGLAESTADOSIND = -1, ixCODIGOESTABSIND = -1, ixDATAINICIOATIV = -1, ixDESCRATIVFEDERAL = -1;
-  int ixCODIGOATIVFEDERAL = -1, ixCODIGOATIVSIND = -1, ixDESCRIMPOSTO = -1;
+  int ixCODIGOATIVFEDERAL = -1, ixCODIGOATIVSIND = -1, ixDESCRIMPOSTO = -1, ixVALORPAGO = -1;
 
   void Vincular(uicore::TnClientDataSet& ds) {
     support::BindColumns(ds, {{"CODIGOEMPRESA", ixCODIGOEMPRESA},
@@ -123,7 +126,8 @@ struct Colunas {
                               {"DESCRATIVFEDERAL", ixDESCRATIVFEDERAL},
                               {"CODIGOATIVFEDERAL", ixCODIGOATIVFEDERAL},
                               {"CODIGOATIVSIND", ixCODIGOATIVSIND},
-                              {"DESCRIMPOSTO", ixDESCRIMPOSTO}});
+                              {"DESCRIMPOSTO", ixDESCRIMPOSTO},
+                              {"VALORPAGO", ixVALORPAGO}});
   }
 };
 
@@ -192,11 +196,19 @@ bool TnOrigemDebitoSindical::Gerar() {
   const std::string nomeExecucao = rtl::Copy(dmPower.NomeAcao, 4, INT_MAX);
   for (ds->First(); !ds->Eof(); ds->Next()) {
     Linha l(guias, *ds);
+    // The voucher bills what is still owed: its principal, the calculator's base and the total start from it.
     const vc::DebitoSindical debito{
-        l.Debito(c.ixCODIGOEMPRESA).AsInteger(),   l.Debito(c.ixCODIGOESTAB).AsInteger(),
-        l.Debito(c.ixCODIGOIMPOSTO).AsInteger(),   l.Debito(c.ixVARIACAOIMPOSTO).AsInteger(),
-        l.Debito(c.ixDATAVENCIMENTO).AsDateTime(), l.Debito(c.ixVALORDEBITO).AsFloat(),
+        l.Debito(c.ixCODIGOEMPRESA).AsInteger(),
+        l.Debito(c.ixCODIGOESTAB).AsInteger(),
+        l.Debito(c.ixCODIGOIMPOSTO).AsInteger(),
+        l.Debito(c.ixVARIACAOIMPOSTO).AsInteger(),
+        l.Debito(c.ixDATAVENCIMENTO).AsDateTime(),
+        vc::SaldoDevido(l.Debito(c.ixVALORDEBITO).AsFloat(), l.Debito(c.ixVALORPAGO).AsFloat()),
         l.Debito(c.ixCHAVEDEBITOSIND).AsInteger()};
+    if (!vc::HaSaldo(debito.valorDebito)) {
+      report.MsgMensagem(0, vc::GuiaNaoGerada(debito.codigoEmpresa, debito.chaveDebito));
+      continue;
+    }
     const std::string logradouro = l.Texto(c.ixDESCRTIPOLOGRAD) + " " + l.Texto(c.ixENDERECOESTAB);
     guias.Append();
     l.Definir("DescrImposto", l.Texto(c.ixDESCRIMPOSTO));

@@ -4,6 +4,8 @@
 
 #include "CodigoBarraSindical.h"
 #include "VoucherCore/BlocoMultaSindical.h"
+#include "VoucherCore/Mascaras.h"
+#include "VoucherCore/SaldoDebito.h"
 #include "VoucherCore/ValorInformado.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
@@ -16,14 +18,16 @@ namespace plugins::UrbanUnionVoucher {
 namespace rtl = host::rtl;
 namespace uicore = host::uicore;
 namespace datacore = host::datacore;
+namespace servicecore = host::servicecore;
 namespace core = vouchers::core;
 using host::rtl::TDateTime;
 using host::uicore::TnpqTypeInclusionExV;
 
 namespace {
 
-// The union debits of one kind (TIPODEBITO 1 employer, 2 employees, 3 self-employed and third parties) with their
-// union, establishment, payroll settings, activity and municipalities; "%:0s" stands for the processing-group join.
+// The union debits of one kind (TIPODEBITO 1 employer, 2 employees, 3 self-employed and third parties) not settled,
+// with the principal of their payments, their union, establishment, payroll settings, activity and municipalities;
+// "%:0s" stands for the processing-group join.
 constexpr std::string_view kSqlEmpregador =
     " SELECT G.DATALCTOCTR, G.CODIGOEMPRESA, G.CHAVEDEBITOSIND, Est.CODIGOESTAB, G.CODIGOSIND, Est.INSCRFEDERAL, "
     "Est.TIPOINSCR, Sind.NOMESIND, Sind.CODIGOENTID, sind.NUMEROAGENCIA, TLS.DESCRTIPOLOGRAD as LOGRADSIND, "
@@ -33,7 +37,9 @@ constexpr std::string_view kSqlEmpregador =
     "Est.COMPLENDERESTAB ComplEstab, Est.DATAINICIOATIV, Est.CEPENDERESTAB CepEstab, Est.BAIRROENDERESTAB "
     "BairroEstab, MunEst.NOMEMUNIC MunicEstab, MunEst.SIGLAESTADO SiglaEstadoEstab, Atv.DESCRATIVFEDERAL, "
     "Est.CODIGOATIVFEDERAL, CEF.CODIGOATIVSIND, G.CAPITALEMPRESA, G.RESULTEMPRESA, G.CAPITALESTAB, G.RESULTESTAB, "
-    "G.BASECONTRIB, G.DATAVENCIMENTO, G.CODIGOIMPOSTO, G.VARIACAOIMPOSTO, G.VALORDEBITO FROM DEBITOSINDICAL "
+    "G.BASECONTRIB, G.DATAVENCIMENTO, G.CODIGOIMPOSTO, G.VARIACAOIMPOSTO, G.VALORDEBITO, (select "
+    "coalesce(sum(CS.VALORCREDITO), 0) from CREDITOSINDICAL CS where CS.CODIGOEMPRESA = G.CODIGOEMPRESA and "
+    "CS.CHAVEDEBITOSIND = G.CHAVEDEBITOSIND) as ValorPago FROM DEBITOSINDICAL "
     "G LEFT OUTER JOIN SINDICATO Sind ON G.CODIGOSIND = Sind.CODIGOSIND LEFT OUTER JOIN MUNICIPIO Mun ON "
     "Sind.SIGLAESTADO = Mun.SIGLAESTADO and Sind.CODIGOMUNIC = Mun.CODIGOMUNIC  left join TIPOLOGRADOURO "
     "TLS  on TLS.CODIGOTIPOLOGRAD = Sind.CODIGOTIPOLOGRAD INNER JOIN ESTAB Est ON G.CODIGOEMPRESA = Est.CODIGOEMPRESA "
@@ -41,7 +47,7 @@ constexpr std::string_view kSqlEmpregador =
     "INNER JOIN CFGESTABFPA CEF ON Est.CODIGOEMPRESA = CEF.CODIGOEMPRESA and Est.CODIGOESTAB = CEF.CODIGOESTAB "
     "INNER JOIN ATIVFEDERAL Atv ON Est.CODIGOATIVFEDERAL = Atv.CODIGOATIVFEDERAL INNER JOIN MUNICIPIO MunEst "
     "ON Est.SIGLAESTADO = MunEst.SIGLAESTADO and Est.CODIGOMUNIC = MunEst.CODIGOMUNIC  %:0s where G.TIPODEBITO "
-    "= 1 and G.FORMADEBITO <> 1 ";
+    "= 1 and G.FORMADEBITO <> 1 and G.SITUACAODEBITO <> 3 ";
 constexpr std::string_view kSqlEmpregados =
     " SELECT G.DATALCTOCTR, G.CODIGOEMPRESA, G.CHAVEDEBITOSIND, Est.CODIGOESTAB, G.CODIGOSIND, Est.INSCRFEDERAL, "
     "Est.TIPOINSCR, Sind.NOMESIND, Sind.CODIGOENTID, sind.NUMEROAGENCIA, TLS.DESCRTIPOLOGRAD as LOGRADSIND, "
@@ -52,7 +58,9 @@ constexpr std::string_view kSqlEmpregados =
     "BairroEstab, MunEst.NOMEMUNIC MunicEstab, MunEst.SIGLAESTADO SiglaEstadoEstab, Atv.DESCRATIVFEDERAL, "
     "Est.CODIGOATIVFEDERAL, G.FUNCCONTRIB, G.TOTALREM, G.TOTALFUNC, G.FUNCNAOCONTRIB, G.CODIGOIMPOSTO, "
     "G.VARIACAOIMPOSTO, "
-    "G.VALORDEBITO, G.DATAVENCIMENTO, CEF.CODIGOATIVSIND FROM DEBITOSINDICAL G LEFT OUTER JOIN SINDICATO "
+    "G.VALORDEBITO, G.DATAVENCIMENTO, CEF.CODIGOATIVSIND, (select coalesce(sum(CS.VALORCREDITO), 0) from "
+    "CREDITOSINDICAL CS where CS.CODIGOEMPRESA = G.CODIGOEMPRESA and CS.CHAVEDEBITOSIND = G.CHAVEDEBITOSIND) as "
+    "ValorPago FROM DEBITOSINDICAL G LEFT OUTER JOIN SINDICATO "
     "Sind ON G.CODIGOSIND = Sind.CODIGOSIND LEFT OUTER JOIN MUNICIPIO Mun ON Sind.SIGLAESTADO = Mun.SIGLAESTADO "
     "and Sind.CODIGOMUNIC = Mun.CODIGOMUNIC  left join TIPOLOGRADOURO TLS  on TLS.CODIGOTIPOLOGRAD = "
     "Sind.CODIGOTIPOLOGRAD "
@@ -60,7 +68,7 @@ constexpr std::string_view kSqlEmpregados =
     " TL  on TL.CODIGOTIPOLOGRAD = Est.CODIGOTIPOLOGRAD  JOIN CFGESTABFPA CEF ON Est.CODIGOEMPRESA = CEF.CODIGOEMPRESA "
     "and Est.CODIGOESTAB = CEF.CODIGOESTAB  JOIN ATIVFEDERAL Atv ON Est.CODIGOATIVFEDERAL = Atv.CODIGOATIVFEDERAL "
     " JOIN MUNICIPIO MunEst ON Est.SIGLAESTADO = MunEst.SIGLAESTADO and Est.CODIGOMUNIC = MunEst.CODIGOMUNIC "
-    " %:0s where G.TIPODEBITO = 2 and G.FORMADEBITO <> 1 ";
+    " %:0s where G.TIPODEBITO = 2 and G.FORMADEBITO <> 1 and G.SITUACAODEBITO <> 3 ";
 constexpr std::string_view kSqlAutonomos =
     " SELECT G.CODIGOEMPRESA, Est.CODIGOESTAB, G.CODIGOTERC, G.CODIGOSIND, G.CHAVEDEBITOSIND, G.DATALCTOCTR, "
     "Est.INSCRFEDERAL, Est.TIPOINSCR, G.VALORDEBITO, Atv.DESCRATIVFEDERAL, Sind.NOMESIND, Sind.CODIGOENTID, "
@@ -70,7 +78,9 @@ constexpr std::string_view kSqlAutonomos =
     "Est.NUMENDERESTAB NumeroEstab, Est.BAIRROENDERESTAB BairroEstab, Est.COMPLENDERESTAB ComplEstab, "
     "Est.CEPENDERESTAB "
     "CepEstab, Est.DATAINICIOATIV, MunEst.NOMEMUNIC MunicEstab, MunEst.SIGLAESTADO SiglaEstadoEstab, G.CODIGOIMPOSTO, "
-    "G.VARIACAOIMPOSTO, G.DATAVENCIMENTO, Est.CODIGOATIVFEDERAL, CEF.CODIGOATIVSIND FROM DEBITOSINDICAL G "
+    "G.VARIACAOIMPOSTO, G.DATAVENCIMENTO, Est.CODIGOATIVFEDERAL, CEF.CODIGOATIVSIND, (select "
+    "coalesce(sum(CS.VALORCREDITO), 0) from CREDITOSINDICAL CS where CS.CODIGOEMPRESA = G.CODIGOEMPRESA and "
+    "CS.CHAVEDEBITOSIND = G.CHAVEDEBITOSIND) as ValorPago FROM DEBITOSINDICAL G "
     "LEFT OUTER JOIN SINDICATO Sind ON G.CODIGOSIND = Sind.CODIGOSIND LEFT OUTER JOIN MUNICIPIO Mun ON "
     "Sind.SIGLAESTADO "
     "= Mun.SIGLAESTADO and Sind.CODIGOMUNIC = Mun.CODIGOMUNIC  left join TIPOLOGRADOURO TLS  on TLS.CODIGOTIPOLOGRAD "
@@ -80,7 +90,7 @@ constexpr std::string_view kSqlAutonomos =
     "Est.CODIGOEMPRESA "
     "= CEF.CODIGOEMPRESA and Est.CODIGOESTAB = CEF.CODIGOESTAB  JOIN ATIVFEDERAL Atv ON Est.CODIGOATIVFEDERAL "
     "= Atv.CODIGOATIVFEDERAL  JOIN MUNICIPIO MunEst ON Est.SIGLAESTADO = MunEst.SIGLAESTADO and Est.CODIGOMUNIC "
-    "= MunEst.CODIGOMUNIC  %:0s where G.TIPODEBITO = 3 and G.FORMADEBITO <> 1 ";
+    "= MunEst.CODIGOMUNIC  %:0s where G.TIPODEBITO = 3 and G.FORMADEBITO <> 1 and G.SITUACAODEBITO <> 3 ";
 constexpr std::string_view kMarcadorGrupo = "%:0s";
 constexpr std::string_view kJuncaoGrupo =
     "Inner Join GRUPOEMPRESA GE On GE.CODIGOEMPRESAPROC = G.CODIGOEMPRESA and GE.CODIGOGRUPOPROC = %0:s ";
@@ -150,12 +160,15 @@ std::string InscricaoDozeDigitos(std::string_view inscricao, int tipoInscr) {
 constexpr std::string_view kSemCodigoBarra = "Empresa %s, débito %s: guia sem código de barras, %s.";
 constexpr std::string_view kSemSindicato = "o débito não tem sindicato";
 constexpr std::string_view kSemTipoEntidade = "o sindicato %s não está cadastrado com tipo de entidade de 1 a 4";
+constexpr std::string_view kCalculoFalhou = "o cálculo de multa e juros falhou";
 
-std::string SemCodigoBarra(const uicore::TField& empresa, const uicore::TField& chave,
-                           const uicore::TField& sindicato) {
-  const std::string motivo =
-      sindicato.IsNull() ? std::string(kSemSindicato) : rtl::Format(kSemTipoEntidade, {sindicato.AsString()});
-  return rtl::Format(kSemCodigoBarra, {support::FormatarCodigo(empresa.AsInteger()), chave.AsString(), motivo});
+std::string SemCodigoBarra(const uicore::TField& empresa, const uicore::TField& chave, std::string_view motivo) {
+  return rtl::Format(kSemCodigoBarra,
+                     {support::FormatarCodigo(empresa.AsInteger()), chave.AsString(), std::string(motivo)});
+}
+
+std::string SemEntidade(const uicore::TField& sindicato) {
+  return sindicato.IsNull() ? std::string(kSemSindicato) : rtl::Format(kSemTipoEntidade, {sindicato.AsString()});
 }
 
 }  // namespace
@@ -167,6 +180,7 @@ struct TUrbanUnionVoucher::Execucao {
   TDateTime emissao;
   std::string compet, empresa, estab, sind, terc, imposto, grupo;
   core::TBlocoMultaSindical acrescimos{0, {}};
+  double saldo = 0.0;  // what the current debit still owes: the voucher's principal
 };
 
 TUrbanUnionVoucher::TUrbanUnionVoucher(TnrwReport& report) : TnrwBaseDll(report) {}
@@ -240,10 +254,17 @@ void TUrbanUnionVoucher::ImprimirInterno() {
   const int total = cPrincipal->RecordCount();
   int impressas = 0;
   while (!cPrincipal->Eof()) {
-    Calcular(execucao);
-    ImprimirGuia(execucao);
+    execucao.saldo =
+        core::SaldoDevido(cPrincipal->Fields(ixValorDebito).AsFloat(), cPrincipal->Fields(ixValorPago).AsFloat());
+    if (core::HaSaldo(execucao.saldo)) {
+      Calcular(execucao);
+      ImprimirGuia(execucao);
+      RepEndOfPage(true);
+    } else {
+      Report().MsgMensagem(0, core::GuiaNaoGerada(cPrincipal->Fields(ixCodigoEmpresa).AsInteger(),
+                                                  cPrincipal->Fields(ixChaveDebitoSind).AsInteger()));
+    }
     Report().CSLShowProgress(++impressas, total);
-    RepEndOfPage(true);
     cPrincipal->Next();
   }
 }
@@ -294,6 +315,7 @@ void TUrbanUnionVoucher::GuardarIndicesCampos(int modelo) {
                                      {"InscrFederal", ixInscrFederal},
                                      {"InscrFederalSind", ixInscrFederalSind},
                                      {"ValorDebito", ixValorDebito},
+                                     {"ValorPago", ixValorPago},
                                      {"DataVencimento", ixDataVencimento},
                                      {"CodigoImposto", ixCodigoImposto},
                                      {"VariacaoImposto", ixVariacaoImposto}});
@@ -306,8 +328,8 @@ void TUrbanUnionVoucher::GuardarIndicesCampos(int modelo) {
   }
 }
 
-// Fine, interest and correction of the debit from the host calculator, stored as its forecast whether the voucher
-// prints them or not.
+// Fine, interest and correction of what the debit still owes from the host calculator, stored as its forecast
+// whether the voucher prints them or not.
 void TUrbanUnionVoucher::Calcular(Execucao& execucao) {
   if (!execucao.acrescimos.CalculaNoHost()) return;
   auto& ds = *cPrincipal;
@@ -317,7 +339,7 @@ void TUrbanUnionVoucher::Calcular(Execucao& execucao) {
                                     .codigoImposto = ds.Fields(ixCodigoImposto).AsInteger(),
                                     .variacaoImposto = ds.Fields(ixVariacaoImposto).AsInteger(),
                                     .dataVencimento = ds.Fields(ixDataVencimento).AsDateTime(),
-                                    .valorDebito = ds.Fields(ixValorDebito).AsFloat(),
+                                    .valorDebito = execucao.saldo,
                                     .chaveDebito = ds.Fields(ixChaveDebitoSind).AsInteger()};
   execucao.acrescimos.Calcular(debito, execucao.emissao, true, Report());
 }
@@ -338,21 +360,25 @@ void TUrbanUnionVoucher::ImprimirGuia(Execucao& execucao) {
       agencia.IsNull() ? std::string(kAgenciaNula) : rtl::FormatFloat("0000", agencia.AsInteger());
   const std::string inscricao = InscricaoDozeDigitos(texto(ixInscrFederal), ds.Fields(ixTipoInscr).AsInteger());
   const TDateTime vencimento = ds.Fields(ixDataVencimento).AsDateTime();
-  const double valorDebito = ds.Fields(ixValorDebito).AsFloat();
+  const double valorDebito = execucao.saldo;
   // Overdue, with fine and interest on the voucher: payable up to the issue date.
   const bool ateEmissao = execucao.acrescimos.Tipo() != 0 && execucao.imprimirValores && execucao.emissao > vencimento;
+  // The due date the voucher prints; the code's due-date factor is that of the same day.
+  const TDateTime vencimentoGuia = ateEmissao ? execucao.emissao : vencimento;
 
   params.SetValues("pLocal", kLocal);
-  params.SetValues("pDataVcto", support::FormatarData(ateEmissao ? execucao.emissao : vencimento));
+  params.SetValues("pDataVcto", support::FormatarData(vencimentoGuia));
   params.SetValues("pCodigoSindImp", texto(ixCodigoSind));
   params.SetValues("pNomeSind", texto(ixNomeSind));
   params.SetValues("pCodigoEntid", codigoEntidade);
   params.SetValues("pInscrFederalSind", texto(ixInscrFederalSind));
+  params.SetValues("pCNPJSindicato", core::InscricaoFormatada(texto(ixInscrFederalSind)));
   params.SetValues("pInscrFedF", inscricao);
   params.SetValues("pLogradSind", texto(ixLogradSind));
   params.SetValues("pEnderSind", texto(ixEnderSind));
   params.SetValues("pComplEnderSind", texto(ixComplSind));
   params.SetValues("pCepSind", texto(ixCepSind));
+  params.SetValues("pCEPSindicato", servicecore::FormatarCEP(texto(ixCepSind)));
   params.SetValues("pBairroSind", texto(ixBairroSind));
   params.SetValues("pNomeMunicSind", texto(ixMunicSind));
   params.SetValues("pSiglaEstadoSind", texto(ixSiglaEstadoSind));
@@ -362,10 +388,12 @@ void TUrbanUnionVoucher::ImprimirGuia(Execucao& execucao) {
                                                         std::string(kCondicaoEmpresa) + texto(ixCodigoEmpresa))
                                        .AsString());
   params.SetValues("pInscrFed", texto(ixInscrFederal));
+  params.SetValues("pInscrContribuinte", core::InscricaoFormatada(texto(ixInscrFederal)));
   params.SetValues("pEnder", texto(ixDescrTipoLograd) + " " + texto(ixEnderEstab));
   params.SetValues("pNumero", texto(ixNumeroEstab));
   params.SetValues("pCompl", texto(ixComplEstab));
   params.SetValues("pCEP", texto(ixCepEstab));
+  params.SetValues("pCEPContribuinte", servicecore::FormatarCEP(texto(ixCepEstab)));
   params.SetValues("pBairro", texto(ixBairroEstab));
   params.SetValues("pNomeMunic", texto(ixMunicEstab));
   params.SetValues("pSiglaEstado", texto(ixSiglaEstadoEstab));
@@ -375,8 +403,10 @@ void TUrbanUnionVoucher::ImprimirGuia(Execucao& execucao) {
   params.SetValues("pValorDocumento", support::FormatarValor(valorDebito));
 
   auto& acrescimos = execucao.acrescimos;
+  // A failed calculation leaves the amount owed unknown: no code may carry one.
+  const bool calculoFalhou = acrescimos.Falhou();
   if (execucao.imprimirValores) {
-    if (acrescimos.Falhou()) {
+    if (calculoFalhou) {
       params.SetValues("pValorMulta", kErro);
       acrescimos.Valores() = {};
     } else {
@@ -394,14 +424,16 @@ void TUrbanUnionVoucher::ImprimirGuia(Execucao& execucao) {
   RepPrintSection(8);
 
   // A code that credits no entity is no payable code: without a union, or with an entity kind outside 1 to 4, the
-  // voucher prints without it and the message list says why.
-  if (ds.Fields(ixCodigoSind).IsNull() || semTipoEntid || tipoEntid < 1 || tipoEntid > 4) {
+  // voucher prints without it and the message list says why; so it does when the amount is unknown.
+  const bool semEntidade = ds.Fields(ixCodigoSind).IsNull() || semTipoEntid || tipoEntid < 1 || tipoEntid > 4;
+  if (semEntidade || calculoFalhou) {
     params.SetValues("pCodigoBarra", "");
     params.SetValues("pLinhaDigitavel", "");
     Report().MsgMensagem(
-        0, SemCodigoBarra(ds.Fields(ixCodigoEmpresa), ds.Fields(ixChaveDebitoSind), ds.Fields(ixCodigoSind)));
+        0, SemCodigoBarra(ds.Fields(ixCodigoEmpresa), ds.Fields(ixChaveDebitoSind),
+                          semEntidade ? SemEntidade(ds.Fields(ixCodigoSind)) : std::string(kCalculoFalhou)));
   } else {
-    FFatorVencimento = FatorVencimento(vencimento);
+    FFatorVencimento = FatorVencimento(vencimentoGuia);
     const std::string codigo =
         MontarCodigoBarra(valorDebito + acrescimos.Soma(), tipoEntid,
                           codigoEntid.IsNull() ? std::string(kEntidadeNula) : codigoEntid.AsString(),

@@ -49,7 +49,7 @@ private:
   int ixDescrTipoLograd = -1, ixEnderEstab = -1, ixBairroEstab = -1, ixComplEstab = -1, ixNumeroEstab = -1;
   int ixMunicEstab = -1, ixCepEstab = -1, ixSiglaEstadoEstab = -1, ixCodigoAtivFederal = -1, ixTipoEntid = -1;
   int ixTipoInscr = -1, ixInscrFederal = -1, ixInscrFederalSind = -1, ixValorDebito = -1, ixDataVencimento = -1;
-  int ixCodigoImposto = -1, ixVariacaoImposto = -1;
+  int ixCodigoImposto = -1, ixVariacaoImposto = -1, ixValorPago = -1;
   int ixFuncContrib = -1, ixTotalRem = -1, ixTotalFunc = -1;  // employees' contribution
   int ixCapitalEmpresa = -1, ixCapitalEstab = -1;             // employer contribution
 };

@@ -36,7 +36,8 @@ bool FormaBrasileira(std::string_view s) {
   i = ParteInteira(s, i);
   if (i == std::string_view::npos) return false;
   if (i == s.size()) return true;
-  return s[i] == ',' && i + 1 < s.size() && Digitos(s, i + 1) == s.size();
+  // Cents at most: a third decimal ("1,005") is no amount a voucher can carry.
+  return s[i] == ',' && i + 1 < s.size() && Digitos(s, i + 1) == s.size() && s.size() - i - 1 <= 2;
 }
 
 }  // namespace

@@ -19,16 +19,33 @@ using Vars = std::map<std::string, std::string>;
 
 // Request 1: a CNPJ voucher paid with the wrong period and principal; the due date and the fine are right, the
 // corrected reference number is missing. Request 2: a simple-national voucher whose corrected CPF is all zeros and
-// whose total was not kept.
+// whose total was not kept. Both debits were paid. Requests 3 and 4 of company 1 are tied to a debit never paid and
+// to none at all: no request is printed for them.
 constexpr const char* kPedidos = R"sql(
-INSERT INTO NH_REDARF (CODIGOEMPRESA, CHAVEREDARF, DATALCTOCTR, PERIODOAPURACAO, INSCRFEDERALDE, INSCRFEDERAL,
-  TIPOINSCRPARA, CODIGOIMPOSTODE, CODIGOIMPOSTO, NUMEROREFDE, NUMEROREF, DATAVENCIMENTODE, DATAVENCIMENTO,
-  VALORREAL, VALORPRINCIPAL, PREVVALORMULTA, VALORMULTA, PREVVALORJUROS, VALORJUROS, BASECALCULOACUM,
-  RECEITABRUTAACUM, ALIQUOTASF, PERCENTUAL, VALORTOTALDOCUMENTO, VALORDEBITO) VALUES
-  (1, 1, '2024-02-29', '2024-01-31', '34567890000130', '11222333000181', 2, 8109, 8109, '123', NULL,
+INSERT INTO TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) VALUES (1, 'Rua');
+INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, NOMEMUNIC) VALUES ('SP', 3550308, 'São Paulo');
+INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, INSCRFEDERAL, TIPOINSCR, SIGLAESTADO, CODIGOMUNIC,
+                   CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, COMPLENDERESTAB, BAIRROENDERESTAB, CEPENDERESTAB) VALUES
+  (1, 1, 'Padaria Pão Dourado Ltda', '34567890000130', 2, 'SP', 3550308, 1, 'Augusta', 1520, 'Loja 1', 'Consolação',
+   '01304001'),
+  (2, 1, 'Maria Souza', '52998224725', 1, 'SP', 3550308, 1, 'Aurora', NULL, NULL, NULL, NULL);
+INSERT INTO DEBITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORDEBITO,
+                           SITUACAODEBITO) VALUES
+  (1, 101, 1, 8109, 1, 1300, 3), (2, 201, 1, 6106, 1, 310.99, 3), (1, 102, 1, 8109, 1, 500, 1);
+INSERT INTO CREDITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, SEQ, CODIGOESTAB, VALORCREDITO) VALUES
+  (1, 101, 1, 1, 1300), (2, 201, 1, 1, 310.99), (2, 102, 1, 1, 500);
+INSERT INTO NH_REDARF (CODIGOEMPRESA, CHAVEREDARF, CODIGOESTAB, CHAVEDEBITOFED, DATALCTOCTR, PERIODOAPURACAO,
+  INSCRFEDERALDE, INSCRFEDERAL, TIPOINSCRPARA, CODIGOIMPOSTODE, CODIGOIMPOSTO, NUMEROREFDE, NUMEROREF,
+  DATAVENCIMENTODE, DATAVENCIMENTO, VALORREAL, VALORPRINCIPAL, PREVVALORMULTA, VALORMULTA, PREVVALORJUROS, VALORJUROS,
+  BASECALCULOACUM, RECEITABRUTAACUM, ALIQUOTASF, PERCENTUAL, VALORTOTALDOCUMENTO, VALORDEBITO) VALUES
+  (1, 1, 1, 101, '2024-02-29', '2024-01-31', '34567890000130', '11222333000181', 2, 8109, 8109, '123', NULL,
    '2024-02-23', '2024-02-23', 1200.00, 1234.5, 10, 10, 2.5, 3, 50000, 52000, 4, 4.5, 1212.5, 1300),
-  (2, 1, '2024-03-31', '2024-03-31', '52998224725', '000.000.000-00', 1, 6106, 6106, NULL, NULL,
-   '2024-04-20', '2024-04-30', 300, 300, 0, 0, 0, 0, 80000, 81000, 6, 6.54, 0, 310.99);
+  (2, 1, 1, 201, '2024-03-31', '2024-03-31', '52998224725', '000.000.000-00', 1, 6106, 6106, NULL, NULL,
+   '2024-04-20', '2024-04-30', 300, 300, 0, 0, 0, 0, 80000, 81000, 6, 6.54, 0, 310.99),
+  (1, 3, 1, 102, '2024-02-29', '2024-01-31', '34567890000130', '34567890000130', 2, 8109, 8109, NULL, NULL,
+   '2024-02-23', '2024-02-23', 500, 500, 0, 0, 0, 0, 0, 0, 0, 0, 500, 500),
+  (1, 4, 1, 999, '2024-02-29', '2024-01-31', '34567890000130', '34567890000130', 2, 8109, 8109, NULL, NULL,
+   '2024-02-23', '2024-02-23', 500, 500, 0, 0, 0, 0, 0, 0, 0, 0, 500, 500);
 )sql";
 
 class AmendedNationalVoucherTest : public host::testing::HostTest {
@@ -56,8 +73,8 @@ protected:
   static Vars PrimeiroComCopia() {
     return {{"pPerApuracaoDE", "29/02/2024"},
             {"pPerApuracaoPARA", "31/01/2024"},
-            {"pInscrfederalDE", "34567890000130"},
-            {"pInscrfederalPARA", "11222333000181"},
+            {"pInscrfederalDE", "34.567.890/0001-30"},
+            {"pInscrfederalPARA", "11.222.333/0001-81"},
             {"pCodigoImpostoDE", "8109"},
             {"pCodigoImpostoPARA", "8109"},
             {"pNumeroRefDE", ""},  // no corrected reference: the pair stays empty
@@ -107,6 +124,25 @@ TEST_F(AmendedNationalVoucherTest, WithACopyEveryFilledCorrectionIsShownBesideIt
   std::vector<int> passos;
   for (const auto& e : run.Events("progress")) passos.push_back(e.value("i", 0) * 10 + e.value("count", 0));
   EXPECT_EQ(passos, (std::vector<int>{12, 22}));
+}
+
+// A request heads with whose it is: the establishment's name, inscription and address, masked. Only requests whose
+// debit exists and was paid are printed (requests 3 and 4 are not).
+TEST_F(AmendedNationalVoucherTest, EachRequestSaysWhoseItIs) {
+  const auto run = Pedido("1");
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  const auto forms = run.Sections(8);
+  ASSERT_EQ(forms.size(), 2u);
+  std::vector<std::string> cabecalhos;
+  for (const auto& f : forms) {
+    cabecalhos.push_back(run.Var(f, "pNomeContribuinte") + "|" + run.Var(f, "pInscrContribuinte") + "|" +
+                         run.Var(f, "pEnderecoContribuinte"));
+  }
+  EXPECT_EQ(cabecalhos,
+            (std::vector<std::string>{
+                "Padaria Pão Dourado Ltda|34.567.890/0001-30|Rua Augusta, 1520 - Loja 1 - Consolação - São Paulo/SP - "
+                "CEP 01304-001",
+                "Maria Souza|529.982.247-25|Rua Aurora - São Paulo/SP"}));
 }
 
 TEST_F(AmendedNationalVoucherTest, ASimpleNationalCopyFillsTheRevenueAndTheRateFromTheirOwnColumns) {
@@ -178,8 +214,9 @@ TEST_F(AmendedNationalVoucherTest, TheInscriptionPairNeedsAValidCorrectedInscrip
          "' WHERE CODIGOEMPRESA = 1");
     const auto run = Pedido("1");
     const auto pares = Pares(run, run.Sections(8).at(0));
-    EXPECT_EQ(pares.at("pInscrfederalPARA"), c.mostrada ? c.inscricao : "");
-    EXPECT_EQ(pares.at("pInscrfederalDE"), c.mostrada ? "34567890000130" : "");
+    const std::string para = std::string(c.tipo) == "1" ? "529.982.247-25" : "11.222.333/0001-81";
+    EXPECT_EQ(pares.at("pInscrfederalPARA"), c.mostrada ? para : "");
+    EXPECT_EQ(pares.at("pInscrfederalDE"), c.mostrada ? "34.567.890/0001-30" : "");
   }
 }
 

@@ -90,10 +90,16 @@ TEST_F(FormatterTest, ComplementaryTextsByObservationMode) {
     std::string caption2;
   } cases[] = {
       {{{"pImpObservacoes", "1"}}, {"Base Cálculo: 5.000,00", ""}, {"", ""}, {"", ""}, ""},
+      // Valid until the base date, or the due date when that comes later (both debits are due 20/02/2024).
       {{{"pImpObservacoes", "1"}, {"pCalculaMultaJuros", "1"}, {"pDataBase", "10/02/2024"}},
        {"Base Cálculo: 5.000,00", ""},
        {"", ""},
-       {"10/02/2024", "10/02/2024"},
+       {"20/02/2024", "20/02/2024"},
+       "DARF válido para pagamento até "},
+      {{{"pImpObservacoes", "1"}, {"pCalculaMultaJuros", "1"}, {"pDataBase", "25/02/2024"}},
+       {"Base Cálculo: 5.000,00", ""},
+       {"", ""},
+       {"25/02/2024", "25/02/2024"},
        "DARF válido para pagamento até "},
       {{{"pImpObservacoes", "2"}, {"pCalculaMultaJuros", "1"}, {"pDataBase", "10/02/2024"}},
        {"", ""},
@@ -228,10 +234,38 @@ TEST_F(FormatterTest, SimplifiedRegimeVoucher) {
   EXPECT_EQ(captions["TextoCompl2"], "NÃO RECEBER COM RASURAS");
 
   const auto overlay =
-      Imprimir({{"pImposto", "1.91"}, {"pModelo", "2"}, {"pCalculaMultaJuros", "1"}, {"pDataBase", "15/02/2024"}});
+      Imprimir({{"pImposto", "1.91"}, {"pModelo", "2"}, {"pCalculaMultaJuros", "1"}, {"pDataBase", "25/02/2024"}});
   EXPECT_EQ(Layouts(overlay).at(0)["captions"]["TituloDARF"], "");
   EXPECT_EQ(Layouts(overlay).at(0)["captions"]["TextoCompl1"], "DARF válido para pagamento até ");
-  EXPECT_EQ(Guias(overlay).at(0)["TEXTOCOMPL1"], "15/02/2024");
+  EXPECT_EQ(Guias(overlay).at(0)["TEXTOCOMPL1"], "25/02/2024");
+  // Never valid until a day before it is due (20/02/2024).
+  const auto antes =
+      Imprimir({{"pImposto", "1.91"}, {"pModelo", "2"}, {"pCalculaMultaJuros", "1"}, {"pDataBase", "15/02/2024"}});
+  EXPECT_EQ(Guias(antes).at(0)["TEXTOCOMPL1"], "20/02/2024");
+}
+
+// Box 4 holds the revenue code in four digits. The text form prints the boxes without the fields handed over to the
+// layout (company, inscription kind and digits, establishment, the hidden copies), which the record keeps.
+TEST_F(FormatterTest, RevenueCodeInFourDigitsAndNoHandOverLine) {
+  Exec(
+      "insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO, PERIODOAPURACAO, "
+      "PERIODOAPURACAODCTF, CODIGOMOEDA) values (190, 1, 'Carnê-leão', '1.99', 1, 1, 2)");
+  Incluir({.chave = 1, .imposto = 190, .vencimento = "2024-02-20"});
+  Incluir({.chave = 2, .imposto = 5123, .vencimento = "2024-02-25"});
+  for (const char* grupo : {"1.99", "1.03"}) {
+    const auto run = Imprimir({{"pImposto", grupo}});
+    ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+    ASSERT_EQ(Guias(run).size(), 1u) << grupo;
+    const auto guia = Guias(run).at(0);
+    const std::string codigo = std::string(grupo) == "1.99" ? "0190" : "5123";
+    EXPECT_EQ(guia["VALOR4"], codigo);
+    EXPECT_EQ(guia["CODIGOEMPRESA"], "1");
+    EXPECT_EQ(guia["INSCRFEDERAL"], "34567890000130");
+    const std::string texto = vouchers::testing::TextoGuias(run);
+    EXPECT_NE(texto.find(" 4 CÓDIGO DA RECEITA                        " + codigo), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("| ("), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("34567890000130"), std::string::npos) << texto;
+  }
 }
 
 // RET vouchers name the development (found by the digits of its CNPJ) as the payer, without phone or establishment.

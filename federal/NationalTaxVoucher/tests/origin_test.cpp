@@ -48,7 +48,8 @@ TEST_F(OriginTest, SelectsByPeriodGroupAndTheFiltersOfTheScreen) {
   } cases[] = {
       {{}, {"k1", "k4", "k2"}},
       {{{"pOrdem", "2"}}, {"k1", "k2", "k4"}},
-      {{{"pTipoData", "2"}}, {"k3", "k1", "k4"}},
+      // By default the settled debit (k3) gets no voucher.
+      {{{"pTipoData", "2"}}, {"k1", "k4"}},
       {{{"pSituacao", "1"}}, {"k1", "k4"}},
       {{{"pSituacao", "2;3"}, {"pTipoData", "2"}}, {"k3"}},
       {{{"pChaveDebitoFed", "2-4"}}, {"k4", "k2"}},

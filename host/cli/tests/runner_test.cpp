@@ -283,4 +283,20 @@ TEST_F(RunnerTest, InfoListsEveryParameterWithItsMeaning) {
   EXPECT_EQ(outcome.out.find("sem descrição"), std::string::npos) << outcome.out;
 }
 
+// The voucher help says what the run does: a union voucher's issue date is required when fine and interest are
+// computed (an empty one raises), and the urban union voucher's model picks the contribution.
+TEST_F(RunnerTest, VoucherHelpSaysWhatTheRunDoes) {
+  const auto meaning = [](const char* deliverable, const std::string& name) {
+    const auto help = nrwhost::ParameterHelp::ForDeliverable(deliverable);
+    const auto* text = help.Find(name);
+    return text != nullptr ? text->meaning : std::string("?");
+  };
+  for (const char* deliverable : {"UnionDuesVoucher", "UrbanUnionVoucher", "FarmUnionVoucher"}) {
+    EXPECT_EQ(meaning(deliverable, "pDataEmissao").find("vazio: hoje"), std::string::npos) << deliverable;
+  }
+  EXPECT_NE(meaning("CityTaxVoucher", "pDataEmissao").find("vazio: hoje"), std::string::npos);
+  EXPECT_EQ(meaning("UrbanUnionVoucher", "pModelo"),
+            "Contribuição: 1 empregador, 2 empregados, 3 autônomos, 4 profissionais liberais");
+}
+
 }  // namespace

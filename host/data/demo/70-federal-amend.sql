@@ -1,5 +1,10 @@
--- Request to amend a paid simplified-regime voucher: company 3 paid its January 2024 Simples Nacional debit with
--- the accumulated gross revenue and the rate of the previous month.
+-- Request to amend a paid simplified-regime voucher: company 3 paid its January 2024 Simples Nacional debit (3001)
+-- on its due date, with the accumulated gross revenue and the rate of the previous month.
+UPDATE DEBITOFEDERAL SET SITUACAODEBITO = 3 WHERE CODIGOEMPRESA = 3 AND CHAVEDEBITOFED = 3001;
+INSERT INTO CREDITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO,
+                            VALORCREDITO, VALORMULTA, VALORJUROS, OBSERVCREDITO, TIPOCREDITO) VALUES
+    (3, 3001, 1, 1, '2024-02-20', '2024-02-20', 1873.40, 0.00, 0.00, NULL, 1);
+
 INSERT INTO NH_REDARF (CODIGOEMPRESA, CHAVEREDARF, CODIGOESTAB, CHAVEDEBITOFED, DATALCTOCTR, PERIODOAPURACAO,
                        INSCRFEDERALDE, INSCRFEDERAL, TIPOINSCRPARA, CODIGOIMPOSTODE, CODIGOIMPOSTO,
                        NUMEROREFDE, NUMEROREF, DATAVENCIMENTODE, DATAVENCIMENTO, VALORREAL, VALORPRINCIPAL,

@@ -1,4 +1,4 @@
--- Social-security debits registered for self-employed third parties (TIPOGPS 7 monthly, 8 complementary), for the
+-- Social-security debits registered for self-employed third parties (TIPOGPS 7, the monthly contribution), for the
 -- statements of open and settled levies of third parties: an open debit, one paid in part, one settled, one fully
 -- paid but not yet marked settled, two taxes for one party, and a party without CPF.
 
@@ -17,13 +17,13 @@ INSERT INTO DEBITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, CODIGOESTAB, CODIGOIMPOSTO
     (1, 8402, 1, 1007, 1, '2024-02-01', '2024-02-29', '2024-03-15', 330.00, 0, 2,
         NULL, 7, 2, 3000.00, 3000.00, 330.00),
     (1, 8403, 1, 1163, 1, '2024-01-01', '2024-03-31', '2024-04-15', 594.00, 0, 1,
-        'Trimestre 1/2024', 8, 2, 5400.00, 5400.00, 594.00),
+        'Trimestre 1/2024', 7, 2, 5400.00, 5400.00, 594.00),
     (2, 8404, 1, 1007, 1, '2024-01-01', '2024-01-31', '2024-02-15', 275.00, 0, 3,
         NULL, 7, 3, 2500.00, 2500.00, 275.00),
     (2, 8405, 1, 1007, 1, '2024-02-01', '2024-02-29', '2024-03-15', 275.00, 0, 1,
         NULL, 7, 3, 2500.00, 2500.00, 275.00),
     (3, 8406, 1, 1007, 1, '2024-03-01', '2024-03-31', '2024-04-15', 198.00, 0, 1,
-        NULL, 8, 4, 1800.00, 1800.00, 198.00);
+        NULL, 7, 4, 1800.00, 1800.00, 198.00);
 
 INSERT INTO CREDITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO,
                         VALORCREDITO, VALORMULTA, VALORJUROS, OBSERVCREDITO) VALUES

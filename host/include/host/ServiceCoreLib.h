@@ -1,4 +1,4 @@
-// Shared services of the host: dataset emptying, inscription and phone formats, establishment captions, period
+// Shared services of the host: dataset emptying, inscription, phone and CEP formats, establishment captions, period
 // descriptions, currency values and the bank collection code helpers.
 #pragma once
 
@@ -29,6 +29,8 @@ HOST_API std::string FormatarDescDataDebitosNCtr(TDateTime from, TDateTime to);
 // "NNNN-NNNN" alone when there is no area code; numbers of other lengths as their digits; fallback when the number
 // has no digits.
 HOST_API std::string FormatarFone(std::string_view ddd, std::string_view number, std::string_view fallback);
+// CEP "00000-000" from a text of eight digits; any other text is returned unchanged.
+HOST_API std::string FormatarCEP(std::string_view cep);
 // Value of a currency on the first day of a month; raises when the host has none.
 HOST_API double PegarValorMoeda(int currency, TDateTime monthStart);
 // Digitable line of a 44-digit collection code: "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE": bank and

@@ -9,9 +9,11 @@
 // Per debit: the amount to pay is VALORDEBITO less the payments registered in CREDITOGPS; the other entities'
 // share (VALORTERCEIRO) goes to box 9, up to that amount, and the rest to box 6. With pCalculaMultaJuros 1 the
 // shared calculator ("GPS", limit date pDataBase) gives fine plus interest for box 10, the forecast is stored on
-// the debit (GravarPrevisao, in the run's transaction) and a debit due before pDataBase is dated pDataBase.
-// The contributor is the establishment, or the third party for the contributions of self-employed persons
-// (TIPOGPS 7, 8). Competence "mm/yyyy", "13/yyyy" for the 13th salary (TIPOGPS 2, 6).
+// the debit (GravarPrevisao, in the run's transaction) and a debit due before pDataBase is dated pDataBase. With
+// pImpValorTotal 0 the voucher prints no amounts beyond boxes 6 and 9: nothing is computed or stored, and boxes 10
+// and 11 are blank. The contributor is the establishment, or the third party for the contributions of
+// self-employed persons (TIPOGPS 7, 8). Competence "mm/yyyy", "13/yyyy" for the 13th salary (TIPOGPS 2, 6, and 8,
+// the third parties' 13th salary).
 //
 // No voucher, a warning instead (Avisos, per company): a debit already paid in full, one whose total stays below
 // the minimum of 10,00 that can be collected, one whose fine and interest could not be computed or stored.
@@ -75,12 +77,6 @@ std::string EnderecoEstab(TnClientDataSet& ds) {
   return endereco;
 }
 
-std::string Cep(const std::string& cep) {
-  return cep.size() == 8 && std::all_of(cep.begin(), cep.end(), [](char c) { return c >= '0' && c <= '9'; })
-             ? cep.substr(0, 5) + "-" + cep.substr(5)
-             : cep;
-}
-
 // Stored kinds 1 CPF, 2 CNPJ, 3 CEI; another (or none) by the number of digits.
 std::string Inscricao(const rtl::Variant& tipo, const std::string& inscricao) {
   const int t = tipo.IsNull() ? 0 : tipo.AsInteger();
@@ -90,7 +86,7 @@ std::string Inscricao(const rtl::Variant& tipo, const std::string& inscricao) {
 }
 
 std::string Competencia(int tipoGPS, TDateTime lcto) {
-  if (tipoGPS == 2 || tipoGPS == 6) return "13/" + rtl::IntToStr(rtl::YearOf(lcto));
+  if (tipoGPS == 2 || tipoGPS == 6 || tipoGPS == 8) return "13/" + rtl::IntToStr(rtl::YearOf(lcto));
   return rtl::FormatDateTime("mm/yyyy", lcto);
 }
 
@@ -111,7 +107,8 @@ bool TnOrigemGPSCtr::Gerar() {
 
   const TDateTime dataInicial = DataObrigatoria(Parametro("pDataInicial"), "Data inicial");
   const TDateTime dataFinal = DataObrigatoria(dataFinal_, "Data final");
-  const bool calcular = rtl::StrToIntDef(Parametro("pCalculaMultaJuros"), 0) == 1;
+  const bool imprimirTotais = rtl::StrToIntDef(Parametro("pImpValorTotal"), 1) != 0;
+  const bool calcular = imprimirTotais && rtl::StrToIntDef(Parametro("pCalculaMultaJuros"), 0) == 1;
   const TDateTime dataBase =
       calcular ? DataObrigatoria(Parametro("pDataBase"), "Data base de multa e juros") : TDateTime{};
 
@@ -194,7 +191,7 @@ bool TnOrigemGPSCtr::Gerar() {
     InformacaoComplementar.clear();
     Endereco = EnderecoEstab(ds);
     Bairro = Texto(ds, "BAIRROENDERESTAB");
-    CEP = Cep(Texto(ds, "CEPENDERESTAB"));
+    CEP = servicecore::FormatarCEP(Texto(ds, "CEPENDERESTAB"));
     Estado = Texto(ds, "SIGLAESTADO");
     Cidade = Texto(ds, "NOMEMUNIC");
     Telefone = servicecore::FormatarFone(Texto(ds, "DDDFONE"), Texto(ds, "NUMEROFONE"), "");
@@ -209,6 +206,13 @@ bool TnOrigemGPSCtr::Gerar() {
     SetValorMultaJuros(multaJuros);
     SetCompet(compet);
     Adicionar();
+    if (!imprimirTotais) {
+      auto& guia = VoucherDataSet();
+      guia.Edit();
+      guia.FieldByName("VALORMULTAJUROS").SetAsString("");
+      guia.FieldByName("VALORTOTAL").SetAsString("");
+      guia.Post();
+    }
   }
 
   RaiseInjectedFailure(db, "TnOrigemGPSCtr.Gerar");

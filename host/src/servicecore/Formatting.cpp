@@ -104,4 +104,9 @@ std::string FormatarFone(std::string_view ddd, std::string_view number, std::str
   return "(" + area + ") " + grouped;
 }
 
+std::string FormatarCEP(std::string_view cep) {
+  if (cep.size() != 8 || !std::all_of(cep.begin(), cep.end(), IsDigit)) return std::string(cep);
+  return ApplyMask("00000-000", cep);
+}
+
 }  // namespace host::servicecore

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "host/Events.h"
+#include "host/ServiceCoreLib.h"
 #include "host/Session.h"
 #include "session/Columns.h"
 
@@ -23,6 +24,9 @@ struct Caption {
   std::string fixed;
 };
 
+// How a field's text is shown: as the record holds it, or raw digits through the host's mask of their kind.
+enum class Mask { None, Inscription, Cep };
+
 // One piece of a value: a field's text, or an X-mark of a field with its caption. The prefix goes before a
 // field's text only when there is one; before a mark always.
 struct Part {
@@ -30,6 +34,7 @@ struct Part {
   std::string prefix;
   bool mark = false;
   std::string markCaption;
+  Mask mask = Mask::None;
 };
 
 enum class Kind { Title, Box, Text, Block, Rest };
@@ -59,6 +64,27 @@ struct FormError {
 };
 
 [[noreturn]] void Invalid(std::string reason) { throw FormError{std::move(reason)}; }
+
+// "inscricao": a CPF, CNPJ or CEI by its number of digits; "cep": eight digits as 00000-000.
+Mask ParseMask(const std::string& name) {
+  if (name.empty()) return Mask::None;
+  if (name == "inscricao") return Mask::Inscription;
+  if (name == "cep") return Mask::Cep;
+  Invalid("\"mask\" é \"inscricao\" ou \"cep\"");
+}
+
+// The text shown for a field: display only, the record keeps what the voucher row holds.
+std::string Masked(Mask mask, const std::string& text) {
+  switch (mask) {
+    case Mask::Inscription:
+      return servicecore::FormatarInscrFederal(uicore::TipoInscrFederal(text), text, false);
+    case Mask::Cep:
+      return servicecore::FormatarCEP(text);
+    case Mask::None:
+      break;
+  }
+  return text;
+}
 
 std::string Text(const Json& object, const char* key, const std::string& fallback = {}) {
   const auto it = object.find(key);
@@ -90,6 +116,7 @@ std::vector<Part> ParseValue(const Json& item, Form& form) {
       part.field = Text(p, part.mark ? "mark" : "field");
       part.prefix = Text(p, "prefix");
       part.markCaption = Text(p, "caption");
+      part.mask = ParseMask(Text(p, "mask"));
     } else {
       Invalid("cada parte de \"value\" é o nome de um campo, {\"field\": ...} ou {\"mark\": ...}");
     }
@@ -178,7 +205,7 @@ private:
   std::string ValueOf(const Item& item) const {
     std::string value;
     for (const auto& part : item.value) {
-      const std::string text = StringOf(voucher_, part.field);
+      const std::string text = Masked(part.mask, StringOf(voucher_, part.field));
       if (part.mark) {
         value.append(part.prefix).append(text.empty() ? "[ ] " : "[X] ").append(part.markCaption);
       } else if (!text.empty()) {

@@ -306,13 +306,16 @@ TEST_F(HandoverReceiptTest, HeaderOfEachEstablishment) {
   for (const auto& s : run.Sections(1)) {
     const auto& labels = s.at("labels");
     headers.push_back(run.Var(s, "pNomeEmpresa") + " | " + run.Var(s, "pCnpj") + " | " + run.Var(s, "pEnder") + " | " +
-                      (labels.at("etiTelefone").at("visible").get<bool>() ? run.Var(s, "pTelefone") : "-"));
+                      (labels.at("etiTelefone").at("visible").get<bool>()
+                           ? run.Var(s, "pTelefone") + " " + run.Var(s, "pTelefoneFormatado")
+                           : "-"));
   }
   EXPECT_THAT(
       headers,
-      ElementsAre("Alfa Centro | CNPJ: 12.345.678/0001-95 | Rua Augusta 1520 Loja 1 - São Paulo SP | 11 32145678",
+      ElementsAre("Alfa Centro | CNPJ: 12.345.678/0001-95 | Rua Augusta 1520 Loja 1 - São Paulo SP | 11 32145678 (11) "
+                  "3214-5678",
                   "Alfa Norte | CNPJ: 12.345.678/0002-76 | Avenida Paulista 900  - São Paulo SP | -",
-                  "Beta Sede | CPF: 111.444.777-35 | Rua Direita 10  - São Paulo SP | 11 99998888",
+                  "Beta Sede | CPF: 111.444.777-35 | Rua Direita 10  - São Paulo SP | 11 99998888 (11) 9999-8888",
                   "Beta Obra | CEI: 12.345.67890/12 | Rua Oriente 5  - São Paulo SP | -",
                   // Without a municipality the header is empty.
                   " |  |  | -"));

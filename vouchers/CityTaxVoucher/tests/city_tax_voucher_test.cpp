@@ -106,7 +106,7 @@ TEST_F(CityTaxVoucherTest, WithoutFineTheVoucherShowsTheStoredDebitAndWritesNoth
 }
 
 // Every row takes the typed fine read once, although each voucher then writes its own formatted amounts under the
-// same names; the due date stored is the issue day, the printed one keeps its time; a reprint adds the fine again.
+// same names; the due date stored and printed is the issue day, without its time; a reprint adds the fine again.
 TEST_F(CityTaxVoucherTest, TypedFineIsAddedToEveryDebitAndWrittenBack) {
   const auto run =
       Imprimir({{"pCalcularMultaJuros", "2"}, {"pMulta", "1.000,00"}, {"pDataEmissao", "15/04/2024 10:30"}});
@@ -118,7 +118,7 @@ TEST_F(CityTaxVoucherTest, TypedFineIsAddedToEveryDebitAndWrittenBack) {
   for (const auto& s : guias) {
     EXPECT_EQ(run.Var(s, "pMulta"), "1.000,00");
     EXPECT_EQ(run.Var(s, "pJuros"), "");
-    EXPECT_EQ(run.Var(s, "pVencimento"), "15/04/2024 10:30:00");
+    EXPECT_EQ(run.Var(s, "pVencimento"), "15/04/2024");
   }
   EXPECT_EQ(run.Var(guias[0], "pValorTotal"), "1.380,00");
   // Each write commits before its voucher prints; the read-only transaction is not started again.
@@ -126,8 +126,8 @@ TEST_F(CityTaxVoucherTest, TypedFineIsAddedToEveryDebitAndWrittenBack) {
                                       "StartTransaction", "Commit", "StartTransaction", "Commit", "Commit?"}));
   const auto writes = run.Events("write");
   ASSERT_EQ(writes.size(), 3u);
-  EXPECT_NE(writes[0].value("sql", "").find("VALORDEBITO = :pValorDebito"), std::string::npos);
-  EXPECT_EQ(writes[0]["values"], Json::parse(R"([1380.0, "2024-04-15", 0.0, 1000.0, 0.0, 1, 1201])"));
+  EXPECT_NE(writes[0].value("sql", "").find("VALORDEBITO = VALORDEBITO + :pAcrescimos"), std::string::npos);
+  EXPECT_EQ(writes[0]["values"], Json::parse(R"([1000.0, "2024-04-15", 0.0, 1000.0, 0.0, 1, 1201])"));
   EXPECT_EQ(writes[0].value("changes", 0), 1);
 
   const auto reimpressao =
@@ -136,15 +136,52 @@ TEST_F(CityTaxVoucherTest, TypedFineIsAddedToEveryDebitAndWrittenBack) {
   EXPECT_EQ(Debitos()[0], "1201 2380 20/04/2024 0 1000 0");
 }
 
-// With no issue date the host clock gives the time of day the voucher prints; the stored due date is its day.
+// With no issue date the host clock gives the day; the voucher prints and stores the day, never its time.
 TEST_F(CityTaxVoucherTest, EmptyIssueDateTakesTheHostClock) {
   host::rtl::SetClock([] { return host::rtl::EncodeDateTime(2024, 4, 16, 14, 5, 0); });
   const auto run = Imprimir({{"pDataEmissao", ""}, {"pCalcularMultaJuros", "2"}, {"pJuros", "2,5"}});
   host::rtl::SetClock({});
   ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
-  EXPECT_EQ(run.Var(run.Sections(8).at(0), "pVencimento"), "16/04/2024 14:05:00");
+  EXPECT_EQ(run.Var(run.Sections(8).at(0), "pVencimento"), "16/04/2024");
   EXPECT_EQ(run.Var(run.Sections(8).at(0), "pMunicData"), "São Paulo, 16/04/2024.");
   EXPECT_EQ(Debitos()[0], "1201 382,5 16/04/2024 2,5 0 0");
+}
+
+// A voucher bills what the debit still owes after its payments, and the calculator computes on that; the write-back
+// adds only what the voucher added, so the debit then owes the voucher's total. A debit not yet due keeps its due
+// date; one its payments cover gets no voucher, no write, and a message. The inscription prints masked.
+TEST_F(CityTaxVoucherTest, BillsTheBalanceAndWritesBackOnlyWhatItAdded) {
+  Exec(R"sql(
+INSERT INTO DEBITOMUNICIPAL (CODIGOEMPRESA, CHAVEDEBITOMUN, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, DATAFINAL,
+                             DATAVENCIMENTO, VALORDEBITO, SITUACAODEBITO) VALUES
+  (1, 1205, 1, 9001, 1, '2024-04-30', '2024-05-10', 250.00, 1),
+  (1, 1206, 1, 9001, 1, '2024-04-30', '2024-05-10', 75.00, 2);
+INSERT INTO CREDITOMUNICIPAL (CODIGOEMPRESA, CHAVEDEBITOMUN, SEQ, CODIGOESTAB, DATAPAGAMENTO, VALORCREDITO) VALUES
+  (1, 1203, 1, 1, '2024-04-10', 300.00), (1, 1206, 1, 1, '2024-05-10', 75.00), (1, 1204, 1, 1, '2024-04-10', 99.00);
+UPDATE ESTAB SET INSCRFEDERAL = '34567890000130', TIPOINSCR = 2 WHERE CODIGOESTAB = 1;
+)sql");
+  const auto run = Imprimir({{"pChaveDebitoMun", "1203-1206"}, {"pCalcularMultaJuros", "2"}, {"pMulta", "10,00"}});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  Strings guias;
+  for (const auto& s : run.Sections(8)) {
+    guias.push_back(run.Var(s, "pInscrContribuinte") + "|" + run.Var(s, "pVencimento") + "|" +
+                    run.Var(s, "pValorPrincipal") + "|" + run.Var(s, "pValorTotal"));
+  }
+  EXPECT_EQ(guias,
+            (Strings{"34.567.890/0001-30|15/04/2024|312,40|322,40", "34.567.890/0001-30|10/05/2024|250,00|260,00"}));
+  EXPECT_EQ(run.Messages(), Strings{"Empresa 0001, débito 1206: guia não gerada, os pagamentos cobrem o débito."});
+  EXPECT_EQ(Debitos(),
+            (Strings{"1201 380 10/02/2024 - - -", "1202 120,5 11/03/2024 - - -", "1203 622,4 15/04/2024 0 10 0",
+                     "1204 99 10/04/2024 - - -", "1205 260 10/05/2024 0 10 0", "1206 75 10/05/2024 - - -"}));
+
+  // The calculator's base is the balance too: after the write-back, 1203 owes the 322,40 of its voucher.
+  const auto calculada = Imprimir({{"pChaveDebitoMun", "1203"}, {"pCalcularMultaJuros", "1"}});
+  ASSERT_FALSE(calculada.outcome.raised) << calculada.outcome.exceptionMessage;
+  Strings bases;
+  for (const auto& e : calculada.Events("calculator")) {
+    if (e.value("op", "") == "SetValorDebito") bases.push_back(e["value"].dump());
+  }
+  EXPECT_EQ(bases, Strings{"322.4"});
 }
 
 // A typed amount outside the Brazilian form stops the run before anything prints or is written: "10.50" would

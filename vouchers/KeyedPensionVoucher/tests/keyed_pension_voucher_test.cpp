@@ -163,6 +163,9 @@ TEST_F(KeyedPensionVoucherTest, RefusesWhatWouldPrintAWrongVoucher) {
        "Valor inválido em pValorINSS: '1234.56'. Informe o valor com vírgula decimal, como 1.234,56."},
       {"pValorOutras", "10.50",
        "Valor inválido em pValorOutras: '10.50'. Informe o valor com vírgula decimal, como 1.234,56."},
+      // A third decimal would make box 11 differ from the sum of boxes 6, 9 and 10.
+      {"pValorINSS", "1,005",
+       "Valor inválido em pValorINSS: '1,005'. Informe o valor com vírgula decimal, como 1.234,56."},
       {"pValorMultaJuros", "abc",
        "Valor inválido em pValorMultaJuros: 'abc'. Informe o valor com vírgula decimal, como 1.234,56."},
       {"pCompet", "", "Competência inválida: ''. Informe a competência como data, como 01/03/2024."},

@@ -113,6 +113,46 @@ TEST_F(PensionVoucherTest, GathersInItsOwnTransactionAndPrintsTheVouchers) {
 }
 
 // Any model but the three prints nothing; the gathering ran and committed all the same.
+// The 13th salary's competence is "13/yyyy" for the company's, the employees' and the third parties' (TIPOGPS 2,
+// 6, 8); a monthly one of a third party (7) keeps its month.
+TEST_F(PensionVoucherTest, ThirteenthSalaryCompetence) {
+  Exec(R"sql(
+INSERT INTO TERCEIRO (CODIGOTERC, NOMETERC, CPFTERC) VALUES (3, 'Carlos Monteiro', '12345678909');
+INSERT INTO DEBITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, DATALCTOCTR,
+                       DATAFINAL, DATAVENCIMENTO, VALORDEBITO, VALORTERCEIRO, FORMADEBITO, SITUACAODEBITO, TIPOGPS,
+                       CODIGOTERC) VALUES
+  (1, 1411, 1, 2100, 1, '2023-12-01', '2023-12-31', '2024-01-19', 100.00, 0, 0, 1, 2, NULL),
+  (1, 1412, 1, 2100, 1, '2023-12-01', '2023-12-31', '2024-01-20', 100.00, 0, 0, 1, 6, NULL),
+  (1, 1413, 1, 1007, 1, '2023-12-01', '2023-12-31', '2024-01-21', 100.00, 0, 0, 1, 8, 3),
+  (1, 1414, 1, 1007, 1, '2023-12-01', '2023-12-31', '2024-01-22', 100.00, 0, 0, 1, 7, 3);
+)sql");
+  const auto run =
+      Imprimir({{"pDataInicial", "01/12/2023"}, {"pDataFinal", "31/12/2023"}, {"pCalculaMultaJuros", "0"}});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  EXPECT_EQ(Campo(run, "COMPETENCIA"), (Strings{"13/2023", "13/2023", "13/2023", "12/2023"}));
+  EXPECT_EQ(Campo(run, "NOME"),
+            (Strings{"Padaria Pão Dourado Ltda", "Padaria Pão Dourado Ltda", "Carlos Monteiro", "Carlos Monteiro"}));
+}
+
+// Without totals the run computes no fine and interest, stores no forecast, and boxes 10 and 11 are blank.
+TEST_F(PensionVoucherTest, TotalsOffComputeNothingAndLeaveBoxesTenAndElevenBlank) {
+  const auto run = Imprimir({{"pImpValorTotal", "0"}});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  SemVazamento(run);
+  EXPECT_TRUE(run.Events("calculator").empty());
+  EXPECT_EQ(Previsao(1402), "NULL");
+  EXPECT_EQ(Campo(run, "CHAVEDEBITOGPS"), (Strings{"1402", "1403"}));
+  EXPECT_EQ(Campo(run, "VALORINSS"), (Strings{"900,00", "300,00"}));
+  EXPECT_EQ(Campo(run, "VALOROUTRAS"), (Strings{"100,00", "0,00"}));
+  EXPECT_EQ(Campo(run, "VALORMULTAJUROS"), (Strings{"", ""}));
+  EXPECT_EQ(Campo(run, "VALORTOTAL"), (Strings{"", ""}));
+  // The registered due date, not the base date of a calculation that did not run.
+  EXPECT_EQ(Campo(run, "DATAVENCIMENTO"), (Strings{"20/03/2024", "19/04/2024"}));
+  const std::string texto = vouchers::testing::TextoGuias(run);
+  // The boxes stand on the form, blank.
+  EXPECT_NE(texto.find("| 10 ATM, MULTA E JUROS\n| 11 TOTAL\n"), std::string::npos) << texto;
+}
+
 TEST_F(PensionVoucherTest, LayoutByModel) {
   const struct {
     const char* modelo;

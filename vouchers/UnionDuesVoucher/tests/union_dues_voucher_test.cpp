@@ -362,6 +362,53 @@ TEST_F(UnionDuesVoucherTest, RefusedBeforeTheQuery) {
   EXPECT_EQ(Campo(semData, "Valor48DataEmissao"), Strings{""});
 }
 
+// A voucher bills what the debit still owes: a settled debit gets none, a partly paid one its balance (principal,
+// the calculator's base, the forecast and the total), one its payments cover none and a message of its own.
+TEST_F(UnionDuesVoucherTest, BillsOnlyWhatIsOwed) {
+  Incluir({.chave = 1, .valor = 480});
+  Incluir({.chave = 2, .valor = 1280});
+  Incluir({.chave = 3, .valor = 300});
+  Exec(R"sql(
+UPDATE DEBITOSINDICAL SET SITUACAODEBITO = 3 WHERE CHAVEDEBITOSIND = 1;
+UPDATE DEBITOSINDICAL SET SITUACAODEBITO = 2 WHERE CHAVEDEBITOSIND IN (2, 3);
+INSERT INTO CREDITOSINDICAL (CODIGOEMPRESA, CHAVEDEBITOSIND, SEQ, CODIGOESTAB, DATAPAGAMENTO, VALORCREDITO) VALUES
+  (1, 1, 1, 1, '2024-01-30', 480.00), (1, 2, 1, 1, '2024-01-30', 500.00), (1, 3, 1, 1, '2024-01-30', 100.00),
+  (1, 3, 2, 1, '2024-02-28', 200.004), (2, 2, 1, 2, '2024-01-30', 700.00);
+)sql");
+  const auto run = Imprimir({{"pCalcularMultaJuros", "3"}, {"pDataEmissao", "15/04/2024"}});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  SemVazamento(run);
+  EXPECT_EQ(Campo(run, "Valor42ValorContrib"), Strings{"780,00"});
+  // 75 days late as a union contribution: fine 10 % + 2 % a further month, 1 % interest a month.
+  EXPECT_EQ(Campo(run, "Valor43ValorMulta"), Strings{"109,20"});
+  EXPECT_EQ(Campo(run, "Valor46ValorTotal"), Strings{"912,60"});
+  EXPECT_EQ(run.Messages(), Strings{"Empresa 0001, débito 3: guia não gerada, os pagamentos cobrem o débito."});
+  Strings bases;
+  for (const auto& e : run.Events("calculator")) {
+    if (e.value("op", "") == "SetValorDebito") bases.push_back(e["value"].dump());
+  }
+  EXPECT_EQ(bases, Strings{"780.0"});
+  EXPECT_EQ(Valor("select group_concat(ifnull(PREVVALORMULTA, '-'), ' ') from DEBITOSINDICAL"), "- 109.2 -");
+}
+
+// The text form shows inscriptions and CEPs masked; the voucher rows of the record keep the digits as stored.
+TEST_F(UnionDuesVoucherTest, TheTextFormMasksInscriptionsAndCeps) {
+  Incluir({.chave = 1, .tipo = 1, .imposto = 7001});
+  const auto run = Imprimir({});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  EXPECT_EQ(Campo(run, "Valor1CPFCNPJ"), Strings{"34567890000130"});
+  EXPECT_EQ(Campo(run, "Valor13CEPSind"), Strings{"13012100"});
+  const std::string texto = vouchers::testing::TextoGuias(run);
+  for (const char* mascara :
+       {"|                                             34.567.890/0001-30\n", "Centro  CEP 01010-000\n",
+        " 3 CNPJ/CPF DO ESTABELECIMENTO              34.567.890/0001-30\n",
+        "11 CNPJ DA ENTIDADE                         71.593.846/0001-06\n",
+        "13 CEP                                      13012-100\n",
+        "22 CEP                                      01010-000\n"}) {
+    EXPECT_NE(texto.find(mascara), std::string::npos) << mascara << texto;
+  }
+}
+
 // Filters: the processing group's companies among those asked for; a group without any prints nothing; the
 // competence, the kind and the union; an establishment without a street type gives no voucher.
 TEST_F(UnionDuesVoucherTest, Selection) {

@@ -283,16 +283,17 @@ TEST_F(UrbanUnionVoucherTest, DueDateAndAmountsByCalculationKind) {
     EXPECT_EQ(Campo(run, "pDescontoAbat"), Strings{c.totais == "1" ? "0,00" : ""}) << caso;
     EXPECT_EQ(Campo(run, "pValorDocumento"), Strings{"1.000,00"}) << caso;
     EXPECT_EQ(Campo(run, "pCodigoBarra").at(0).substr(9, 10), c.valorCodigo) << caso;
-    // The factor follows the registered due date (9712 is 10/05/2024).
-    EXPECT_EQ(Campo(run, "pCodigoBarra").at(0).substr(5, 4), "9712") << caso;
+    // The factor is that of the due date the voucher prints (9712 is 10/05/2024, 9722 is 20/05/2024), so that the
+    // bank reads the same day the client does.
+    EXPECT_EQ(Campo(run, "pCodigoBarra").at(0).substr(5, 4), c.dataVcto == "20/05/2024" ? "9722" : "9712") << caso;
     EXPECT_EQ(Campo(run, "pControleCustoEmpresa"), Strings{c.controle}) << caso;
     EXPECT_EQ(Valor("select count(*) from DEBITOSINDICAL where DATAPREVISAO = '2024-05-20'"), c.previsao ? "1" : "0")
         << caso;
   }
 }
 
-// A calculation that fails on one debit: "Erro" on its voucher, whose total and code carry the debit alone (the
-// code still dated by the registered due date); the next debit is computed again and the message is listed.
+// A calculation that fails on one debit: "Erro" on its voucher, whose total carries the debit alone; the amount owed
+// being unknown, it prints without code and line, and the message list says why. The next debit is computed again.
 TEST_F(UrbanUnionVoucherTest, CalculatorFailure) {
   Incluir({.chave = 11, .imposto = 7003});
   Incluir({.chave = 12});
@@ -310,13 +311,57 @@ TEST_F(UrbanUnionVoucherTest, CalculatorFailure) {
     } else {
       EXPECT_EQ(Campo(run, "pValorMulta"), (Strings{"", ""}));
     }
-    EXPECT_EQ(Campo(run, "pCodigoBarra"), (Strings{"10491961200001000009701234413456789000017772",
-                                                   "10495961200001170009701234413456789000017772"}));
-    EXPECT_EQ(run.Messages(), Strings{"Índice de correção não cadastrado."});
+    // The second voucher's factor: 9687 is 15/04/2024, the due date printed with the amounts; 9612 is 31/01/2024.
+    EXPECT_EQ(Campo(run, "pCodigoBarra"),
+              (Strings{"", totais == "1" ? "10494968700001170009701234413456789000017772"
+                                         : "10495961200001170009701234413456789000017772"}));
+    EXPECT_EQ(Campo(run, "pLinhaDigitavel").at(0), "");
+    EXPECT_EQ(run.Messages(),
+              (Strings{"Índice de correção não cadastrado.",
+                       "Empresa 0001, débito 11: guia sem código de barras, o cálculo de multa e juros falhou."}));
     EXPECT_EQ(Valor("select group_concat(ifnull(PREVVALORMULTA || '/' || PREVVALORJUROS, '-'), ' ') from "
                     "(select * from DEBITOSINDICAL order by CHAVEDEBITOSIND)"),
               "- 140.0/30.0");
   }
+}
+
+// A voucher bills what the debit still owes: a settled debit gets none, a partly paid one its balance (in the
+// document's amount, the calculator's base and the code's amount), one its payments cover none and a message.
+// Its inscriptions and CEPs print masked.
+TEST_F(UrbanUnionVoucherTest, BillsOnlyWhatIsOwed) {
+  Incluir({.chave = 11, .valor = 480});
+  Incluir({.chave = 12, .valor = 1280});
+  Incluir({.chave = 13, .valor = 300});
+  Incluir({.chave = 14, .valor = 200});
+  Exec(R"sql(
+UPDATE DEBITOSINDICAL SET SITUACAODEBITO = 3 WHERE CHAVEDEBITOSIND = 11;
+UPDATE DEBITOSINDICAL SET SITUACAODEBITO = 2 WHERE CHAVEDEBITOSIND IN (12, 13);
+INSERT INTO CREDITOSINDICAL (CODIGOEMPRESA, CHAVEDEBITOSIND, SEQ, CODIGOESTAB, DATAPAGAMENTO, VALORCREDITO) VALUES
+  (1, 11, 1, 1, '2024-01-30', 480.00), (1, 12, 1, 1, '2024-01-30', 500.00), (1, 13, 1, 1, '2024-01-30', 100.00),
+  (1, 13, 2, 1, '2024-02-28', 200.00);
+)sql");
+  const auto run = Imprimir({{"pCalcularMultaJuros", "4"}, {"pValorInfMulta", "10,00"}});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  SemVazamento(run);
+  EXPECT_EQ(Campo(run, "pValorDocumento"), (Strings{"780,00", "200,00"}));
+  EXPECT_EQ(Campo(run, "pValorTotal"), (Strings{"790,00", "210,00"}));
+  ASSERT_EQ(Campo(run, "pCodigoBarra").size(), 2u);
+  EXPECT_EQ(Campo(run, "pCodigoBarra")[0].substr(9, 10), "0000079000");
+  EXPECT_EQ(run.Messages(), Strings{"Empresa 0001, débito 13: guia não gerada, os pagamentos cobrem o débito."});
+  // The form prints inscriptions and CEPs masked; the parameters the layout is handed keep the digits.
+  EXPECT_EQ(Campo(run, "pCNPJSindicato"), (Strings(2, "71.593.846/0001-06")));
+  EXPECT_EQ(Campo(run, "pInscrFederalSind"), (Strings(2, "71593846000106")));
+  EXPECT_EQ(Campo(run, "pCEPSindicato"), (Strings(2, "13012-100")));
+  EXPECT_EQ(Campo(run, "pInscrContribuinte"), (Strings(2, "34.567.890/0001-30")));
+  EXPECT_EQ(Campo(run, "pCEPContribuinte"), (Strings(2, "01304-001")));
+
+  const auto calculada = Imprimir({{"pCalcularMultaJuros", "3"}, {"pDataEmissao", "15/04/2024"}});
+  ASSERT_FALSE(calculada.outcome.raised) << calculada.outcome.exceptionMessage;
+  Strings bases;
+  for (const auto& e : calculada.Events("calculator")) {
+    if (e.value("op", "") == "SetValorDebito") bases.push_back(e["value"].dump());
+  }
+  EXPECT_EQ(bases, (Strings{"780.0", "200.0"}));
 }
 
 // The model picks the debit kind, its mark and its own values; the third party counts for models 3 and 4; the

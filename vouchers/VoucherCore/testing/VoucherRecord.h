@@ -1,12 +1,14 @@
-// Test support of the voucher plug-ins: the voucher rows a run's layouts printed and single values of the test
-// database.
+// Test support of the voucher plug-ins: the voucher rows a run's layouts printed, their text form through the
+// standard voucher forms, and single values of the test database.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/Session.h"
 #include "host/testing/Harness.h"
 
 namespace vouchers::testing {
@@ -28,6 +30,14 @@ inline std::vector<std::string> Campo(const ReportRun& run, const std::string& c
   std::vector<std::string> out;
   for (const auto& v : Guias(run)) out.push_back(v.value(campo, "?"));
   return out;
+}
+
+// Every voucher printed, as the text form prints it through the standard forms of host/reports/layouts.
+inline std::string TextoGuias(const ReportRun& run) {
+  const auto forms = host::FormCatalog::Standard();
+  std::ostringstream out;
+  for (const auto& layout : run.Events("layout")) forms.Print(out, layout);
+  return out.str();
 }
 
 // The first column of the first row of a query on the test database as text ("NULL" for null, "" for no row).

@@ -24,8 +24,8 @@ TEST(ValorInformado, BrazilianFormOnly) {
                  {"1234,56", 1234.56}};
   for (const auto& c : aceitos) EXPECT_DOUBLE_EQ(vc::LerValorInformado("pValorInfMulta", c.texto), c.valor) << c.texto;
 
-  for (const char* texto : {"10.50", "1.23", "1234.567", ".123", "1..234", "1.234.", "1,", ",5", "1,5E3", "abc",
-                            "1 234", "--1", "1.234,5.6"}) {
+  for (const char* texto : {"10.50", "1,005", "1,999", "1.23", "1234.567", ".123", "1..234", "1.234.", "1,", ",5",
+                            "1,5E3", "abc", "1 234", "--1", "1.234,5.6"}) {
     try {
       vc::LerValorInformado("pValorInfJuros", texto);
       ADD_FAILURE() << texto;
