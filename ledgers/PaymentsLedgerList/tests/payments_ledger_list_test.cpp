@@ -455,6 +455,8 @@ TEST_F(PaymentsLedgerListTest, AFailureAfterTheHeaderIsSetUpReachesTheHostAndLea
     r.definition.mainSql = "select CODIGOEMPRESA, CODIGOESTAB from ESTAB order by 1, 2";
   });
   ASSERT_TRUE(noNickname.outcome.raised);
+  EXPECT_EQ(noNickname.outcome.exceptionClass, "EDatabaseError");
+  EXPECT_EQ(noNickname.outcome.exceptionMessage, "Field 'APELIDOESTAB' not found");
   EXPECT_TRUE(noNickname.Events("section").empty());
   EXPECT_TRUE(noNickname.record["leaks"].empty());
 
