@@ -1,5 +1,7 @@
 // Federal debits (DEBITOFEDERAL) by the company's tax regime: quarterly quotas, yearly adjustments, withheld taxes
 // below the collection limit (pending or accumulated into the next month) and the invoices they were withheld on.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <optional>

@@ -1,6 +1,7 @@
 // A prepared INSERT whose values are bound in column order, then run: how every generated row is written.
 #pragma once
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // What is owed on and to the staff: FGTS deposits with the amounts declared per employee (DEBITOFGTSFUNC), and the
 // payroll debits (DEBITOFOLHA), with vouchers accumulated into the month's pay.
+#include <fmt/format.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,7 @@
 // The generated registers: reference series and municipalities, companies with their partners, accounts and
 // regimes, establishments with their units and staff, unions and third parties.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <string>

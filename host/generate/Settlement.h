@@ -2,6 +2,7 @@
 // still owed.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 

@@ -1,5 +1,7 @@
 // State (ICMS) and municipal (ISS, ISS withheld, property tax in instalments) debits; some open municipal ones
 // re-issued with fine, interest and correction.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
