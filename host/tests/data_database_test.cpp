@@ -1,5 +1,6 @@
 // The host's SQLite connection: binding, typed rows, exact sums, statement cache, transactions and its log.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -201,15 +202,39 @@ TEST_F(DataDatabase, OneStatementPerTextAndNoForeignParameters) {
   EXPECT_EQ(Value("select count(*) from sqlite_master where name = 'X'"), Variant(1));
 }
 
-TEST_F(DataDatabase, StatementsStayPrepared) {
+TEST_F(DataDatabase, StatementsStayPreparedUntilTheLeastRecentlyUsedLeaveAFullCache) {
+  // How often the statement the connection holds prepared for `sql` ran since it was prepared; -1 when none is.
+  const auto runs = [this](std::string_view sql) {
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db.Handle(), nullptr); s != nullptr;
+         s = sqlite3_next_stmt(db.Handle(), s)) {
+      if (sqlite3_sql(s) == sql) return sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0);
+    }
+    return -1;
+  };
+  constexpr std::string_view kLookup = "select A from T where A = ?1";
   db.Exec("create table T (A integer)");
   const std::size_t before = db.CachedStatements();
   for (int i = 0; i < 5; ++i) db.Select("select A from T where A = :pA", i);
   EXPECT_EQ(db.CachedStatements(), before + 1);
-  // Least recently used ones go when the cache is full; they are prepared again when needed.
-  for (int i = 0; i < 400; ++i) db.Select("select " + std::to_string(i), Null);
-  EXPECT_LE(db.CachedStatements(), 256u);
-  EXPECT_EQ(db.Select("select A from T where A = :pA", 1).Rows.size(), 0u);
+  EXPECT_EQ(runs(kLookup), 5);
+
+  // A full cache holds 256 statements; one used now and then stays prepared while the oldest of the others go.
+  for (int i = 0; i < 400; ++i) {
+    db.Select("select " + std::to_string(i), Null);
+    if (i % 100 == 99) db.Select("select A from T where A = :pA", 10 + i / 100);
+  }
+  EXPECT_EQ(db.CachedStatements(), 256u);
+  EXPECT_EQ(runs(kLookup), 9);
+  EXPECT_EQ(runs("select 0"), -1);
+  EXPECT_EQ(runs("select 399"), 1);
+
+  // Left unused, it goes too, and is prepared again when needed.
+  for (int i = 400; i < 700; ++i) db.Select("select " + std::to_string(i), Null);
+  EXPECT_EQ(runs(kLookup), -1);
+  db.Exec("insert into T values (1)");
+  EXPECT_EQ(db.Select("select A from T where A = :pA", 1).Rows.size(), 1u);
+  EXPECT_EQ(runs(kLookup), 1);
+  EXPECT_EQ(db.CachedStatements(), 256u);
 }
 
 // A refresh fills the columns its statement's previous result gave back: what each run shows is its own rows only,

@@ -393,14 +393,16 @@ TEST_F(DataCore, MontarLikeInclusionBuildsGroupConditions) {
   ASSERT_EQ(names.Rows.size(), 3u);
   EXPECT_EQ(names.Rows[2][0], Variant("1.02"));
 
-  for (const char* hostile : {"1;drop table X", "1' or '1'='1", "9' or 'a'<>'", "1-", "a-b", "--", "1..2", ".1", "1.",
-                              "1%", "1_", "ção", "1 2"}) {
+  // The message quotes the bad item: the whole text, or the item of a list that is no group code.
+  for (const char* hostile : {"1' or '1'='1", "9' or 'a'<>'", "1-", "a-b", "--", "1..2", ".1", "1.", "1%", "1_", "ção",
+                              "1 2", "1;drop table X"}) {
     SCOPED_TRACE(hostile);
+    const std::string item = std::string(hostile).starts_with("1;") ? std::string(hostile + 2) : hostile;
     try {
       MontarLikeInclusion("CODIGOGRUPOIMPOSTO", hostile, true);
       FAIL() << "accepted";
     } catch (const EConvertError& e) {
-      EXPECT_NE(e.Message().find('\''), std::string::npos);  // the message quotes the bad item
+      EXPECT_EQ(e.Message(), "Grupo de imposto inválido: '" + item + "'.");
     }
   }
   EXPECT_THROW(MontarLikeInclusion("C; drop table X", "1", true), EConvertError);

@@ -17,7 +17,7 @@ bool SchemaFilesExist() {
 }
 
 TEST(DataSchema, LoadsAndServesTheHostStatements) {
-  if (!SchemaFilesExist()) GTEST_SKIP() << "host/schema/accounting.sql and standin.sql are not there yet";
+  ASSERT_TRUE(SchemaFilesExist()) << "host/schema/accounting.sql and standin.sql";
   Database db(":memory:");
   ScopedCurrentDatabase current(db);
   ASSERT_NO_THROW(db.LoadSchema());
@@ -25,9 +25,9 @@ TEST(DataSchema, LoadsAndServesTheHostStatements) {
   // Every statement of the host services prepares against the schema and answers on empty tables.
   EXPECT_EQ(ledgercore::TnGrupoImposto::GetNomeByCodigo("1"), "");
   EXPECT_EQ(ledgercore::PegarValorMinimoRecolhimentoTabelaIRRF(rtl::EncodeDate(2024, 1, 1)), 10.0);
-  EXPECT_THROW(servicecore::PegarValorMoeda(1, rtl::EncodeDate(2024, 1, 1)), rtl::Exception);
   try {
     servicecore::PegarValorMoeda(1, rtl::EncodeDate(2024, 1, 1));
+    ADD_FAILURE() << "a currency without values must raise";
   } catch (const rtl::Exception& e) {
     EXPECT_EQ(e.Message(), "Valor da moeda 1 não encontrado para 01/2024.");
   }

@@ -117,6 +117,7 @@ TEST(DatasetFilter, InvalidExpressionsRaiseNamingTheExpression) {
   }
   try {
     ds->SetFilter("FOO = 1");
+    ADD_FAILURE() << "an unknown field was accepted";
   } catch (const EDatabaseError& e) {
     EXPECT_NE(e.Message().find("Field 'FOO' not found"), std::string::npos) << e.Message();
   }

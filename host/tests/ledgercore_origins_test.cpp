@@ -282,7 +282,7 @@ TEST_F(PensionDebits, RefusesWhatWouldGatherWrongVouchersOrWriteOutsideTheRunsTr
       {"pDataInicial", "31/02/2024", "Data inicial inválida: '31/02/2024'."},
       {"pCalculaMultaJuros", "1", "Data base de multa e juros inválida: ''."},
       {"pCodigoEstab", "1; 2) or (1=1", "Item inválido no filtro: '2) or (1=1'"},
-      {"pCodigoImposto", "2100 or 1=1", nullptr},
+      {"pCodigoImposto", "2100 or 1=1", "'2100 or 1=1' não é um valor inteiro válido"},
   };
   for (const auto& c : cases) {
     params.SetValues(c.name, c.value);
@@ -290,9 +290,7 @@ TEST_F(PensionDebits, RefusesWhatWouldGatherWrongVouchersOrWriteOutsideTheRunsTr
       Gerar();
       ADD_FAILURE() << c.name << " " << c.value;
     } catch (const rtl::EConvertError& e) {
-      if (c.message != nullptr) {
-        EXPECT_EQ(e.Message(), c.message);
-      }
+      EXPECT_EQ(e.Message(), c.message);
     }
     db.RollBack();
     params.SetValues(c.name, c.name == std::string("pDataInicial") ? "01/12/2023" : "");

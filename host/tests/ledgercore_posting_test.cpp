@@ -208,8 +208,8 @@ TEST_F(PostingProcess, FailuresLeaveTheModulesAsTheyWere) {
        "Falha do processo."},
       {"store asked", nullptr, "pGravarLctoCtb", "1",
        "O processo de contabilização do host não grava lançamentos (pGravarLctoCtb deve ser 0)."},
-      {"bad company", nullptr, "pCodigoEmpresa", "1a", nullptr},
-      {"bad date", nullptr, "pDataFinal", "31/02/2024", nullptr},
+      {"bad company", nullptr, "pCodigoEmpresa", "1a", "'1a' não é um valor inteiro válido"},
+      {"bad date", nullptr, "pDataFinal", "31/02/2024", "'31/02/2024' não é uma data válida"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,9 +221,7 @@ TEST_F(PostingProcess, FailuresLeaveTheModulesAsTheyWere) {
       process.Executar();
       ADD_FAILURE() << "no exception";
     } catch (const rtl::Exception& e) {
-      if (c.message) {
-        EXPECT_EQ(e.Message(), c.message);
-      }
+      EXPECT_EQ(e.Message(), c.message);
     }
     EXPECT_EQ(Keys(Accounting()), before);
     db.Exec("delete from NH_FALHA");

@@ -132,7 +132,15 @@ TEST_F(SupportTest, BindColumnsFillsEveryPositionFieldAndRaisesForAMissingColumn
   support::BindColumns(*ds, {{"NOMEEMPRESA", ixNOMEEMPRESA}, {"codigoempresa", ixCODIGOEMPRESA}});
   EXPECT_EQ(ixNOMEEMPRESA, 1);
   EXPECT_EQ(ixCODIGOEMPRESA, 0);
-  EXPECT_ANY_THROW(support::BindColumns(*ds, {{"OUTRA", ixOUTRA}}));
+  // The positions before the missing column are filled; the missing one keeps its value.
+  int ixNome = -1;
+  try {
+    support::BindColumns(*ds, {{"NOMEEMPRESA", ixNome}, {"OUTRA", ixOUTRA}});
+    ADD_FAILURE() << "a missing column must raise";
+  } catch (const host::rtl::EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Field 'OUTRA' not found");
+  }
+  EXPECT_EQ(ixNome, 1);
   EXPECT_EQ(ixOUTRA, -1);
   datacore::DestruirSQL(ds);
 }

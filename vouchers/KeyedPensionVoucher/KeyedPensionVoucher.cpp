@@ -42,7 +42,7 @@ TKeyedPensionVoucher::~TKeyedPensionVoucher() { FControleImposto.reset(); }
 std::string TKeyedPensionVoucher::Versao() { return std::string(kVersao); }
 
 void TKeyedPensionVoucher::ImprimirInterno() {
-  TnOrigemGPSCtr origem;
+  TnOrigemGPSDigitada origem;
   const int modelo = vc::ModeloLayout(RepParam("pModelo"));
   auto& params = Report().GetParams();
   origem.SetnpqPowerParam(&params);

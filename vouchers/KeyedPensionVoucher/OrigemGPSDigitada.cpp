@@ -7,7 +7,7 @@ namespace plugins::KeyedPensionVoucher {
 namespace rtl = host::rtl;
 namespace vc = vouchers::core;
 
-bool TnOrigemGPSCtr::Gerar() {
+bool TnOrigemGPSDigitada::Gerar() {
   Nome = Parametro("pNome");
   Endereco = Parametro("pEndereco");
   InscrFederal = Parametro("pInscrFed");
@@ -29,12 +29,12 @@ bool TnOrigemGPSCtr::Gerar() {
   return !VoucherDataSet().IsEmpty();
 }
 
-rtl::TDateTime TnOrigemGPSCtr::DataPagamento() const {
+rtl::TDateTime TnOrigemGPSDigitada::DataPagamento() const {
   const bool calcula = rtl::StrToIntDef(rtl::Trim(Parametro("pCalcMultaJuros")), 0) == 1;
   return rtl::StrToDateDef(Parametro(calcula ? "pDataPgto" : "pDataVencimento"), rtl::TDateTime{});
 }
 
-std::string TnOrigemGPSCtr::RetornarCompetencia() const {
+std::string TnOrigemGPSDigitada::RetornarCompetencia() const {
   const std::string texto = Parametro("pCompet");
   const rtl::TDateTime compet = rtl::StrToDateDef(texto, rtl::TDateTime{});
   // The zero date would print a competence of 12/1899.

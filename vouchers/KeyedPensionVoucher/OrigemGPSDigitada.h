@@ -8,7 +8,8 @@
 
 namespace plugins::KeyedPensionVoucher {
 
-class TnOrigemGPSCtr : public host::ledgercore::TnOrigemGPS {
+// The origin of a voucher typed on the screen; the host's TnOrigemGPSCtr is the one that gathers registered debits.
+class TnOrigemGPSDigitada : public host::ledgercore::TnOrigemGPS {
 public:
   // Appends the typed voucher; whether the voucher dataset holds a row afterwards. A typed amount that is not in the
   // Brazilian form, or a competence that is no date, raises EConvertError before the row is made.

@@ -7,10 +7,13 @@
 namespace nationaltaxvoucher {
 namespace {
 
-namespace nt = plugins::NationalTaxVoucher;
 using Strings = std::vector<std::string>;
 
-const std::string kObservacao(nt::kObservacaoDARF);
+// The observation every voucher carries, written out: a changed text must fail here.
+const std::string kObservacao =
+    "É vedado o recolhimento de tributos administrados pela Secretaria da Receita Federal do Brasil (RFB) cujo "
+    "valor total seja inferior a R$ 10,00. Ocorrendo tal situação, adicione esse valor ao tributo de mesmo código de "
+    "períodos subseqüentes, até que o total seja igual ou superior a R$ 10,00.";
 
 class FormatterTest : public VoucherTest {
 protected:
@@ -228,7 +231,10 @@ TEST_F(FormatterTest, SimplifiedRegimeVoucher) {
   EXPECT_EQ(captions["CaptionValor1"], "NOME DA EMPRESA/TELEFONE");
   EXPECT_EQ(captions["CaptionValor5"], "VALOR DA RECEITA BRUTA ACUMULADA");
   EXPECT_EQ(captions["CaptionValor9"], "VALOR DOS JUROS");
-  EXPECT_EQ(captions["TextoAcimaTitulo"], std::string(nt::kTextoAcimaTituloSimples));
+  EXPECT_EQ(
+      captions["TextoAcimaTitulo"],
+      "Documento de Arrecadação do Sistema Integrado de Pagamento de Impostos e Contribuições das Microempresas e "
+      "Empresas de Pequeno Porte");
   EXPECT_EQ(captions["TituloTextoCompl"], "");
   EXPECT_EQ(captions["TextoCompl1"], "");
   EXPECT_EQ(captions["TextoCompl2"], "NÃO RECEBER COM RASURAS");

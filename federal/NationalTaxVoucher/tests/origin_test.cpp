@@ -11,8 +11,12 @@ namespace {
 namespace nt = plugins::NationalTaxVoucher;
 using Strings = std::vector<std::string>;
 
-const std::string kDarf(nt::kMsgDCTFWebDarf);
-const std::string kPis(nt::kMsgDCTFWebPis);
+// The messages as the user reads them, written out: a changed text must fail here.
+const std::string kDarf =
+    "Emissão da DARF para os códigos 0561/0588/1889/3533/3562/0610/0473 a partir da Competência 05/2023, deve ser "
+    "feita exclusivamente na DCTFWeb.";
+const std::string kPis =
+    "Emissão da DARF PIS código 8301 a partir da Competência 01/2024, deve ser feita exclusivamente na DCTFWeb.";
 
 class OriginTest : public VoucherTest {};
 

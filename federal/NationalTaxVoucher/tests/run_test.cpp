@@ -9,7 +9,6 @@
 namespace nationaltaxvoucher {
 namespace {
 
-namespace nt = plugins::NationalTaxVoucher;
 constexpr std::string_view kLayoutDesenhado = vouchers::core::kLayoutsFederal[0];
 using Strings = std::vector<std::string>;
 
@@ -187,7 +186,10 @@ TEST_F(RunTest, MessagesCarriedOverTheLayoutPrints) {
   const auto run = Imprimir({{"pImposto", "1.01;1.99;1.02"}, {"pCalculaMultaJuros", "1"}, {"pDataBase", "21/03/2024"}});
   ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
   EXPECT_EQ(Impressoes(run), (Strings{"1/1.01", "1/1.99"}));
-  EXPECT_EQ(run.Messages(), (Strings{"Regra de multa indisponível.", std::string(nt::kMsgDCTFWebDarf)}));
+  EXPECT_EQ(run.Messages(),
+            (Strings{"Regra de multa indisponível.",
+                     "Emissão da DARF para os códigos 0561/0588/1889/3533/3562/0610/0473 a partir da Competência "
+                     "05/2023, deve ser feita exclusivamente na DCTFWeb."}));
   EXPECT_TRUE(run.record["messages"]["visible"].get<bool>());
   for (const auto& entry : run.record["messages"]["entries"]) EXPECT_EQ(entry["kind"], 0);
 }

@@ -426,17 +426,22 @@ TEST_F(DuesLedgerListTest, NullColumnsPrintEmptyTextsZeroAmountsAndTheTextOfCode
           run.Var(e, "RColuna" + n);
     }
   }
-  EXPECT_EQ(values["Alíquota: (11)"], "0,00");
-  EXPECT_EQ(values["Período Inicial: (11)"], "");  // a null date prints empty, not the zero date
-  EXPECT_EQ(values["Período Final: (11)"], "");
-  EXPECT_EQ(values["Número Referência: (11)"], "");
-  EXPECT_EQ(values["Número Quota: (11)"], "");
-  EXPECT_EQ(values["Forma Débito: (11)"], "Normal");
-  EXPECT_EQ(values["Observação: (11)"], "");
-  EXPECT_EQ(values["Organograma: (11)"], "");
-  EXPECT_EQ(values["Código Terceiros: (11)"], "0,00");
-  EXPECT_EQ(values["Outra Empresa: (15)"], "");
-  EXPECT_EQ(values["Tipo GPS (15)"], "");
+  // A caption that never printed is no empty value.
+  const auto printed = [&values](const std::string& caption) {
+    const auto found = values.find(caption);
+    return found == values.end() ? std::string("(not printed)") : found->second;
+  };
+  EXPECT_EQ(printed("Alíquota: (11)"), "0,00");
+  EXPECT_EQ(printed("Período Inicial: (11)"), "");  // a null date prints empty, not the zero date
+  EXPECT_EQ(printed("Período Final: (11)"), "");
+  EXPECT_EQ(printed("Número Referência: (11)"), "");
+  EXPECT_EQ(printed("Número Quota: (11)"), "");
+  EXPECT_EQ(printed("Forma Débito: (11)"), "Normal");
+  EXPECT_EQ(printed("Observação: (11)"), "");
+  EXPECT_EQ(printed("Organograma: (11)"), "");
+  EXPECT_EQ(printed("Código Terceiros: (11)"), "0,00");
+  EXPECT_EQ(printed("Outra Empresa: (15)"), "");
+  EXPECT_EQ(printed("Tipo GPS (15)"), "");
   EXPECT_TRUE(run.record["leaks"].empty());
 }
 

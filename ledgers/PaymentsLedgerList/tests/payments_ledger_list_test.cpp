@@ -299,11 +299,11 @@ INSERT INTO CREDITOFOLHA (CODIGOEMPRESA, CHAVEDEBITOFOLHA, SEQ, CODIGOESTAB, DAT
   EXPECT_EQ(afterUnion, (std::vector<std::string>{"etiColuna1", "etiColuna2", "etiColuna3",  // line 2
                                                   "etiColuna1", "etiColuna2", "etiColuna3",  // line 3
                                                   "etiColuna1", "etiColuna3"}));
+  std::vector<std::string> unionObservations;  // what the union debit 42's first line leaves in RObservacao
   for (const auto& e : run.Sections(11)) {
-    if (run.Var(e, "RColuna1") == "42") {
-      EXPECT_EQ(run.Var(e, "RObservacao"), "");
-    }
+    if (run.Var(e, "RColuna1") == "42") unionObservations.push_back(run.Var(e, "RObservacao"));
   }
+  EXPECT_EQ(unionObservations, std::vector<std::string>{""});
   EXPECT_TRUE(run.record["leaks"].empty());
 }
 
@@ -455,6 +455,8 @@ TEST_F(PaymentsLedgerListTest, AFailureAfterTheHeaderIsSetUpReachesTheHostAndLea
     r.definition.mainSql = "select CODIGOEMPRESA, CODIGOESTAB from ESTAB order by 1, 2";
   });
   ASSERT_TRUE(noNickname.outcome.raised);
+  EXPECT_EQ(noNickname.outcome.exceptionClass, "EDatabaseError");
+  EXPECT_EQ(noNickname.outcome.exceptionMessage, "Field 'APELIDOESTAB' not found");
   EXPECT_TRUE(noNickname.Events("section").empty());
   EXPECT_TRUE(noNickname.record["leaks"].empty());
 

@@ -435,6 +435,8 @@ TEST_F(WagePaymentsListTest, FailuresEndTheRunCleanly) {
   };
   const auto run = Listar({{"pDebitoAcumulado", "2"}}, semFuncionario);
   EXPECT_TRUE(run.outcome.raised);
+  EXPECT_EQ(run.outcome.exceptionClass, "EDatabaseError");
+  EXPECT_TRUE(run.outcome.exceptionMessage.starts_with("no such table: funcionario\n")) << run.outcome.exceptionMessage;
   EXPECT_EQ(run.Messages().size(), 2u);
   EXPECT_EQ(run.Sections(9).size(), 1u);
 

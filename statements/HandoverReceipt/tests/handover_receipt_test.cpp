@@ -292,6 +292,8 @@ TEST_F(HandoverReceiptTest, TheSelection) {
   EXPECT_THAT(valores({{"pTipoData", "2"}}), ElementsAre("8,00"));
   const auto bad = Recibo(With(kMarco, {{"pCodigoEmpresa", "1) or (1=1"}}));
   EXPECT_TRUE(bad.outcome.raised);
+  EXPECT_EQ(bad.outcome.exceptionClass, "EConvertError");
+  EXPECT_EQ(bad.outcome.exceptionMessage, "Item inválido no filtro: '1) or (1=1'");
   EXPECT_TRUE(bad.Events("section").empty());
 }
 

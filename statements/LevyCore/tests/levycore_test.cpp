@@ -139,8 +139,11 @@ TEST_F(LevyCoreTest, StatementFiltersComeOnlyFromTheHostBuilders) {
   sql.AddGroupCondition("I.CODIGOGRUPOIMPOSTO", "  ").AddCodeFilter("D.CODIGOEMPRESA", " ", 1, "\r\n");
   EXPECT_EQ(sql.Text(), "select 1 from DEBITOFEDERAL D join IMPOSTO I on 1 = 1 where 1 = 1");
   sql.AddCodeFilter("D.CODIGOEMPRESA", " 1;3-5 ", 1, "\r\n").AddGroupCondition("I.CODIGOGRUPOIMPOSTO", "1.01");
+  EXPECT_EQ(sql.Text(),
+            "select 1 from DEBITOFEDERAL D join IMPOSTO I on 1 = 1 where 1 = 1 and (D.CODIGOEMPRESA = 1 or "
+            "D.CODIGOEMPRESA between 3 and 5)\r\n and (I.CODIGOGRUPOIMPOSTO = '1.01' or I.CODIGOGRUPOIMPOSTO like "
+            "'1.01.%')");
   EXPECT_NO_THROW(db.Select(sql.Text(), host::rtl::Null));
-  EXPECT_NE(sql.Text().find("\r\n and ("), std::string::npos);
   EXPECT_THROW(sql.AddCodeFilter("D.CODIGOESTAB", "1 or 1 = 1", 1), host::rtl::EConvertError);
   EXPECT_THROW(sql.AddGroupCondition("I.CODIGOGRUPOIMPOSTO", "1') or ('1"), host::rtl::EConvertError);
 }

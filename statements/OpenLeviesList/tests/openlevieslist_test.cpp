@@ -352,12 +352,24 @@ TEST_F(OpenLeviesListTest, BlankLinesAreLeftOutWhenTheyNoLongerFitThePage) {
       "DATALCTOCTR, DATAFINAL, DATAVENCIMENTO, VALORDEBITO) VALUES "
       "(2, 1, 1, 2089, 1, '2024-03-01', '2024-03-31', '2024-04-30', 75);");
   // Page header band and company header take 5 lines: "Filial", blank and "GRUPO" fill an 8-line page.
+  // The blank lines after the group and after the tax total would open the next pages: left out. The one before the
+  // establishment total still fits its page, and a page long enough keeps all three.
   const auto run = Statement(kMarco, 8);
-  const auto lines = Transcript(run);
-  ASSERT_GE(lines.size(), 4U);
-  EXPECT_EQ(lines[2], "T GRUPO: 1 FEDERAIS");
-  EXPECT_EQ(lines[3], "T 2089/1 IRPJ");
-  EXPECT_FALSE(run.Events("pageBreak").empty());
+  EXPECT_EQ(Transcript(run), (std::vector<std::string>{
+                                 "T Filial: 0001  Beta Serviços S.A. - Beta",
+                                 "T ",
+                                 "T GRUPO: 1 FEDERAIS",
+                                 "T 2089/1 IRPJ",
+                                 "D 000001 | 75,00 | 0,00 | 75,00",
+                                 "S *** Total 2089/1 IRPJ | 75,00 |  |  | 75,00 | 0,00",
+                                 "S *** Total dos Débitos Federais | 75,00 |  |  | 75,00 | 0,00",
+                                 "T ",
+                                 "S *** Total Filial: 0001  Beta | 75,00 |  |  | 75,00 | 0,00",
+                                 "S *** Total Empresa  | 75,00 |  |  | 75,00 | 0,00",
+                             }));
+  EXPECT_EQ(run.Events("pageBreak").size(), 3U);
+  const auto roomy = Transcript(Statement(kMarco));
+  EXPECT_EQ(std::count(roomy.begin(), roomy.end(), "T "), 4);
 }
 
 TEST_F(OpenLeviesListTest, WithoutFineAndInterestTheirColumnsAreEmptyAndHidden) {

@@ -1,4 +1,5 @@
 // The statement of taxes paid by tax group, run through the built plug-in on small fixtures.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -171,20 +172,41 @@ TEST_F(SettledLeviesByCompanyTest, CompanyAndEstablishmentSelection) {
   EXPECT_TRUE(hostile.Sections(9).empty());
 }
 
-// A group heading that would leave no room for a payment starts a new page.
+// A group heading that would leave no room for a payment starts a new page; with room, the group follows on the page.
 TEST_F(SettledLeviesByCompanyTest, GroupHeadingStartsANewPageWhenThePageIsNearlyFull) {
-  const auto run = Statement(With(kMarco, {{"pTotalEstab", "1"}}), 20);
-  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
-  bool pageEnd = false;
-  for (const auto& e : run.record.at("events")) {
-    if (e.value("type", "") == "pageEnd") pageEnd = true;
-    if (e.value("type", "") == "section" && e.value("section", 0) == 8 &&
-        run.Var(e, "RTexto") == "5-Encargos Sociais") {
-      EXPECT_TRUE(pageEnd);
-      return;
+  // Pages, page ends, overflows and sections as printed, a group heading with its text.
+  const auto printed = [this](int lines) {
+    const auto run = Statement(With(kMarco, {{"pTotalEstab", "1"}}), lines);
+    EXPECT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+    std::vector<std::string> out;
+    for (const auto& e : run.record.at("events")) {
+      const std::string type = e.value("type", "");
+      if (type == "page" || type == "pageEnd" || type == "pageBreak") out.push_back(type);
+      if (type != "section") continue;
+      const int section = e.value("section", 0);
+      const std::string texto = section == 8 ? run.Var(e, "RTexto") : "";
+      out.push_back(std::to_string(section) + (texto.empty() ? "" : " " + texto));
     }
-  }
-  ADD_FAILURE() << "the second group was not printed";
+    return out;
+  };
+  const auto count = [](const std::vector<std::string>& lines, std::string_view what) {
+    return std::count(lines.begin(), lines.end(), what);
+  };
+
+  const auto full = printed(20);
+  const auto heading = std::find(full.begin(), full.end(), "8 5-Encargos Sociais");
+  ASSERT_GE(heading - full.begin(), 4);
+  ASSERT_NE(heading, full.end());
+  // The first group closes, its page ends, and the second group opens the next page under its header.
+  EXPECT_EQ(std::vector<std::string>(heading - 4, heading + 1),
+            (std::vector<std::string>{"12", "pageEnd", "page", "1", "8 5-Encargos Sociais"}));
+  EXPECT_EQ(count(full, "pageEnd"), 1);
+  EXPECT_EQ(count(full, "pageBreak"), 0);
+
+  const auto roomy = printed(1000);
+  EXPECT_EQ(count(roomy, "pageEnd"), 0);
+  EXPECT_EQ(count(roomy, "page"), 1);
+  EXPECT_EQ(count(roomy, "8 5-Encargos Sociais"), 1);
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ TEST_F(CityTaxVoucherTest, TypedAmountInAnotherFormRaisesBeforeAnything) {
   const Strings antes = Debitos();
   const auto run = Imprimir({{"pCalcularMultaJuros", "2"}, {"pMulta", "10.50"}});
   ASSERT_TRUE(run.outcome.raised);
-  EXPECT_NE(run.outcome.exceptionMessage.find("pMulta"), std::string::npos) << run.outcome.exceptionMessage;
+  EXPECT_EQ(run.outcome.exceptionMessage,
+            "Valor inválido em pMulta: '10.50'. Informe o valor com vírgula decimal, como 1.234,56.");
   EXPECT_TRUE(run.Sections(8).empty());
   EXPECT_TRUE(run.Events("write").empty());
   EXPECT_EQ(Debitos(), antes);

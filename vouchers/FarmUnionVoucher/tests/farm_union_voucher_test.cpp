@@ -120,7 +120,8 @@ TEST_F(FarmUnionVoucherTest, TypedAmountsAndAmountsOff) {
 
   const auto invalido = Imprimir({{"pQuantCopia", "1"}, {"pCalcularMultaJuros", "4"}, {"pValorInfJuros", "12.30"}});
   ASSERT_TRUE(invalido.outcome.raised);
-  EXPECT_NE(invalido.outcome.exceptionMessage.find("pValorInfJuros"), std::string::npos);
+  EXPECT_EQ(invalido.outcome.exceptionMessage,
+            "Valor inválido em pValorInfJuros: '12.30'. Informe o valor com vírgula decimal, como 1.234,56.");
   EXPECT_TRUE(invalido.Events("section").empty());
 }
 

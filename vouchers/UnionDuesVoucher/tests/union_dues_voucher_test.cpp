@@ -340,16 +340,14 @@ TEST_F(UnionDuesVoucherTest, RefusedBeforeTheQuery) {
        "EConvertError",
        "Data de emissão inválida: ''. Informe a data até a qual a multa e os juros são calculados."},
       {{{"pCodigoEstab", "1 or 1=1"}}, "EConvertError", "Item inválido no filtro: '1 or 1=1'"},
-      {{{"pCodigoSind", "4); delete from DEBITOSINDICAL; --"}}, "EConvertError", ""},
-      {{{"pCompet", "janeiro"}}, "EConvertError", ""},
+      {{{"pCodigoSind", "4); delete from DEBITOSINDICAL; --"}}, "EConvertError", "Item inválido no filtro: '4)'"},
+      {{{"pCompet", "janeiro"}}, "EConvertError", "'janeiro' não é uma data e hora válida"},
   };
   for (const auto& c : cases) {
     const auto run = Imprimir(c.params);
     EXPECT_TRUE(run.outcome.raised) << c.params[0].second;
     EXPECT_EQ(run.outcome.exceptionClass, c.classe);
-    if (!c.mensagem.empty()) {
-      EXPECT_EQ(run.outcome.exceptionMessage, c.mensagem);
-    }
+    EXPECT_EQ(run.outcome.exceptionMessage, c.mensagem);
     EXPECT_TRUE(Debitos(run).empty()) << c.params[0].second;
     EXPECT_TRUE(run.Events("layout").empty());
     EXPECT_TRUE(run.Events("baixaAutomatica").empty());

@@ -146,6 +146,7 @@ TEST(CodigoBarraSindical, Guards) {
   EXPECT_EQ(ComporCodigoBarra(10, 1, "123456789012345", "12345", "1234567800019", "9712").size(), 44u);
   try {
     ComporCodigoBarra(10, 1, "123456789012345", "5", "123456780001", "9712");
+    ADD_FAILURE() << "an activity of one digit must raise";
   } catch (const rtl::Exception& e) {
     EXPECT_EQ(e.Message(),
               "Código de barras não montado: a composição tem 41 caracteres em vez de 43 dígitos (atividade '5', "

@@ -440,10 +440,10 @@ TEST_F(UrbanUnionVoucherTest, NothingPrintedAndStopsBeforeTheQuery) {
 
   const struct {
     Params params;
-    std::string mensagem;  // "" where only the class is ours to check
+    std::string mensagem;
   } cases[] = {
-      {{{"pCompet", ""}}, ""},
-      {{{"pCompet", "março"}}, ""},
+      {{{"pCompet", ""}}, "'' não é uma data válida"},
+      {{{"pCompet", "março"}}, "'março' não é uma data válida"},
       {{{"pCalcularMultaJuros", "3"}, {"pDataEmissao", ""}},
        "Data de emissão inválida: ''. Informe a data até a qual a multa e os juros são calculados."},
       {{{"pCalcularMultaJuros", "1"}, {"pImpValorTotal", "0"}, {"pDataEmissao", "31/02/2024"}},
@@ -457,9 +457,7 @@ TEST_F(UrbanUnionVoucherTest, NothingPrintedAndStopsBeforeTheQuery) {
     const std::string caso = c.params.back().first + "=" + c.params.back().second;
     EXPECT_TRUE(run.outcome.raised) << caso;
     EXPECT_EQ(run.outcome.exceptionClass, "EConvertError") << caso;
-    if (!c.mensagem.empty()) {
-      EXPECT_EQ(run.outcome.exceptionMessage, c.mensagem) << caso;
-    }
+    EXPECT_EQ(run.outcome.exceptionMessage, c.mensagem) << caso;
     EXPECT_TRUE(Debitos(run).empty()) << caso;
     EXPECT_TRUE(Sequencia(run).empty()) << caso;
     EXPECT_TRUE(run.Events("calculator").empty()) << caso;
