@@ -90,8 +90,6 @@ void Database::Impl::Fail(std::string_view sql) const {
   throw EDatabaseError(fmt::format("{}\nInstrução: {}", sqlite3_errmsg(db), sql));
 }
 
-// A failed step: its message is taken before the transaction state is synchronised (the pragma that may run then
-// would replace it).
 void Database::Impl::FailStep(std::string_view sql) {
   const std::string message = sqlite3_errmsg(db);
   SyncTransactionState();

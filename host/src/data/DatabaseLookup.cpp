@@ -17,6 +17,7 @@ namespace {
 using rtl::EDatabaseError;
 using rtl::Variant;
 
+// One item of a PegarValorCampo column list: NAME, ALIAS.NAME, AGG(NAME), AGG(DISTINCT NAME) or COUNT(*), AGG
 // being SUM, COUNT, MIN, MAX, AVG or TOTAL.
 bool IsLookupColumn(std::string_view raw) {
   const std::string item = rtl::Trim(raw);

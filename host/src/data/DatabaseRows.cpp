@@ -131,12 +131,8 @@ struct SingleValue {
   void AppendText(std::string_view v) { value = Variant(v); }
 };
 
-// One item of a PegarValorCampo column list: NAME, ALIAS.NAME, AGG(NAME), AGG(DISTINCT NAME) or COUNT(*), AGG
-
 }  // namespace
 
-// Runs a query. `fixed` gives the field types of a dataset being refreshed; otherwise they come from the
-// declared column types, then from the first non-null value.
 QueryResult Database::Impl::Query(Cached& entry, std::span<const Variant> values, std::size_t maxRows,
                                   const std::vector<TFieldType>* fixed) {
   sqlite3_stmt* stmt = entry.stmt.get();
@@ -223,9 +219,6 @@ QueryResult Database::Impl::Query(Cached& entry, std::span<const Variant> values
   return result;
 }
 
-// The first row of a query, its values typed as Query types them (by the declared type, else by the value), without
-// building a result: the first value, or with `wholeRow` an array of the row's values; Null when there is no row.
-// `rows` tells how many rows were read (0 or 1).
 Variant Database::Impl::FirstRow(Cached& entry, std::span<const Variant> values, bool wholeRow, std::size_t& rows) {
   sqlite3_stmt* stmt = entry.stmt.get();
   ResetOnExit reset{stmt};
@@ -249,8 +242,6 @@ Variant Database::Impl::FirstRow(Cached& entry, std::span<const Variant> values,
   return Variant(std::move(row));
 }
 
-// Runs a query, or serves the result it gave last time when it runs again with the same values and nothing may
-// have changed since. Only statements that return rows and write nothing are served again.
 QueryResult Database::Impl::Fetch(Cached& entry, std::span<const Variant> values, ReadShape shape) {
   sqlite3_stmt* stmt = entry.stmt.get();
   if (sqlite3_stmt_readonly(stmt) == 0 || sqlite3_column_count(stmt) == 0) {

@@ -10,7 +10,6 @@ namespace host {
 using rtl::EDatabaseError;
 using rtl::Variant;
 
-// The cached statement for `key`, most recently used from now on; null when it is not cached.
 CachedStatement* Database::Impl::Find(std::string_view key) {
   const auto it = index.find(key);
   if (it == index.end()) return nullptr;
@@ -18,7 +17,6 @@ CachedStatement* Database::Impl::Find(std::string_view key) {
   return &*it->second;
 }
 
-// The cached statement for `key`, prepared from `sql` with `parameters` values when it is not cached yet.
 CachedStatement& Database::Impl::Prepare(std::string_view key, std::string_view sql, int parameters) {
   if (Cached* cached = Find(key)) return *cached;
   // SQLite stops reading at a NUL byte: whatever follows it would be dropped without a word.
@@ -55,7 +53,6 @@ CachedStatement& Database::Impl::Prepare(std::string_view key, std::string_view 
   return cache.front();
 }
 
-// A statement with named markers, cached by its text as written.
 CachedStatement& Database::Impl::PrepareMarked(std::string_view sql) {
   if (Cached* cached = Find(sql)) return *cached;
   const MarkerRewrite rewrite = RewriteMarkers(sql);

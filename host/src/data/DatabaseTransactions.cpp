@@ -25,7 +25,6 @@ int RefuseCommit(void*) noexcept { return 1; }
 
 bool Database::Impl::TransactionOpen() const noexcept { return sqlite3_get_autocommit(db) == 0 && (!held || stepOpen); }
 
-// After a failure SQLite may have ended the transaction by itself: query_only must not outlive it.
 void Database::Impl::SyncTransactionState() noexcept {
   if (held && sqlite3_get_autocommit(db) != 0) stepOpen = false;
   if (readOnlyTransaction && !TransactionOpen()) {
