@@ -78,6 +78,7 @@ struct Database::Impl {
   int connectionKind = 2;
   int busyTimeoutMs = 0;
   bool readOnlyTransaction = false;
+  bool queryOnly = false;  // PRAGMA query_only as last set
   // Transaction steps held inside one outer transaction (RolledBackRun): a step is a savepoint, open or not.
   bool held = false;
   bool stepOpen = false;
@@ -143,6 +144,9 @@ struct Database::Impl {
   bool TransactionOpen() const noexcept;
   // After a failure SQLite may have ended the transaction by itself: query_only must not outlive it.
   void SyncTransactionState() noexcept;
+  // PRAGMA query_only: raises when it cannot be set; quietly, it stays as it was.
+  void SetQueryOnly(bool on);
+  void SetQueryOnlyQuietly(bool on) noexcept;
 
   // The statement cache (DatabaseStatements.cpp).
   // The cached statement for `key`, most recently used from now on; null when it is not cached.

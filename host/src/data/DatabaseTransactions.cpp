@@ -23,12 +23,26 @@ int RefuseCommit(void*) noexcept { return 1; }
 
 }  // namespace
 
+// The pragma runs only when the setting changes: SQLite prepares every statement again after any such pragma.
+void Database::Impl::SetQueryOnly(bool on) {
+  if (queryOnly == on) return;
+  Run(on ? "PRAGMA query_only=1" : "PRAGMA query_only=0");
+  queryOnly = on;
+}
+
+void Database::Impl::SetQueryOnlyQuietly(bool on) noexcept {
+  if (queryOnly == on) return;
+  if (sqlite3_exec(db, on ? "PRAGMA query_only=1" : "PRAGMA query_only=0", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    queryOnly = on;
+  }
+}
+
 bool Database::Impl::TransactionOpen() const noexcept { return sqlite3_get_autocommit(db) == 0 && (!held || stepOpen); }
 
 void Database::Impl::SyncTransactionState() noexcept {
   if (held && sqlite3_get_autocommit(db) != 0) stepOpen = false;
   if (readOnlyTransaction && !TransactionOpen()) {
-    sqlite3_exec(db, "PRAGMA query_only=0", nullptr, nullptr, nullptr);
+    SetQueryOnlyQuietly(false);
     readOnlyTransaction = false;
   }
 }
@@ -41,13 +55,13 @@ int Database::ServiceWrite(std::string_view sql, const Variant& values) {
     ~QueryOnlyLift() {
       if (!lifted) return;
       if (impl.TransactionOpen()) {
-        sqlite3_exec(impl.db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+        impl.SetQueryOnlyQuietly(true);
       } else {
         impl.SyncTransactionState();  // the failure ended the read-only transaction: query_only stays off
       }
     }
   } lift{*impl_, InReadOnlyTransaction()};
-  if (lift.lifted) impl_->Run("PRAGMA query_only=0");
+  if (lift.lifted) impl_->SetQueryOnly(false);
   impl_->Run("SAVEPOINT nh_servico");
   try {
     const int changes = Execute(sql, values, StatementKind::Service);
@@ -69,7 +83,7 @@ void Database::StartTransactionRO() {
     if (InTransaction()) throw EDatabaseError("Já existe uma transação aberta.");
     impl_->Run(impl_->held ? kStepBegin : "BEGIN");
     impl_->stepOpen = impl_->held;
-    impl_->Run("PRAGMA query_only=1");
+    impl_->SetQueryOnly(true);
     impl_->readOnlyTransaction = true;
   } catch (const EDatabaseError& e) {
     impl_->LogTransaction("StartTransactionRO", false, &e.Message());
@@ -82,7 +96,7 @@ void Database::StartTransaction() {
   impl_->Stepped();
   try {
     if (InTransaction()) throw EDatabaseError("Já existe uma transação aberta.");
-    impl_->Run("PRAGMA query_only=0");
+    impl_->SetQueryOnly(false);
     impl_->readOnlyTransaction = false;
     impl_->Run(impl_->held ? kStepBegin : "BEGIN IMMEDIATE");
     impl_->stepOpen = impl_->held;
