@@ -25,15 +25,15 @@ namespace {
 // What the signal handler removes. A handler may call only async-signal-safe functions, so the names wait ready in
 // fixed buffers while a scratch copy exists (one at a time in the runner).
 constexpr std::array kCleanupSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-char g_copyPath[PATH_MAX];
-char g_copyJournal[PATH_MAX];
+// The copy and the files SQLite keeps beside it: a rollback journal, or a write-ahead log and its index.
+constexpr std::array<const char*, 4> kCopyFiles = {"", "-journal", "-wal", "-shm"};
+char g_copyFiles[kCopyFiles.size()][PATH_MAX];
 volatile std::sig_atomic_t g_copyArmed = 0;
 std::array<struct sigaction, kCleanupSignals.size()> g_previousActions;
 
 extern "C" void RemoveCopyAndDie(int signal) {
   if (g_copyArmed != 0) {
-    ::unlink(g_copyPath);
-    ::unlink(g_copyJournal);
+    for (const char* file : g_copyFiles) ::unlink(file);
   }
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -42,10 +42,11 @@ extern "C" void RemoveCopyAndDie(int signal) {
 }
 
 void ArmSignals(const std::string& path) {
-  const std::string journal = path + "-journal";
-  if (journal.size() >= PATH_MAX) return;  // no such temporary folder in practice; the stale clean-up remains
-  std::memcpy(g_copyPath, path.c_str(), path.size() + 1);
-  std::memcpy(g_copyJournal, journal.c_str(), journal.size() + 1);
+  if (path.size() + std::strlen("-journal") >= PATH_MAX) return;  // none in practice; the stale clean-up remains
+  for (std::size_t i = 0; i < kCopyFiles.size(); ++i) {
+    const std::string file = path + kCopyFiles[i];
+    std::memcpy(g_copyFiles[i], file.c_str(), file.size() + 1);
+  }
   struct sigaction action {};
   action.sa_handler = RemoveCopyAndDie;
   sigemptyset(&action.sa_mask);
@@ -62,8 +63,7 @@ void DisarmSignals() {
 }
 
 void RemoveWithJournal(const std::string& path) {
-  ::unlink(path.c_str());
-  ::unlink((path + "-journal").c_str());
+  for (const char* suffix : kCopyFiles) ::unlink((path + suffix).c_str());
 }
 
 std::string ExistsMessage(const std::string& target) {

@@ -11,6 +11,7 @@
 
 #include "Files.h"
 #include "ParameterHelp.h"
+#include "ParameterNames.h"
 #include "Usage.h"
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
@@ -79,6 +80,10 @@ int Run(const RunOptions& o) {
     }
   }
   for (auto& p : ParseAssignments(o.params)) request.parameters.push_back(std::move(p));
+  // A report without a definition (a library named by its path) declares no names to hold the parameters to.
+  if (fs::exists(host::SourceDir() + "/host/reports/" + deliverable + ".json")) {
+    nrwhost::CheckParameterNames(request.definition, request.parameters);
+  }
   request.stopAtProgress = o.stopAtProgress;
   request.commitAtEnd = !o.rollback;
 
@@ -93,6 +98,10 @@ int Run(const RunOptions& o) {
     opened->SetBusyTimeout(o.busyTimeout);
   }
   Database& db = *opened;
+  db.SyncAtCheckpoints();
+  // --rollback: every write of the run, the report's own commits included, is undone when the run ends.
+  std::optional<host::RolledBackRun> undone;
+  if (o.rollback) undone.emplace(db);
   host::ScopedCurrentDatabase current(db);
   db.SetUserCode(o.user);
   if (!o.now.empty()) {
@@ -221,6 +230,7 @@ int DbInit(const std::string& file, bool demo, bool replace) {
       std::sort(files.begin(), files.end());
       for (const auto& f : files) db.ExecFile(f.string());
     }
+    db.UseWriteAheadLog();
   }
   target.Commit();
   std::cout << (demo ? "Banco de demonstração criado: " : "Banco criado: ") << file << "\n";
@@ -236,6 +246,7 @@ int DbGenerate(const std::string& file, const host::ScaleOptions& options, bool 
     Database db(target.Path(), Database::Access::ReadWrite);
     db.LoadSchema();
     host::GenerateScaleData(db, options);
+    db.UseWriteAheadLog();
     for (const char* table :
          {"EMPRESA", "ESTAB", "FUNCIONARIO", "DEBITOFEDERAL", "CREDITOFEDERAL", "DEBITOESTADUAL", "CREDITOESTADUAL",
           "DEBITOMUNICIPAL", "CREDITOMUNICIPAL", "DEBITOSINDICAL", "CREDITOSINDICAL", "DEBITOGPS", "CREDITOGPS",
@@ -276,7 +287,8 @@ int main(int argc, char** argv) {
   runCmd->add_flag("--json-full", run.jsonFull,
                    "Grava cada seção do registro JSON com o estado completo (o registro anterior ao formato 2)");
   runCmd->add_flag("--scratch", run.scratch, "Trabalha numa cópia do banco: o arquivo não muda");
-  runCmd->add_flag("--rollback", run.rollback, "Desfaz em vez de confirmar as gravações no fim");
+  runCmd->add_flag("--rollback", run.rollback,
+                   "Desfaz no fim tudo o que a execução gravou, também o que o relatório confirmou no meio");
   runCmd->add_option("--stop-at-progress", run.stopAtProgress, "Age como se o usuário parasse no progresso N");
   runCmd->add_option("--page-lines", run.pageLines, "Linhas por página (em vez das da definição do relatório)");
   runCmd->add_option("--now", run.now, "Relógio do sistema, \"dd/mm/aaaa hh:nn:ss\"");

@@ -342,6 +342,61 @@ TEST_F(DataDatabase, ServiceWriteThatEndsTheReadOnlyTransactionLeavesTheConnecti
   EXPECT_EQ(Value("select count(*) from T"), Variant(2));
 }
 
+// Under a RolledBackRun the steps' commits stay pending in its outer transaction, a step's roll back undoes that
+// step only, no commit reaches the database, and everything is undone when it ends.
+TEST_F(DataDatabase, ARolledBackRunUndoesTheCommitsOfItsSteps) {
+  db.Exec("create table T (A integer primary key)");
+  db.Execute("insert into T values (1)");
+  {
+    RolledBackRun undone(db);
+    EXPECT_FALSE(db.InTransaction());
+    db.StartTransactionRO();
+    EXPECT_TRUE(db.InReadOnlyTransaction());
+    EXPECT_THROW(db.Execute("insert into T values (9)"), EDatabaseError);
+    db.ServiceWrite("insert into T values (:pA)", 2);
+    db.Commit();
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Value("pragma query_only"), Variant(0));
+    db.StartTransaction();
+    db.Execute("insert into T values (:pA)", 3);
+    db.CommitAll();
+    db.StartTransaction();
+    db.Execute("insert into T values (:pA)", 4);
+    db.RollBack();
+    EXPECT_EQ(Value("select group_concat(A) from T"), Variant("1,2,3"));
+    db.StartTransactionRO();
+    EXPECT_THROW(db.StartTransactionRO(), EDatabaseError);
+    db.RollBack();
+    // A commit of its own fails, and what was pending is undone with it.
+    EXPECT_THROW(db.Execute("commit"), EDatabaseError);
+    EXPECT_THROW(db.Execute("insert into T values (5)"), EDatabaseError);
+  }
+  EXPECT_EQ(Value("select group_concat(A) from T"), Variant("1"));
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(Ops(), (std::vector<std::string>{"StartTransactionRO", "Commit", "StartTransaction", "CommitAll",
+                                             "StartTransaction", "RollBack", "StartTransactionRO",
+                                             "StartTransactionRO (nothing)", "RollBack"}));
+  // Only with no transaction open.
+  db.StartTransaction();
+  EXPECT_THROW(RolledBackRun{db}, EDatabaseError);
+  db.RollBack();
+  db.Execute("insert into T values (6)");
+  EXPECT_EQ(Value("select count(*) from T"), Variant(2));
+}
+
+// A list of ten thousand codes makes one long statement, prepared once however many times it runs.
+TEST_F(DataDatabase, AStatementWithALongListIsPreparedOnce) {
+  db.Exec("create table T (A integer, E integer)");
+  for (int i = 0; i < 20; ++i) db.Execute("insert into T values (:pA, :pE)", VarArrayOf({i * 700, i % 4}));
+  std::string list;
+  for (int i = 1; i <= 10000; ++i) list += (i > 1 ? "," : "") + std::to_string(i);
+  const std::string sql = "select count(*) from T where E = :pE and A in (" + list + ")";
+  const std::size_t before = db.CachedStatements();
+  const int counts[] = {3, 4, 4, 3};  // A = 700 i for i up to 19, E = i mod 4; 0 is not in the list
+  for (int e = 0; e < 200; ++e) EXPECT_EQ(Value(sql, e % 4), Variant(counts[e % 4])) << e;
+  EXPECT_EQ(db.CachedStatements(), before + 1);
+}
+
 TEST_F(DataDatabase, LogsStatementsAndWrites) {
   db.Exec("create table T (A integer, D DATE)");
   events.clear();

@@ -1,6 +1,8 @@
 // The runner as a user meets it: exit codes and the first line on standard error for bad command lines, files that
 // are no accounting database, locks held by another program and the scratch copy; none of them may change the file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -94,6 +97,41 @@ private:
   sqlite3* db_ = nullptr;
 };
 
+// The federal vouchers of the demo with fine and interest (each forecast committed as it is stored) and the
+// municipal write-back (each debit committed before its voucher prints).
+const std::string kFederalWrite =
+    "run NationalTaxVoucher -p pDataInicial=01/01/2024 -p pDataFinal=31/03/2024 -p pCodigoEmpresa=1-2 "
+    "-p \"pImposto=1.01;1.02\" -p \"pSituacao=1;2\" -p pCalculaMultaJuros=1 -p pDataBase=15/04/2024";
+const std::string kMunicipalWrite =
+    "run CityTaxVoucher -p pCodigoEmpresa=2 -p pDataFinal=31/12/2024 -p pDataEmissao=15/04/2024 "
+    "-p pCalcularMultaJuros=2 -p pMulta=54,80 -p pJuros=27,40";
+
+// The rows of one query, each as its columns joined by "|".
+std::vector<std::string> Rows(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> rows;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int columns, char** values, char**) {
+          std::string row;
+          for (int c = 0; c < columns; ++c) row += (c > 0 ? "|" : "") + std::string(values[c] ? values[c] : "null");
+          static_cast<std::vector<std::string>*>(out)->push_back(row);
+          return 0;
+        },
+        &rows, nullptr);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+void Execute(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
 TEST_F(RunnerTest, RefusesWhatItCannotRunWithItsExitCodeAndOneLine) {
   const fs::path db = dir / "db.sqlite";
   const auto copyValid = [&] { fs::copy_file(valid, db); };
@@ -161,8 +199,16 @@ TEST_F(RunnerTest, RefusesWhatItCannotRunWithItsExitCodeAndOneLine) {
   }
 }
 
-// Another program holding the database: the run waits up to the busy timeout, then fails naming the file.
+// Another program writing a database the runner created: the run reads on, as the write-ahead log allows.
+// Holding a file with a rollback journal (made elsewhere): the run waits up to the busy timeout, then fails naming
+// the file.
 TEST_F(RunnerTest, WaitsForALockUpToTheBusyTimeout) {
+  {
+    Lock lock(valid, "BEGIN EXCLUSIVE");
+    const auto outcome = Run("run " + kProbe + " --db " + valid.string() + " --busy-timeout 0 --text -");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.firstErrorLine;
+  }
+  Execute(valid, "pragma journal_mode=delete");
   const std::string before = ReadFile(valid);
   {
     Lock lock(valid, "BEGIN EXCLUSIVE");
@@ -297,6 +343,136 @@ TEST_F(RunnerTest, VoucherHelpSaysWhatTheRunDoes) {
   EXPECT_NE(meaning("CityTaxVoucher", "pDataEmissao").find("vazio: hoje"), std::string::npos);
   EXPECT_EQ(meaning("UrbanUnionVoucher", "pModelo"),
             "Contribuição: 1 empregador, 2 empregados, 3 autônomos, 4 profissionais liberais");
+}
+
+// --rollback undoes the report's own commits too: the file is the same byte for byte, while the same run without it
+// changes the file.
+TEST_F(RunnerTest, RollbackLeavesTheFileAsItWasAfterAWritingRun) {
+  const fs::path demo = dir / "demo.sqlite";
+  ASSERT_EQ(Run("db demo " + demo.string()).exitCode, 0);
+  EXPECT_EQ(Rows(demo, "pragma journal_mode"), std::vector<std::string>{"wal"});
+  for (const auto& run : {kFederalWrite, kMunicipalWrite}) {
+    SCOPED_TRACE(run);
+    const std::string before = ReadFile(demo);
+    const auto outcome = Run(run + " --db " + demo.string() + " --rollback --json -");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.firstErrorLine;
+    EXPECT_NE(outcome.out.find("\"type\":\"write\""), std::string::npos);  // the run did write
+    EXPECT_EQ(ReadFile(demo), before);
+    EXPECT_FALSE(fs::exists(demo.string() + "-wal"));
+  }
+  const std::string before = ReadFile(demo);
+  ASSERT_EQ(Run(kFederalWrite + " --db " + demo.string()).exitCode, 0);
+  EXPECT_NE(ReadFile(demo), before);
+}
+
+// A failure halfway through a writing run keeps the forecast committed before it and nothing of the failing one.
+TEST_F(RunnerTest, AFailureHalfwayKeepsWhatWasCommittedAndNothingElse) {
+  const fs::path demo = dir / "demo.sqlite";
+  ASSERT_EQ(Run("db demo " + demo.string()).exitCode, 0);
+  const std::string forecasts =
+      "select CHAVEDEBITOFED, PREVVALORJUROS, PREVVALORMULTA, PREVVALORCORRECAO, DATAPREVISAO from DEBITOFEDERAL "
+      "order by CHAVEDEBITOFED";
+  const auto before = Rows(demo, forecasts);
+  // The run stores debit 2007's forecast, then debit 2004's.
+  Execute(demo,
+          "create trigger FALHA before update of PREVVALORJUROS on DEBITOFEDERAL when new.CHAVEDEBITOFED = 2004 "
+          "begin select raise(abort, 'falha simulada'); end");
+  const auto outcome = Run(kFederalWrite + " --db " + demo.string());
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_EQ(outcome.firstErrorLine, "Erro: falha simulada");
+  const auto after = Rows(demo, forecasts);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i].starts_with("2007|")) {
+      EXPECT_EQ(after[i], "2007|118.0|942.74|0.0|2024-04-15");
+    } else {
+      EXPECT_EQ(after[i], before[i]);
+    }
+  }
+}
+
+// A run killed outright while it stores forecasts leaves a sound file with every forecast it had committed.
+TEST_F(RunnerTest, AKilledWritingRunLeavesASoundFileWithItsCommits) {
+  const fs::path db = dir / "scale.sqlite";
+  ASSERT_EQ(Run("db generate --establishments 20 --debits-per-kind 20000 " + db.string()).exitCode, 0);
+  const std::string stored =
+      "select CHAVEDEBITOFED, PREVVALORJUROS, PREVVALORMULTA, PREVVALORCORRECAO from DEBITOFEDERAL "
+      "where DATAPREVISAO = '2026-12-31' order by CHAVEDEBITOFED";
+  ASSERT_TRUE(Rows(db, stored).empty());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execl(kRunner.c_str(), kRunner.c_str(), "run", "NationalTaxVoucher", "--db", db.c_str(), "-p",
+            "pDataInicial=01/01/2023", "-p", "pDataFinal=31/12/2025", "-p", "pImposto=1.01;1.02;1.06;1.07", "-p",
+            "pCalculaMultaJuros=1", "-p", "pDataBase=31/12/2026", "--text", "/dev/null", nullptr);
+    ::_exit(127);
+  }
+  // Killed as soon as another connection sees a committed forecast.
+  std::vector<std::string> seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (seen.empty() && std::chrono::steady_clock::now() < deadline) {
+    seen = Rows(db, stored);
+    if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_FALSE(seen.empty()) << "no forecast was committed";
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+  EXPECT_EQ(Rows(db, "pragma integrity_check"), std::vector<std::string>{"ok"});
+  const auto after = Rows(db, stored);
+  std::map<std::string, std::string> kept;
+  for (const auto& row : after) kept[row.substr(0, row.find('|'))] = row;
+  for (const auto& row : seen) EXPECT_EQ(kept[row.substr(0, row.find('|'))], row);
+  for (const auto& row : after) EXPECT_EQ(row.find("null"), std::string::npos) << row;  // whole forecasts only
+}
+
+// A parameter the report does not have is a usage error naming the closest one it has, from -p and from --params.
+TEST_F(RunnerTest, RefusesAParameterTheReportDoesNotHave) {
+  const fs::path demo = dir / "demo.sqlite";
+  ASSERT_EQ(Run("db demo " + demo.string()).exitCode, 0);
+  const fs::path params = dir / "params.json";
+  WriteFile(params, R"({"pDataInicial": "01/01/2024", "pCalcularMultaJuros": 1})");
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string firstLine;
+  };
+  const std::string unknown = "Erro de uso: parâmetro desconhecido em NationalTaxVoucher: ";
+  const Case cases[] = {
+      {"-p pDataInical=01/01/2024", 1, unknown + "pDataInical (o mais próximo é pDataInicial)"},
+      {"-p pCalculaMultaJuro=1", 1, unknown + "pCalculaMultaJuro (o mais próximo é pCalculaMultaJuros)"},
+      {"-p pCalcularMultaJuros=1", 1, unknown + "pCalcularMultaJuros (o mais próximo é pCalculaMultaJuros)"},
+      {"--params " + params.string(), 1, unknown + "pCalcularMultaJuros (o mais próximo é pCalculaMultaJuros)"},
+      {"-p pdatainicial=01/01/2024 -p pDataFinal=31/03/2024", 0, ""},
+  };
+  const std::string before = ReadFile(demo);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto outcome = Run("run NationalTaxVoucher --db " + demo.string() + " --scratch " + c.args);
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_EQ(outcome.firstErrorLine, c.firstLine.empty() ? "" : c.firstLine + " (ajuda: nrwhost run --help)");
+  }
+  EXPECT_EQ(ReadFile(demo), before);
+}
+
+// A list of ten thousand explicit keys selects what the range of the same keys selects.
+TEST_F(RunnerTest, AListOfTenThousandKeysPrintsWhatItsRangePrints) {
+  const fs::path demo = dir / "demo.sqlite";
+  ASSERT_EQ(Run("db demo " + demo.string()).exitCode, 0);
+  std::string keys;
+  for (int key = 1; key <= 10000; ++key) keys += (key > 1 ? ";" : "") + std::to_string(key);
+  const std::string run = "run NationalTaxVoucher --db " + demo.string() +
+                          " --scratch -p pDataInicial=01/01/2024 -p pDataFinal=31/03/2024 -p \"pImposto=1.01;1.02\"";
+  const auto range = Run(run + " -p pChaveDebitoFed=1-10000");
+  const auto list = Run(run + " -p \"pChaveDebitoFed=" + keys + "\"");
+  ASSERT_EQ(range.exitCode, 0) << range.firstErrorLine;
+  ASSERT_EQ(list.exitCode, 0) << list.firstErrorLine;
+  EXPECT_NE(range.out.find("guia 1 de 2"), std::string::npos) << range.out;
+  EXPECT_EQ(list.out, range.out);
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ struct QueryResult {
 //   the data since (no write, statement executed, script or transaction step on this connection, no commit of
 //   another connection seen), is answered with the rows it gave then and recorded as run;
 // - connection 1's transactions: a read-only one (BEGIN with PRAGMA query_only on while it is open) and a
-//   read-write one (BEGIN IMMEDIATE); host services write through a savepoint that the read-only one allows.
+//   read-write one (BEGIN IMMEDIATE); host services write through a savepoint that the read-only one allows;
+//   under a RolledBackRun both are savepoints of its outer transaction, and nothing is committed.
 // Every statement, transaction step and write goes to the log callback, one JSON object per event:
 //   {"type":"statement","kind":"open"|"refresh"|"direct"|"lookup"|"service","sql":...,"values":[...],"rows":n}
 //   {"type":"write","kind":"direct"|"service","sql":...,"values":[...],"changes":n}
@@ -118,6 +119,15 @@ public:
   // A consistent copy of the whole database (as one reader sees it, within the busy timeout) written into the
   // database file at `path`, which must be new or empty.
   void CopyTo(const std::string& path) const;
+
+  // The journal kept in a write-ahead log, as in every database the host creates (it stays with the file): a run
+  // that writes does not stop other programs reading, and a commit appends to the log instead of going through a
+  // rollback journal. Raises EDatabaseError when SQLite cannot switch (a transaction open, a read-only file).
+  void UseWriteAheadLog();
+  // Commits synced to disk only at checkpoints (synchronous=NORMAL) when the file keeps a write-ahead log: a crash
+  // may lose the last commits, never corrupt the file. A file with a rollback journal keeps every commit synced.
+  // The runner's connections work so.
+  void SyncAtCheckpoints();
 
   // Scripts of several statements, no values, not logged (schema, fixtures, demo data).
   void Exec(std::string_view script);
@@ -199,10 +209,27 @@ public:
   }
 
 private:
+  friend class RolledBackRun;
   std::shared_ptr<void>& KeptSlot(const std::type_info& type);
-  void EndTransaction(const char* op, const char* statement);
+  void EndTransaction(const char* op, bool commit);
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// Everything written on a connection during the object's life is rolled back when it ends, the commits of the
+// transaction steps included: an outer transaction (BEGIN IMMEDIATE: the write lock is held from the start, other
+// programs still read) holds them, StartTransactionRO and StartTransaction begin a savepoint, Commit and CommitAll
+// release it and RollBack rolls back to it; any commit that would reach the file meanwhile fails instead. Raises
+// EDatabaseError when a transaction is open or the lock is not had within the busy timeout.
+class HOST_API RolledBackRun {
+public:
+  explicit RolledBackRun(Database& db);
+  ~RolledBackRun();
+  RolledBackRun(const RolledBackRun&) = delete;
+  RolledBackRun& operator=(const RolledBackRun&) = delete;
+
+private:
+  Database& db_;
 };
 
 // The process's current database (what the plug-ins' data layer uses).

@@ -1,0 +1,331 @@
+// The rows a statement gives, typed as the data layer types them (by the declared column type, else by the
+// values), the queries, refreshes and changing statements of the connection, and the results served again.
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "data/DatabaseImpl.h"
+
+namespace host {
+
+namespace {
+
+using rtl::EDatabaseError;
+using rtl::Variant;
+using uicore::TFieldDef;
+using uicore::TFieldType;
+using uicore::dataset::Column;
+
+// The values of a call: an array, nothing (Null) or a single value.
+std::span<const Variant> ValuesOf(const Variant& values) {
+  if (values.IsNull()) return {};
+  if (values.IsArray()) return values.AsArray();
+  return {&values, 1};
+}
+
+// Field type of a declared column type: its first word decides ("DOUBLE PRECISION", "VARCHAR(60)").
+TFieldType TypeOfDeclaration(const char* declared) {
+  if (declared == nullptr) return TFieldType::ftUnknown;
+  // Longer than any known type name by one, so that a longer word matches none.
+  char word[11];
+  std::size_t length = 0;
+  for (const char* p = declared; *p != '\0' && std::isalpha(static_cast<unsigned char>(*p)); ++p) {
+    if (length == sizeof word) return TFieldType::ftUnknown;
+    word[length++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  }
+  static constexpr std::pair<std::string_view, TFieldType> kTypes[] = {
+      {"INTEGER", TFieldType::ftInteger},    {"INT", TFieldType::ftInteger},       {"SMALLINT", TFieldType::ftInteger},
+      {"BIGINT", TFieldType::ftInteger},     {"TINYINT", TFieldType::ftInteger},   {"MEDIUMINT", TFieldType::ftInteger},
+      {"DOUBLE", TFieldType::ftFloat},       {"REAL", TFieldType::ftFloat},        {"FLOAT", TFieldType::ftFloat},
+      {"NUMERIC", TFieldType::ftFloat},      {"DECIMAL", TFieldType::ftFloat},     {"DATE", TFieldType::ftDate},
+      {"TIMESTAMP", TFieldType::ftDateTime}, {"DATETIME", TFieldType::ftDateTime}, {"CHAR", TFieldType::ftString},
+      {"VARCHAR", TFieldType::ftString},     {"TEXT", TFieldType::ftString},       {"NCHAR", TFieldType::ftString},
+      {"NVARCHAR", TFieldType::ftString},    {"CHARACTER", TFieldType::ftString},  {"CLOB", TFieldType::ftString},
+      {"BLOB", TFieldType::ftBlob}};
+  const std::string_view name(word, length);
+  for (const auto& [known, type] : kTypes) {
+    if (known == name) return type;
+  }
+  return TFieldType::ftUnknown;
+}
+
+TFieldType TypeOfStorage(int storage) {
+  switch (storage) {
+    case SQLITE_INTEGER:
+      return TFieldType::ftInteger;
+    case SQLITE_FLOAT:
+      return TFieldType::ftFloat;
+    case SQLITE_TEXT:
+      return TFieldType::ftString;
+    case SQLITE_BLOB:
+      return TFieldType::ftBlob;
+    default:
+      return TFieldType::ftUnknown;
+  }
+}
+
+// Types a column with no declared type by its values: the type of its values when they agree, float for integers
+// mixed with REALs, unknown (values kept as stored) for any other mix. The column stores the values of the first
+// type it sees.
+void InferType(TFieldType& type, unsigned char& state, Column& column, int storage) {
+  if (storage == SQLITE_NULL) return;
+  const TFieldType t = TypeOfStorage(storage);
+  if (state == 0) {
+    type = t;
+    state = 1;
+    column.Adopt(uicore::dataset::StorageOf(t));
+  } else if (t != type) {
+    const bool numeric = (t == TFieldType::ftFloat || t == TFieldType::ftInteger) &&
+                         (type == TFieldType::ftFloat || type == TFieldType::ftInteger);
+    type = numeric ? TFieldType::ftFloat : TFieldType::ftUnknown;
+    if (!numeric) state = 2;
+  }
+}
+
+std::string_view ValueText(sqlite3_value* value) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  return {text == nullptr ? "" : text, static_cast<std::size_t>(sqlite3_value_bytes(value))};
+}
+
+// A cell appended as the field type wants it: dates parsed from ISO text (an unparsable one raises at once), an
+// integer in a float column as a double, everything else as stored (a blob as its bytes). `value` is the cell as
+// the statement's current row holds it, `storage` its type. `Values` is a Column, or a SingleValue for a query read
+// for its first row only.
+template <class Values>
+void ReadValue(Values& column, sqlite3_stmt* stmt, int col, sqlite3_value* value, TFieldType type, int storage) {
+  if (storage == SQLITE_NULL) return column.AppendNull();
+  if (type == TFieldType::ftDate || type == TFieldType::ftDateTime) {
+    const std::string_view text = ValueText(value);
+    rtl::TDateTime date;
+    if (storage != SQLITE_TEXT || !rtl::TryIsoToDate(text, date)) {
+      throw EDatabaseError(fmt::format("Data inválida na coluna {}: '{}'.", sqlite3_column_name(stmt, col), text));
+    }
+    return column.AppendDate(date);
+  }
+  switch (storage) {
+    case SQLITE_INTEGER:
+      if (type == TFieldType::ftFloat) return column.AppendFloat(static_cast<double>(sqlite3_value_int64(value)));
+      return column.AppendInteger(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+      return column.AppendFloat(sqlite3_value_double(value));
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+      return column.AppendText(
+          std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))));
+    }
+    default:
+      return column.AppendText(ValueText(value));
+  }
+}
+
+// The one value of a cell read on its own, kept as a Column keeps it: of the kind it was read as.
+struct SingleValue {
+  Variant value;
+  void AppendNull() { value = Variant(); }
+  void AppendInteger(std::int64_t v) { value = v; }
+  void AppendFloat(double v) { value = v; }
+  void AppendDate(rtl::TDateTime v) { value = v; }
+  void AppendText(std::string_view v) { value = Variant(v); }
+};
+
+}  // namespace
+
+QueryResult Database::Impl::Query(Cached& entry, std::span<const Variant> values, std::size_t maxRows,
+                                  const std::vector<TFieldType>* fixed) {
+  sqlite3_stmt* stmt = entry.stmt.get();
+  ResetOnExit reset{stmt};
+  Bind(entry, values);
+  const int columns = sqlite3_column_count(stmt);
+  if (fixed != nullptr && static_cast<int>(fixed->size()) != columns) {
+    throw EDatabaseError(fmt::format("A instrução devolve {} coluna(s), o conjunto de dados tem {}: {}", columns,
+                                     fixed->size(), entry.key));
+  }
+  // How each column is read, settled before the first row.
+  struct ColumnRead {
+    TFieldType type = TFieldType::ftUnknown;
+    // Columns with no declared type are typed by their values: 0 none seen yet, 1 typed, 2 mixed (left unknown).
+    unsigned char inferred = 0;
+    bool byValue = false;
+    // A refreshed column typed integer by the values of an earlier run (no declared type) may now bring REALs:
+    // one with a fraction is refused rather than rounded into the integer field.
+    bool wholeOnly = false;
+  };
+  QueryResult result;
+  std::vector<ColumnRead> reads(static_cast<std::size_t>(columns));
+  std::vector<Column> cells = std::move(entry.spare);
+  entry.spare.clear();
+  cells.resize(reads.size());
+  result.Fields.reserve(reads.size());
+  for (int c = 0; c < columns; ++c) {
+    ColumnRead& read = reads[static_cast<std::size_t>(c)];
+    const TFieldType declared = TypeOfDeclaration(sqlite3_column_decltype(stmt, c));
+    read.type = fixed != nullptr ? (*fixed)[static_cast<std::size_t>(c)] : declared;
+    read.byValue = fixed == nullptr && read.type == TFieldType::ftUnknown;
+    read.wholeOnly = fixed != nullptr && declared == TFieldType::ftUnknown && read.type == TFieldType::ftInteger;
+    result.Fields.push_back(TFieldDef{sqlite3_column_name(stmt, c), read.type, 0});
+    Column& column = cells[static_cast<std::size_t>(c)];
+    column.Restart(uicore::dataset::StorageOf(read.type));
+    // A column typed by its values takes its storage form at its first value: it grows as it fills.
+    if (!read.byValue) column.reserve(std::min(entry.lastRows, maxRows));
+  }
+  result.Rows = uicore::dataset::Table(std::move(cells));
+  auto& rows = result.Rows;
+  int rc = SQLITE_DONE;
+  while (rows.RowCount() < maxRows && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (int c = 0; c < columns; ++c) {
+      const auto u = static_cast<std::size_t>(c);
+      ColumnRead& read = reads[u];
+      Column& column = rows.ColumnAt(u);
+      // The cell is read through its value: one call to the statement per cell, the rest on the value itself
+      // (the connection is used by one thread at a time, as an unprotected value requires).
+      sqlite3_value* value = sqlite3_column_value(stmt, c);
+      const int storage = sqlite3_value_type(value);
+      if (read.byValue && read.inferred != 2) InferType(result.Fields[u].DataType, read.inferred, column, storage);
+      if (read.wholeOnly && storage == SQLITE_FLOAT) {
+        const double real = sqlite3_value_double(value);
+        if (real != std::trunc(real)) {
+          throw EDatabaseError(fmt::format("A coluna {} do conjunto de dados é inteira e recebeu {}: {}",
+                                           result.Fields[u].Name, real, entry.key));
+        }
+      }
+      ReadValue(column, stmt, c, value, read.type, storage);
+    }
+    rows.RowAppended();
+  }
+  if (rows.RowCount() < maxRows && rc != SQLITE_DONE) FailStep(entry.key);
+  entry.lastRows = rows.RowCount();
+  // A column of integers and REALs is a float column: its integers read as doubles too.
+  for (std::size_t c = 0; c < reads.size(); ++c) {
+    Column& column = rows.ColumnAt(c);
+    if (!reads[c].byValue || result.Fields[c].DataType != TFieldType::ftFloat ||
+        column.GetStorage() == uicore::dataset::Storage::Float) {
+      continue;
+    }
+    Column floats(uicore::dataset::Storage::Float);
+    floats.reserve(column.size());
+    for (std::size_t r = 0; r < column.size(); ++r) {
+      const uicore::dataset::Cell cell = column.At(r);
+      if (cell.IsNull()) {
+        floats.AppendNull();
+      } else {
+        floats.AppendFloat(cell.kind == Variant::Kind::Integer ? static_cast<double>(cell.integer) : cell.real);
+      }
+    }
+    column = std::move(floats);
+  }
+  return result;
+}
+
+Variant Database::Impl::FirstRow(Cached& entry, std::span<const Variant> values, bool wholeRow, std::size_t& rows) {
+  sqlite3_stmt* stmt = entry.stmt.get();
+  ResetOnExit reset{stmt};
+  Bind(entry, values);
+  const int rc = sqlite3_step(stmt);
+  rows = rc == SQLITE_ROW ? 1 : 0;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) FailStep(entry.key);
+  entry.lastRows = rows;
+  if (rows == 0) return Variant();
+  const auto read = [stmt](int c) {
+    SingleValue cell;
+    sqlite3_value* value = sqlite3_column_value(stmt, c);
+    ReadValue(cell, stmt, c, value, TypeOfDeclaration(sqlite3_column_decltype(stmt, c)), sqlite3_value_type(value));
+    return std::move(cell.value);
+  };
+  if (!wholeRow) return read(0);
+  const int columns = sqlite3_column_count(stmt);
+  std::vector<Variant> row;
+  row.reserve(static_cast<std::size_t>(columns));
+  for (int c = 0; c < columns; ++c) row.push_back(read(c));
+  return Variant(std::move(row));
+}
+
+QueryResult Database::Impl::Fetch(Cached& entry, std::span<const Variant> values, ReadShape shape) {
+  sqlite3_stmt* stmt = entry.stmt.get();
+  if (sqlite3_stmt_readonly(stmt) == 0 || sqlite3_column_count(stmt) == 0) {
+    return Query(entry, values, shape.maxRows, shape.fixed);
+  }
+  repeated.At(DataMark());
+  if (const QueryResult* kept = repeated.Find(entry.key, values, shape)) return *kept;
+  QueryResult result = Query(entry, values, shape.maxRows, shape.fixed);
+  repeated.Note(entry.key, values, shape, result);
+  return result;
+}
+
+int Database::Impl::Write(const Cached& entry, std::span<const Variant> values) {
+  sqlite3_stmt* stmt = entry.stmt.get();
+  ResetOnExit reset{stmt};
+  Bind(entry, values);
+  int rc = SQLITE_DONE;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) FailStep(entry.key);
+  return sqlite3_stmt_readonly(stmt) != 0 ? 0 : sqlite3_changes(db);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+QueryResult Database::Select(std::string_view sql, const Variant& values, StatementKind kind, std::size_t maxRows,
+                             const Json& args) {
+  const auto list = ValuesOf(values);
+  try {
+    auto& entry = impl_->PrepareMarked(sql);
+    QueryResult result = impl_->Fetch(entry, list, {maxRows, nullptr});
+    impl_->LogStatement(kind, sql, list, result.Rows.size(), args);
+    return result;
+  } catch (const rtl::Exception& e) {
+    impl_->LogStatement(kind, sql, list, 0, args, &e.Message());
+    throw;
+  }
+}
+
+std::unique_ptr<uicore::TnClientDataSet> Database::OpenDataSet(std::string_view sql, const Variant& values,
+                                                               const Json& args) {
+  QueryResult result = Select(sql, values, StatementKind::Open, std::numeric_limits<std::size_t>::max(), args);
+  auto dataset = std::make_unique<uicore::TnClientDataSet>();
+  dataset->Load(std::string(sql), std::move(result.Fields), std::move(result.Rows));
+  return dataset;
+}
+
+void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) {
+  const std::string& sql = dataset.CommandText();
+  const auto list = ValuesOf(values);
+  try {
+    if (sql.empty()) throw EDatabaseError("O conjunto de dados não veio de uma instrução SQL.");
+    std::vector<TFieldType> types;
+    types.reserve(static_cast<std::size_t>(dataset.FieldCount()));
+    for (int i = 0; i < dataset.FieldCount(); ++i) types.push_back(dataset.Fields(i).DataType());
+    auto& entry = impl_->PrepareMarked(sql);
+    QueryResult result = impl_->Fetch(entry, list, {std::numeric_limits<std::size_t>::max(), &types});
+    const std::size_t rows = result.Rows.size();
+    entry.spare = std::move(dataset.ReplaceRows(std::move(result.Rows)).Columns());
+    impl_->LogStatement(StatementKind::Refresh, sql, list, rows, nullptr);
+  } catch (const rtl::Exception& e) {
+    impl_->LogStatement(StatementKind::Refresh, sql, list, 0, nullptr, &e.Message());
+    throw;
+  }
+}
+
+int Database::Execute(std::string_view sql, const Variant& values, StatementKind kind) {
+  impl_->Stepped();  // the statement may begin or end a transaction, or change a table without changing a row
+  const auto list = ValuesOf(values);
+  bool readOnly = false;
+  try {
+    auto& entry = impl_->PrepareMarked(sql);
+    readOnly = sqlite3_stmt_readonly(entry.stmt.get()) != 0;
+    const int changes = impl_->Write(entry, list);
+    if (readOnly) {
+      impl_->LogStatement(kind, sql, list, 0, nullptr);
+    } else {
+      impl_->LogWrite(kind, sql, list, changes);
+    }
+    return changes;
+  } catch (const rtl::Exception& e) {
+    impl_->LogWrite(kind, sql, list, 0, &e.Message());
+    throw;
+  }
+}
+
+}  // namespace host
