@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "FederalCore/TextosFederais.h"
-#include "VoucherCore/LayoutGuia.h"
-#include "VoucherCore/ValorInformado.h"
 #include "host/DataCoreLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
+#include "support/LayoutGuia.h"
 #include "support/Texts.h"
+#include "support/ValorInformado.h"
 
 namespace plugins::KeyedNationalVoucher {
 
@@ -19,7 +19,6 @@ namespace federal = plugins::federal;
 namespace campos = plugins::federal::campos;
 namespace entrega = plugins::federal::entrega;
 namespace printframe = host::printframe;
-namespace vc = vouchers::core;
 
 namespace {
 
@@ -63,7 +62,7 @@ TKeyedNationalVoucher::TValores TKeyedNationalVoucher::LerValores() {
   auto ler = [this](std::string_view parametro) -> std::optional<double> {
     const std::string texto = RepParam(parametro);
     if (rtl::Trim(texto).empty()) return std::nullopt;
-    return vc::LerValorInformado(parametro, texto);
+    return support::LerValorInformado(parametro, texto);
   };
   TValores valores;
   valores.principal = ler("pValorPrincipal");
@@ -78,7 +77,7 @@ void TKeyedNationalVoucher::ImprimirInterno() {
   ValidarCompetenciaDCTFWeb();
   Report().MsgConfigurar({"Mensagem"}, 0);
   auto& params = Report().GetParams();
-  unidade_.ModeloGuia = vc::ModeloLayout(params.GetValues("pModelo"));
+  unidade_.ModeloGuia = support::ModeloLayout(params.GetValues("pModelo"));
   const auto* controleImposto = params.EdFindFieldControl("pImposto");
   unidade_.CodigoGrupo = controleImposto != nullptr ? controleImposto->GetAsString() : RepParam("pImposto");
   unidade_.EhSimples = unidade_.CodigoGrupo == federal::kGrupoSimples;
@@ -98,7 +97,7 @@ void TKeyedNationalVoucher::Imprimir(const TValores& valores) {
 
   auto origem = std::make_unique<TnOrigemDebitoFederal>(unidade_);
   // No layout for the model: nothing printed, nothing raised.
-  const auto guia = vc::CriarLayout(vc::kLayoutsFederal, unidade_.ModeloGuia);
+  const auto guia = support::CriarLayout(support::kLayoutsFederal, unidade_.ModeloGuia);
   if (!guia) return;
   auto& layout = *guia;
   layout.CopiarConfiguracao(Report(), true);

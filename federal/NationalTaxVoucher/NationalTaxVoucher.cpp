@@ -3,13 +3,13 @@
 #include <set>
 
 #include "Textos.h"
-#include "VoucherCore/LayoutGuia.h"
-#include "VoucherCore/TransporteMensagens.h"
 #include "host/DataCoreLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
+#include "support/LayoutGuia.h"
 #include "support/Query.h"
 #include "support/ScopeExit.h"
+#include "support/TransporteMensagens.h"
 
 namespace plugins::NationalTaxVoucher {
 
@@ -19,7 +19,6 @@ namespace uicore = host::uicore;
 namespace datacore = host::datacore;
 namespace ledgercore = host::ledgercore;
 namespace printframe = host::printframe;
-namespace vc = vouchers::core;
 
 namespace {
 
@@ -38,8 +37,8 @@ int TipoConexao() {
 // What one print run owns; freed by the clean-up on every way out.
 struct TNationalTaxVoucher::TExecucao {
   std::unique_ptr<TnOrigemDebitoFederal> origem;
-  std::unique_ptr<vc::TLayoutGuia> layout;
-  vc::TTransporteMensagens mensagens;  // collected across the layout prints
+  std::unique_ptr<support::TLayoutGuia> layout;
+  support::TTransporteMensagens mensagens;  // collected across the layout prints
   datacore::DataSetPtr empresas;
   std::vector<std::string> grupos;
   std::string impostoSalvo;  // pImposto as the run found it
@@ -128,7 +127,7 @@ void TNationalTaxVoucher::ImprimirInterno() {
   execucao.origem->FExibeMensagemDarf = false;
   execucao.origem->FExibeMensagemPis = false;
   auto& params = Report().GetParams();
-  unidade_.ModeloGuia = vc::ModeloLayout(params.GetValues("pModelo"));
+  unidade_.ModeloGuia = support::ModeloLayout(params.GetValues("pModelo"));
   unidade_.ImpObservacoes = rtl::StrToIntDef(params.GetValues("pImpObservacoes"), 1);
   execucao.impostoSalvo = RepParam("pImposto");
   for (const auto& grupo : uicore::StrToStrArray(rtl::Trim(execucao.impostoSalvo), ";")) {
@@ -141,7 +140,7 @@ void TNationalTaxVoucher::ImprimirInterno() {
 void TNationalTaxVoucher::Executar(TExecucao& x) {
   auto& params = Report().GetParams();
   // No layout for the model: nothing printed, nothing raised.
-  x.layout = vc::CriarLayout(vc::kLayoutsFederal, unidade_.ModeloGuia);
+  x.layout = support::CriarLayout(support::kLayoutsFederal, unidade_.ModeloGuia);
   if (!x.layout) return;
   auto& layout = *x.layout;
   layout.CopiarConfiguracao(Report(), true);

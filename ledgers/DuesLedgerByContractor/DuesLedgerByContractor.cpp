@@ -41,8 +41,8 @@ void TDuesLedgerByContractor::ValidarParametros() { FParametros = core::ValidarP
 void TDuesLedgerByContractor::ImprimirInterno() {
   ValidarParametros();
   FEscritor = std::make_unique<core::EscritorDetalhe>(Report());
-  core::LedgerTerceiros ledger(Report(), MainDataSet, *this,
-                               {"VALORDEBITO", "RQuebra", "*** Total dos Débitos GPS - Terceiro", true});
+  core::ThirdPartyLedger ledger(Report(), MainDataSet, *this,
+                                {"VALORDEBITO", "RQuebra", "*** Total dos Débitos GPS - Terceiro", true});
   ledger.Executar();
 }
 

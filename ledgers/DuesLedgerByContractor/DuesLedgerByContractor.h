@@ -19,7 +19,7 @@ using host::rtl::TObject;
 using host::uicore::TnClientDataSet;
 
 class TDuesLedgerByContractor final : public host::printframe::TnrwBaseDll,
-                                      private ledgers::core::FonteLedgerTerceiros {
+                                      private ledgers::core::ThirdPartyLedgerSource {
 public:
   explicit TDuesLedgerByContractor(TnrwReport& report);
   ~TDuesLedgerByContractor() override;

@@ -118,9 +118,9 @@ void TDuesLedgerList::ValidarParametros() { FParametros = core::ValidarParametro
 void TDuesLedgerList::ImprimirInterno() {
   ValidarParametros();
   FEscritor = std::make_unique<core::EscritorDetalhe>(Report());
-  core::LedgerFiliais ledger(*this, Report(), MainDataSet, *this,
-                             {"VALORDEBITO", "*** Total dos Débitos ", "*** Total Geral dos Débitos"},
-                             {FParametros.multiplaSelecaoFilial, FParametros.codigoEstab});
+  core::EstablishmentLedger ledger(*this, Report(), MainDataSet, *this,
+                                   {"VALORDEBITO", "*** Total dos Débitos ", "*** Total Geral dos Débitos"},
+                                   {FParametros.multiplaSelecaoFilial, FParametros.codigoEstab});
   ledger.Executar();
 }
 

@@ -22,7 +22,7 @@ using host::uicore::TnClientDataSet;
 using support::Kind;
 using support::KindStatement;
 
-class TDuesLedgerList final : public host::printframe::TnrwBaseDll, private ledgers::core::FonteLedgerFiliais {
+class TDuesLedgerList final : public host::printframe::TnrwBaseDll, private ledgers::core::EstablishmentLedgerSource {
 public:
   explicit TDuesLedgerList(TnrwReport& report);
   ~TDuesLedgerList() override;

@@ -8,8 +8,9 @@ namespace ledgers::core {
 
 namespace rtl = host::rtl;
 
-LedgerFiliais::LedgerFiliais(const rtl::TObject& dono, TnrwReport& report, TnClientDataSet* main,
-                             FonteLedgerFiliais& fonte, TextosLedgerFiliais textos, OpcoesLedgerFiliais opcoes)
+EstablishmentLedger::EstablishmentLedger(const rtl::TObject& dono, TnrwReport& report, TnClientDataSet* main,
+                                         EstablishmentLedgerSource& fonte, EstablishmentLedgerTexts textos,
+                                         EstablishmentLedgerOptions opcoes)
     : dono_(dono),
       report_(report),
       fonte_(fonte),
@@ -18,12 +19,12 @@ LedgerFiliais::LedgerFiliais(const rtl::TObject& dono, TnrwReport& report, TnCli
       quadro_(report),
       main_(main) {}
 
-LedgerFiliais::~LedgerFiliais() = default;
+EstablishmentLedger::~EstablishmentLedger() = default;
 
-void LedgerFiliais::ImprimirLinhaEmBranco() { quadro_.ImprimirLinhaEmBranco(kSecaoQuebra, quadro_.RQuebra()); }
-void LedgerFiliais::ImprimirRegua() { quadro_.ImprimirRegua(kSecaoQuebra, quadro_.RQuebra()); }
+void EstablishmentLedger::ImprimirLinhaEmBranco() { quadro_.ImprimirLinhaEmBranco(kSecaoQuebra, quadro_.RQuebra()); }
+void EstablishmentLedger::ImprimirRegua() { quadro_.ImprimirRegua(kSecaoQuebra, quadro_.RQuebra()); }
 
-void LedgerFiliais::Executar() {
+void EstablishmentLedger::Executar() {
   // Released in reverse: the kind queries, then the header and its hook.
   support::EstablishmentWalk estabelecimentos(report_, main_, dono_, opcoes_.multiplaSelecaoFilial,
                                               opcoes_.codigoEstab);
@@ -38,22 +39,22 @@ void LedgerFiliais::Executar() {
   estabelecimentos.Run(*this);
 }
 
-void LedgerFiliais::InicioEstab() { FTotalFilial = 0; }
+void EstablishmentLedger::InicioEstab() { FTotalFilial = 0; }
 
-void LedgerFiliais::ImprimirEstab() {
+void EstablishmentLedger::ImprimirEstab() {
   const support::KindTable tipos = fonte_.Tipos();
   for (std::size_t slot = 0; slot < tipos.size(); ++slot) ImprimirTipo(tipos[slot], (*FConsultas)[slot]);
 }
 
 // From page 2 on each establishment begins on a new page; on page 1 they follow one another.
-void LedgerFiliais::Filial() {
+void EstablishmentLedger::Filial() {
   if (!report_.GetCSLIsPageEnd() && report_.GetPageNo() > 1) report_.SetCSLIsPageEnd(true);
   quadro_.ImprimirTitulo(kSecaoQuebra, quadro_.RQuebra(),
                          "Filial: " + host::servicecore::CriarTextoItemEstab(FEstabelecimentos->Main(), true));
   ImprimirLinhaEmBranco();
 }
 
-void LedgerFiliais::TotalFilial() {
+void EstablishmentLedger::TotalFilial() {
   ImprimirRegua();
   quadro_.ImprimirTotal(kSecaoTotal,
                         "*** Total da Filial  " + support::FormatarCodigo(FEstabelecimentos->CodigoEstab()) + "  " +
@@ -61,12 +62,12 @@ void LedgerFiliais::TotalFilial() {
                         FTotalFilial);
 }
 
-void LedgerFiliais::TotalEmpresa() {
+void EstablishmentLedger::TotalEmpresa() {
   quadro_.ImprimirTotal(kSecaoTotal, textos_.totalGeral, FTotalEmpresa);
   ImprimirRegua();
 }
 
-void LedgerFiliais::ImprimirTipo(const KindStatement& tipo, support::ReusableQuery& consulta) {
+void EstablishmentLedger::ImprimirTipo(const KindStatement& tipo, support::ReusableQuery& consulta) {
   const Kind kind = tipo.kind;
   if (fonte_.PularTipo(kind)) return;
   auto& walk = *FEstabelecimentos;

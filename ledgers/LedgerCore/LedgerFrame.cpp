@@ -28,29 +28,29 @@ ParametrosLedger ValidarParametros(TnrwReport& report, bool porEstabelecimento) 
   return p;
 }
 
-QuadroLedger::QuadroLedger(TnrwReport& report)
+LedgerFrame::LedgerFrame(TnrwReport& report)
     : report_(report),
       rQuebra_(report.GetParams().Param("RQuebra")),
       rTexto_(report.GetParams().Param("RTexto")),
       rTotal_(report.GetParams().Param("RTotal")) {}
 
-void QuadroLedger::ImprimirLinhaEmBranco(int secao, TnpqParamItem& variavel) {
+void LedgerFrame::ImprimirLinhaEmBranco(int secao, TnpqParamItem& variavel) {
   variavel.SetAsString("");
   if (report_.CanPrintSection(secao)) report_.RepPrintSection(secao);
 }
 
-void QuadroLedger::ImprimirRegua(int secao, TnpqParamItem& variavel) {
+void LedgerFrame::ImprimirRegua(int secao, TnpqParamItem& variavel) {
   if (!report_.CanPrintSection(secao)) return;
   variavel.SetAsString(kRegua);
   report_.RepPrintSection(secao);
 }
 
-void QuadroLedger::ImprimirTitulo(int secao, TnpqParamItem& variavel, std::string_view texto) {
+void LedgerFrame::ImprimirTitulo(int secao, TnpqParamItem& variavel, std::string_view texto) {
   variavel.SetAsString(texto);
   report_.RepPrintSection(secao);
 }
 
-void QuadroLedger::ImprimirTotal(int secao, std::string_view texto, double total) {
+void LedgerFrame::ImprimirTotal(int secao, std::string_view texto, double total) {
   rTexto_.SetAsString(texto);
   rTotal_.SetAsString(support::FormatarValor(total));
   report_.RepPrintSection(secao);
@@ -67,7 +67,7 @@ PosicoesImposto PosicoesDe(TnClientDataSet& ds, std::string_view campoValor, boo
   return p;
 }
 
-double ImprimirComSubtotais(QuadroLedger& quadro, TnClientDataSet& ds, const PosicoesImposto& posicoes,
+double ImprimirComSubtotais(LedgerFrame& quadro, TnClientDataSet& ds, const PosicoesImposto& posicoes,
                             const LacoImposto& laco, const std::function<void()>& detalhe,
                             const std::function<void()>& linhaEmBranco) {
   TnrwReport& report = quadro.Report();

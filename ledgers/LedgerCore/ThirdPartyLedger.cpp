@@ -2,8 +2,8 @@
 
 namespace ledgers::core {
 
-LedgerTerceiros::LedgerTerceiros(TnrwReport& report, TnClientDataSet* main, FonteLedgerTerceiros& fonte,
-                                 TextosLedgerTerceiros textos)
+ThirdPartyLedger::ThirdPartyLedger(TnrwReport& report, TnClientDataSet* main, ThirdPartyLedgerSource& fonte,
+                                   ThirdPartyLedgerTexts textos)
     : report_(report),
       terceiros_(report, main),
       fonte_(fonte),
@@ -11,9 +11,9 @@ LedgerTerceiros::LedgerTerceiros(TnrwReport& report, TnClientDataSet* main, Font
       quadro_(report),
       quebra_(report.GetParams().Param(textos.variavelQuebra)) {}
 
-void LedgerTerceiros::Executar() { terceiros_.Run(*this); }
+void ThirdPartyLedger::Executar() { terceiros_.Run(*this); }
 
-void LedgerTerceiros::ImprimirTerceiro() {
+void ThirdPartyLedger::ImprimirTerceiro() {
   TnClientDataSet& ds = fonte_.Carregar(terceiros_);
   const PosicoesImposto posicoes = PosicoesDe(ds, textos_.campoValor, true);
   if (ds.IsEmpty()) return;

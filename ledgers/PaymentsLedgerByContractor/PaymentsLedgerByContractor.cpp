@@ -44,8 +44,8 @@ void TPaymentsLedgerByContractor::ImprimirInterno() {
   ValidarParametros();
   FEscritor = std::make_unique<core::EscritorDetalhe>(Report());
   FObservacao = std::make_unique<core::creditos::LinhaObservacao>(Report(), core::kSecaoTerceiroObservacao);
-  core::LedgerTerceiros ledger(Report(), MainDataSet, *this,
-                               {"VALORCREDITO", "RTexto", "*** Total dos Créditos GPS - Terceiro", false});
+  core::ThirdPartyLedger ledger(Report(), MainDataSet, *this,
+                                {"VALORCREDITO", "RTexto", "*** Total dos Créditos GPS - Terceiro", false});
   ledger.Executar();
 }
 
@@ -66,7 +66,7 @@ TnClientDataSet& TPaymentsLedgerByContractor::Carregar(support::ThirdPartyWalk& 
                         rtl::VarArrayOf({terceiro.CodigoTerceiro(), FParametros.dataInicial, FParametros.dataFinal}));
   if (primeira) {
     FDetalhe.Vincular(core::creditos::GPS(), ds);
-    ixOBSERVCREDITO = support::Posicao(ds, "OBSERVCREDITO");
+    ixOBSERVCREDITO = support::PositionOf(ds, "OBSERVCREDITO");
   }
   return ds;
 }

@@ -20,7 +20,7 @@ using host::rtl::TObject;
 using host::uicore::TnClientDataSet;
 
 class TPaymentsLedgerByContractor final : public host::printframe::TnrwBaseDll,
-                                          private ledgers::core::FonteLedgerTerceiros {
+                                          private ledgers::core::ThirdPartyLedgerSource {
 public:
   explicit TPaymentsLedgerByContractor(TnrwReport& report);
   ~TPaymentsLedgerByContractor() override;

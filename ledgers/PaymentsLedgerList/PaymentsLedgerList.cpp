@@ -109,9 +109,9 @@ void TPaymentsLedgerList::ImprimirInterno() {
   ValidarParametros();
   FEscritor = std::make_unique<core::EscritorDetalhe>(Report());
   FObservacao = std::make_unique<core::creditos::LinhaObservacao>(Report(), 15);
-  core::LedgerFiliais ledger(*this, Report(), MainDataSet, *this,
-                             {"VALORCREDITO", "*** Total dos Créditos ", "*** Total Geral dos Créditos"},
-                             {FParametros.multiplaSelecaoFilial, FParametros.codigoEstab});
+  core::EstablishmentLedger ledger(*this, Report(), MainDataSet, *this,
+                                   {"VALORCREDITO", "*** Total dos Créditos ", "*** Total Geral dos Créditos"},
+                                   {FParametros.multiplaSelecaoFilial, FParametros.codigoEstab});
   ledger.Executar();
 }
 
@@ -147,7 +147,7 @@ host::rtl::Variant TPaymentsLedgerList::Valores(Kind, int codigoEmpresa, int cod
 
 void TPaymentsLedgerList::GuardarIndicesCampos(Kind kind, TnClientDataSet& ds) {
   FDetalhes[Indice(kind)].Vincular(core::creditos::DoTipo(kind), ds);
-  ix_OBSERVCREDITO = support::Posicao(ds, "OBSERVCREDITO");
+  ix_OBSERVCREDITO = support::PositionOf(ds, "OBSERVCREDITO");
 }
 
 void TPaymentsLedgerList::ImprimirDetalhe(Kind kind, TnClientDataSet& ds) {

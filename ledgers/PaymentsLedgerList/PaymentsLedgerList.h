@@ -23,7 +23,8 @@ using host::uicore::TnClientDataSet;
 using support::Kind;
 using support::KindStatement;
 
-class TPaymentsLedgerList final : public host::printframe::TnrwBaseDll, private ledgers::core::FonteLedgerFiliais {
+class TPaymentsLedgerList final : public host::printframe::TnrwBaseDll,
+                                  private ledgers::core::EstablishmentLedgerSource {
 public:
   explicit TPaymentsLedgerList(TnrwReport& report);
   ~TPaymentsLedgerList() override;

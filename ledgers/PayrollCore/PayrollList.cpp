@@ -87,17 +87,17 @@ std::string NomeOuDebitoAcumulado(const TField& nomeFunc) {
   return nome.empty() ? std::string(kDebitoAcumulado) : nome;
 }
 
-TListaFolha::TListaFolha(TnrwReport& report, std::int64_t subLista) : TnrwBaseDll(report), FSubLista(subLista) {}
-TListaFolha::~TListaFolha() = default;
+TPayrollList::TPayrollList(TnrwReport& report, std::int64_t subLista) : TnrwBaseDll(report), FSubLista(subLista) {}
+TPayrollList::~TPayrollList() = default;
 
-void TListaFolha::DoParamEnter(TObject*, TnpqParamItem&) {}
-void TListaFolha::DoParamExit(TObject*, TnpqParamItem&) {}
+void TPayrollList::DoParamEnter(TObject*, TnpqParamItem&) {}
+void TPayrollList::DoParamExit(TObject*, TnpqParamItem&) {}
 
-void TListaFolha::DoAfterSection(TObject*, int section) {
+void TPayrollList::DoAfterSection(TObject*, int section) {
   if (section == kSecaoCabecalhoPagina) RepPrintSection(FBandaCabecalho);
 }
 
-void TListaFolha::ImprimirInterno() {
+void TPayrollList::ImprimirInterno() {
   if (MainDataSet->IsEmpty()) return;
   ImprimirPeriodo();
   TnClientDataSet& dataSet = host::datacore::CDS(*MainDataSet);
@@ -132,7 +132,7 @@ void TListaFolha::ImprimirInterno() {
   }
 }
 
-void TListaFolha::ImprimirPeriodo() {
+void TPayrollList::ImprimirPeriodo() {
   FDataInicial = rtl::StrToDateDef(RepParam("pDataInicial"), TDateTime{});
   FDataFinal = rtl::StrToDateDef(RepParam("pDataFinal"), TDateTime{});
   if (FDataInicial > FDataFinal && !FDataFinal.IsZero()) throw rtl::Exception(std::string(kMsgPeriodo));
@@ -140,12 +140,12 @@ void TListaFolha::ImprimirPeriodo() {
 }
 
 // An empty or non-numeric text counts as 0.
-std::int64_t TListaFolha::ParametroInteiro(std::string_view nome) {
+std::int64_t TPayrollList::ParametroInteiro(std::string_view nome) {
   return rtl::StrToInt64Def(rtl::Trim(Report().GetParams().Param(nome).GetAsString()), 0);
 }
 
 // The dataset is sorted once, on the break columns, then the order columns, then the debit key.
-void TListaFolha::ConfigurarQuebras(TnClientDataSet& dataSet) {
+void TPayrollList::ConfigurarQuebras(TnClientDataSet& dataSet) {
   Quebra = std::make_unique<TnQuebra>();
   Quebra->OnCabecalhoQuebra.Set(this, [this](const std::string& titulo) { ImprimirCabecalhoQuebra(titulo); });
   Quebra->OnTotalQuebra.Set(
@@ -177,12 +177,12 @@ void TListaFolha::ConfigurarQuebras(TnClientDataSet& dataSet) {
   Quebra->SetFieldQuebraPagina(CampoQuebraPagina());
 }
 
-std::string TListaFolha::ConfigurarOrdenacao() const {
+std::string TPayrollList::ConfigurarOrdenacao() const {
   return std::string(ColunasOrdenacao(FOrdenar)) + ";CHAVEDEBITOFOLHA";
 }
 
 // Set whether or not that level is among the breaks: the engine ends pages only on a level's key.
-TField* TListaFolha::CampoQuebraPagina() const {
+TField* TPayrollList::CampoQuebraPagina() const {
   switch (FQuebraPagina) {
     case Nivel(TnQuebras::tnqEmpresa):
       return FCampos->CodigoEmpresa;
@@ -199,7 +199,7 @@ TField* TListaFolha::CampoQuebraPagina() const {
   }
 }
 
-void TListaFolha::DefinirBandas() {
+void TPayrollList::DefinirBandas() {
   if (FQuebra == Nivel(TnQuebras::tnqFuncionario)) {
     FBandaCabecalho = kCabecalhoFuncionario;
     FBandaDetalhe = kDetalheFuncionario;
@@ -212,7 +212,7 @@ void TListaFolha::DefinirBandas() {
   }
 }
 
-void TListaFolha::CarregarAvisos() {
+void TPayrollList::CarregarAvisos() {
   const std::string empresas = RepParam("pCodigoEmpresa");
   std::string filtro;
   if (!empresas.empty()) filtro = uicore::FilterInterval(kColunaEmpresaAvisos, empresas, 1, true, -1);
@@ -225,13 +225,13 @@ void TListaFolha::CarregarAvisos() {
   }
 }
 
-void TListaFolha::Detalhe(std::string_view nome, std::string_view texto) {
+void TPayrollList::Detalhe(std::string_view nome, std::string_view texto) {
   Report().GetParams().Param(nome).SetAsString(texto);
 }
 
-void TListaFolha::ImprimirSeparador() { RepPrintSection(kSecaoSeparador); }
+void TPayrollList::ImprimirSeparador() { RepPrintSection(kSecaoSeparador); }
 
-void TListaFolha::ImprimirDebitosAcumulados() {
+void TPayrollList::ImprimirDebitosAcumulados() {
   if (FDebitoAcumulado != FSubLista) return;
   const rtl::Variant valores =
       rtl::VarArrayOf({FCampos->CodigoEmpresa->AsInteger(), FCampos->ChaveDebitoFolha->AsInteger()});
@@ -250,37 +250,37 @@ void TListaFolha::ImprimirDebitosAcumulados() {
 }
 
 // The company prints no heading; its inscription goes to the page header.
-std::string TListaFolha::TituloEmpresa() {
+std::string TPayrollList::TituloEmpresa() {
   const std::string inscricao = FCampos->InscrFederal->AsString();
   RepParam("RI", PrefixoInscricao(uicore::TipoInscrFederal(inscricao)) + inscricao);
   return "";
 }
 
-std::string TListaFolha::TituloFilial() const {
+std::string TPayrollList::TituloFilial() const {
   return "Filial: " + FCampos->CodigoEstab->AsString() + " - " + FCampos->NomeEstab->AsString();
 }
 
-std::string TListaFolha::TituloOrganograma() const {
+std::string TPayrollList::TituloOrganograma() const {
   return "Organograma: " + FCampos->ClassifOrgan->AsString() + " - " + FCampos->DescrOrgan->AsString();
 }
 
-std::string TListaFolha::TituloFuncionario() const {
+std::string TPayrollList::TituloFuncionario() const {
   return "Funcionário: " + FCampos->CodigoFuncContr->AsString() + " - " + FCampos->NomeFunc->AsString();
 }
 
-std::string TListaFolha::TituloTipoMovimento() const {
+std::string TPayrollList::TituloTipoMovimento() const {
   return "Tipo Movimento: " + FCampos->TipoMovimento->AsString() + " - " + FCampos->DescrTipoMovimento->AsString();
 }
 
-void TListaFolha::ImprimirCabecalhoQuebra(const std::string& titulo) {
+void TPayrollList::ImprimirCabecalhoQuebra(const std::string& titulo) {
   if (rtl::Trim(titulo).empty()) return;
   RepParam("R0", titulo);
   if (!Report().CanPrintSection({kSecaoCabecalhoQuebra, kSecaoReserva})) Report().SetCSLIsPageEnd(true);
   RepPrintSection(kSecaoCabecalhoQuebra);
 }
 
-void TListaFolha::ImprimirTotalQuebra(const std::string& titulo, bool quebraPagina, const TnDoubleArray& totais,
-                                      int quantidade) {
+void TPayrollList::ImprimirTotalQuebra(const std::string& titulo, bool quebraPagina, const TnDoubleArray& totais,
+                                       int quantidade) {
   AoFecharGrupo();
   RepParam("R0", kQuantidadeRegistros);
   RepParam("R1", rtl::IntToStr(quantidade));

@@ -35,7 +35,7 @@ enum class TnOrdear {
 // The main dataset's columns: one row per debit.
 class TnMapQuery final : public TnMapDebitoFolha {};
 
-class TWageDuesList final : public ledgers::payroll::TListaFolha {
+class TWageDuesList final : public ledgers::payroll::TPayrollList {
 public:
   explicit TWageDuesList(TnrwReport& report);
   ~TWageDuesList() override;

@@ -46,7 +46,7 @@ public:
   void Mapear(host::uicore::FieldBinder& bind) override;
 };
 
-class TWagePaymentsList final : public ledgers::payroll::TListaFolha {
+class TWagePaymentsList final : public ledgers::payroll::TPayrollList {
 public:
   explicit TWagePaymentsList(TnrwReport& report);
   ~TWagePaymentsList() override;

@@ -167,7 +167,7 @@ TnClientDataSet& TOpenLeviesByCompany::CarregarDebitos(const KindStatement& tipo
                             {"DATALCTOCTR", ixDataLctoCTR},
                             {"DATAFINAL", ixDataFinal},
                             {"VALORDEBITO", ixValorDebito}});
-  ixObservDebito = TemObservacao(tipo.kind) ? support::Posicao(ds, "OBSERVDEBITO") : -1;
+  ixObservDebito = TemObservacao(tipo.kind) ? support::PositionOf(ds, "OBSERVDEBITO") : -1;
   return ds;
 }
 

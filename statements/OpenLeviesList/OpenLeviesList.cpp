@@ -129,7 +129,7 @@ TnClientDataSet& TOpenLeviesList::CarregarDebitos(const KindStatement& tipo, Reu
                             {"VALORDEBITO", ixVALORDEBITO},
                             {"DESCRIMPOSTO", ixDESCRIMPOSTO},
                             {"CODIGOGRUPOIMPOSTO", ixCODIGOGRUPOIMPOSTO}});
-  ixNUMEROQUOTA = tipo.kind == Kind::Federal ? support::Posicao(ds, "NUMEROQUOTA") : -1;
+  ixNUMEROQUOTA = tipo.kind == Kind::Federal ? support::PositionOf(ds, "NUMEROQUOTA") : -1;
   return ds;
 }
 

@@ -5,7 +5,7 @@ namespace support {
 namespace datacore = host::datacore;
 
 DataSetPtr Open(std::string_view sql, const Variant& values, SqlOptions options) {
-  return datacore::ExecutarSQL(sql, values, options.a, options.b, options.c, "", nullptr, true);
+  return datacore::ExecutarSQL(sql, values, options.flag1, options.flag2, options.packetRows, "", nullptr, true);
 }
 
 TnClientDataSet& ReusableQuery::Load(std::string_view sql, const Variant& values, SqlOptions options) {
@@ -27,10 +27,10 @@ TnClientDataSet& ReusableQuery::Load(const std::function<std::string()>& sql, co
   return *dataset_;
 }
 
-int Posicao(TnClientDataSet& dataset, std::string_view column) { return dataset.FieldByName(column).Index(); }
+int PositionOf(TnClientDataSet& dataset, std::string_view column) { return dataset.FieldByName(column).Index(); }
 
 void BindColumns(TnClientDataSet& dataset, std::initializer_list<ColumnPosition> columns) {
-  for (const auto& c : columns) c.position = Posicao(dataset, c.column);
+  for (const auto& c : columns) c.position = PositionOf(dataset, c.column);
 }
 
 }  // namespace support

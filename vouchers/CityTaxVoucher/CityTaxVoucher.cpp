@@ -6,13 +6,13 @@
 #include "VoucherCore/BlocoMultaSindical.h"
 #include "VoucherCore/Mascaras.h"
 #include "VoucherCore/SaldoDebito.h"
-#include "VoucherCore/ValorInformado.h"
 #include "host/DataCoreLib.h"
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
 #include "support/Query.h"
 #include "support/Texts.h"
 #include "support/Transaction.h"
+#include "support/ValorInformado.h"
 
 namespace plugins::CityTaxVoucher {
 
@@ -183,9 +183,9 @@ void TCityTaxVoucher::ImprimirInterno() {
   // then carry each voucher's formatted amounts.
   Acrescimos digitados;
   if (modo == kDigitados) {
-    digitados.multa = vouchers::core::LerValorInformado("pMulta", RepParam("pMulta"));
-    digitados.juros = vouchers::core::LerValorInformado("pJuros", RepParam("pJuros"));
-    digitados.correcao = vouchers::core::LerValorInformado("pCorrecao", RepParam("pCorrecao"));
+    digitados.multa = support::LerValorInformado("pMulta", RepParam("pMulta"));
+    digitados.juros = support::LerValorInformado("pJuros", RepParam("pJuros"));
+    digitados.correcao = support::LerValorInformado("pCorrecao", RepParam("pCorrecao"));
   }
   params.SetValues("pMatriz", "");
   params.SetValues("pFilial", "");

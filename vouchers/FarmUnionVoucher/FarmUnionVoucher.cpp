@@ -6,11 +6,11 @@
 #include "VoucherCore/BlocoMultaSindical.h"
 #include "VoucherCore/Mascaras.h"
 #include "VoucherCore/SaldoDebito.h"
-#include "VoucherCore/ValorInformado.h"
 #include "host/Rtl.h"
 #include "host/ServiceCoreLib.h"
 #include "support/Query.h"
 #include "support/Texts.h"
+#include "support/ValorInformado.h"
 
 namespace plugins::FarmUnionVoucher {
 
@@ -109,9 +109,9 @@ void TFarmUnionVoucher::ImprimirInterno() {
   // stored on the debit.
   core::Acrescimos informados;
   if (modo == kDigitados) {
-    informados.multa = core::LerValorInformado("pValorInfMulta", params.GetValues("pValorInfMulta"));
-    informados.juros = core::LerValorInformado("pValorInfJuros", params.GetValues("pValorInfJuros"));
-    informados.correcao = core::LerValorInformado("pValorInfCorrecao", params.GetValues("pValorInfCorrecao"));
+    informados.multa = support::LerValorInformado("pValorInfMulta", params.GetValues("pValorInfMulta"));
+    informados.juros = support::LerValorInformado("pValorInfJuros", params.GetValues("pValorInfJuros"));
+    informados.correcao = support::LerValorInformado("pValorInfCorrecao", params.GetValues("pValorInfCorrecao"));
   }
   core::TBlocoMultaSindical bloco(modo, informados);
   // The calculator computes to the issue date: without one it would charge nothing and say nothing.

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "OrigemGPSDigitada.h"
-#include "VoucherCore/LayoutGuia.h"
 #include "VoucherCore/SeletorImposto.h"
-#include "VoucherCore/ValorInformado.h"
+#include "support/LayoutGuia.h"
+#include "support/ValorInformado.h"
 
 namespace plugins::KeyedPensionVoucher {
 
@@ -43,13 +43,13 @@ std::string TKeyedPensionVoucher::Versao() { return std::string(kVersao); }
 
 void TKeyedPensionVoucher::ImprimirInterno() {
   TnOrigemGPSDigitada origem;
-  const int modelo = vc::ModeloLayout(RepParam("pModelo"));
+  const int modelo = support::ModeloLayout(RepParam("pModelo"));
   auto& params = Report().GetParams();
   origem.SetnpqPowerParam(&params);
   origem.SetReport(&Report());
   if (!origem.Gerar()) return;
   // No layout for the model: nothing printed, nothing raised.
-  const auto layout = vc::CriarLayout(vc::kLayoutsPensao, modelo);
+  const auto layout = support::CriarLayout(support::kLayoutsPension, modelo);
   if (!layout) return;
   layout->CopiarConfiguracao(Report(), false);
   layout->CopiarParametro(params, "pQtdPagina", "pQuantCopia");
@@ -80,10 +80,10 @@ void TKeyedPensionVoucher::DoParamEnter(rtl::TObject*, printframe::TnpqParamItem
       variacao == nullptr || vencimento == nullptr || pagamento == nullptr || feriados == nullptr) {
     return;
   }
-  const double inss = vc::LerValorInformado("pValorINSS", controleINSS->GetAsString());
-  const double outras = vc::LerValorInformado("pValorOutras", controleOutras->GetAsString());
+  const double inss = support::LerValorInformado("pValorINSS", controleINSS->GetAsString());
+  const double outras = support::LerValorInformado("pValorOutras", controleOutras->GetAsString());
   // The field's own text as typed ("1.250,00" included): a value typed over the computed one stays.
-  const double informado = vc::LerValorInformado(kCampoMultaJuros, campo->GetAsString());
+  const double informado = support::LerValorInformado(kCampoMultaJuros, campo->GetAsString());
   if (informado != 0.0 && inss == FValorINSS && outras == FValorOutras) return;
 
   using ledgercore::ControleMultaJuro;

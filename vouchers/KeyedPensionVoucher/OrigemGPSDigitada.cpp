@@ -1,11 +1,10 @@
 #include "OrigemGPSDigitada.h"
 
-#include "VoucherCore/ValorInformado.h"
+#include "support/ValorInformado.h"
 
 namespace plugins::KeyedPensionVoucher {
 
 namespace rtl = host::rtl;
-namespace vc = vouchers::core;
 
 bool TnOrigemGPSDigitada::Gerar() {
   Nome = Parametro("pNome");
@@ -19,9 +18,9 @@ bool TnOrigemGPSDigitada::Gerar() {
   Cidade = Parametro("pCidade");
   Telefone = Parametro("pTelefone");
   CodigoPagamento = Parametro("pCodReceita");
-  ValorINSS = vc::LerValorInformado("pValorINSS", Parametro("pValorINSS"));
-  SetValorOutras(vc::LerValorInformado("pValorOutras", Parametro("pValorOutras")));
-  SetValorMultaJuros(vc::LerValorInformado("pValorMultaJuros", Parametro("pValorMultaJuros")));
+  ValorINSS = support::LerValorInformado("pValorINSS", Parametro("pValorINSS"));
+  SetValorOutras(support::LerValorInformado("pValorOutras", Parametro("pValorOutras")));
+  SetValorMultaJuros(support::LerValorInformado("pValorMultaJuros", Parametro("pValorMultaJuros")));
   Observacao = Parametro("pObserv");
   SetCompet(RetornarCompetencia());
   Data = DataPagamento();

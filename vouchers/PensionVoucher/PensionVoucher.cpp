@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "VoucherCore/LayoutGuia.h"
 #include "VoucherCore/SeletorImposto.h"
-#include "VoucherCore/TransporteMensagens.h"
 #include "host/DataCoreLib.h"
+#include "support/LayoutGuia.h"
 #include "support/Transaction.h"
+#include "support/TransporteMensagens.h"
 
 namespace plugins::PensionVoucher {
 
@@ -43,7 +43,7 @@ void TPensionVoucher::DepoisConfigurar(printframe::TWinControl* parent) {
 void TPensionVoucher::ImprimirInterno() {
   Report().MsgConfigurar({"Mensagem"}, 0);
   ledgercore::TnOrigemGPSCtr origem;
-  const int modelo = vc::ModeloLayout(RepParam("pModelo"));
+  const int modelo = support::ModeloLayout(RepParam("pModelo"));
   auto& params = Report().GetParams();
   origem.SetnpqPowerParam(&params);
   origem.SetReport(&Report());
@@ -61,7 +61,7 @@ void TPensionVoucher::ImprimirInterno() {
 
   if (gerou) {
     // No layout for the model: nothing printed, nothing raised; the warnings are listed all the same.
-    if (const auto layout = vc::CriarLayout(vc::kLayoutsPensao, modelo)) {
+    if (const auto layout = support::CriarLayout(support::kLayoutsPension, modelo)) {
       layout->CopiarConfiguracao(Report(), false);
       layout->CopiarParametro(params, "pQtdPagina", "pQuantCopia");
       layout->CopiarParametro(params, "pImpValorTotal");
@@ -70,7 +70,7 @@ void TPensionVoucher::ImprimirInterno() {
       layout->EntregarReferencia("pReferClientDataSet", origem.VoucherDataSet());
       layout->CopiarParametro(params, "pControleCustoEmpresa");
       // The layout print empties the report's message list: what it held comes back after the print.
-      vc::TTransporteMensagens mensagens;
+      support::TTransporteMensagens mensagens;
       mensagens.Guardar(Report().ListaMensagem());
       RepInterno(layout->Layout());
       mensagens.Restaurar(Report().ListaMensagem());

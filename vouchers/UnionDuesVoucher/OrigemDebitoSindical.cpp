@@ -6,11 +6,11 @@
 
 #include "VoucherCore/BlocoMultaSindical.h"
 #include "VoucherCore/SaldoDebito.h"
-#include "VoucherCore/ValorInformado.h"
 #include "host/DataCoreLib.h"
 #include "support/Query.h"
 #include "support/ScopeExit.h"
 #include "support/Texts.h"
+#include "support/ValorInformado.h"
 
 namespace plugins::UnionDuesVoucher {
 
@@ -168,9 +168,9 @@ bool TnOrigemDebitoSindical::Gerar() {
   const int tipoCalculo = vc::LerTipoCalculo(Parametro("pCalcularMultaJuros"));
   vc::Acrescimos informados;
   if (tipoCalculo == 4) {
-    informados = {vc::LerValorInformado("pValorInfMulta", Parametro("pValorInfMulta")),
-                  vc::LerValorInformado("pValorInfJuros", Parametro("pValorInfJuros")),
-                  vc::LerValorInformado("pValorInfCorrecao", Parametro("pValorInfCorrecao"))};
+    informados = {support::LerValorInformado("pValorInfMulta", Parametro("pValorInfMulta")),
+                  support::LerValorInformado("pValorInfJuros", Parametro("pValorInfJuros")),
+                  support::LerValorInformado("pValorInfCorrecao", Parametro("pValorInfCorrecao"))};
   }
   vc::TBlocoMultaSindical acrescimos(tipoCalculo, informados);
   const rtl::TDateTime dataEmissao =

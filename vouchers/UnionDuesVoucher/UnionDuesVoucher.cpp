@@ -3,15 +3,14 @@
 #include <climits>
 
 #include "OrigemDebitoSindical.h"
-#include "VoucherCore/LayoutGuia.h"
-#include "VoucherCore/TransporteMensagens.h"
 #include "host/ServiceCoreLib.h"
+#include "support/LayoutGuia.h"
+#include "support/TransporteMensagens.h"
 
 namespace plugins::UnionDuesVoucher {
 
 namespace rtl = host::rtl;
 namespace printframe = host::printframe;
-namespace vc = vouchers::core;
 
 std::string TUnionDuesVoucher::Versao() { return "[versao: 1.0.0.0]"; }
 
@@ -19,7 +18,7 @@ void TUnionDuesVoucher::DoParamEnter(rtl::TObject*, printframe::TnpqParamItem&) 
 void TUnionDuesVoucher::DoParamExit(rtl::TObject*, printframe::TnpqParamItem&) {}
 
 std::string TUnionDuesVoucher::BuscarNomeInternoRelatorio() {
-  const std::string_view nome = vc::NomeLayout(vc::kLayoutsSindical, vc::ModeloLayout(RepParam("pModelo")));
+  const std::string_view nome = support::NomeLayout(support::kLayoutsUnion, support::ModeloLayout(RepParam("pModelo")));
   return nome.empty() ? rtl::Copy(GetDMPower().NomeAcao, 4, INT_MAX) : std::string(nome);
 }
 
@@ -27,7 +26,7 @@ void TUnionDuesVoucher::ImprimirInterno() {
   Report().MsgConfigurar({"Mensagem"}, 0);
   TnOrigemDebitoSindical origem;
   // No layout for the model: nothing printed, nothing raised.
-  const auto layout = vc::CriarLayout(vc::kLayoutsSindical, vc::ModeloLayout(RepParam("pModelo")));
+  const auto layout = support::CriarLayout(support::kLayoutsUnion, support::ModeloLayout(RepParam("pModelo")));
   if (!layout) return;
   auto& params = Report().GetParams();
   layout->CopiarConfiguracao(Report(), true);
@@ -40,7 +39,7 @@ void TUnionDuesVoucher::ImprimirInterno() {
   if (!origem.Gerar()) return;
 
   // The layout print empties the report's message list: what the gathering listed comes back after it.
-  vc::TTransporteMensagens mensagens;
+  support::TTransporteMensagens mensagens;
   mensagens.Guardar(Report().ListaMensagem());
   layout->EntregarReferencia("pReferGRCS", origem);
   RepInterno(layout->Layout());

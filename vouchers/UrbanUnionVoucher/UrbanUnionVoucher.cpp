@@ -6,12 +6,12 @@
 #include "VoucherCore/BlocoMultaSindical.h"
 #include "VoucherCore/Mascaras.h"
 #include "VoucherCore/SaldoDebito.h"
-#include "VoucherCore/ValorInformado.h"
 #include "host/ServiceCoreLib.h"
 #include "host/UiCoreLib.h"
 #include "support/Query.h"
 #include "support/ScopeExit.h"
 #include "support/Texts.h"
+#include "support/ValorInformado.h"
 
 namespace plugins::UrbanUnionVoucher {
 
@@ -229,9 +229,9 @@ void TUrbanUnionVoucher::ImprimirInterno() {
   const int modo = core::LerTipoCalculo(params.GetValues("pCalcularMultaJuros"));
   core::Acrescimos informados;
   if (modo == kDigitados) {
-    informados = {core::LerValorInformado("pValorInfMulta", params.GetValues("pValorInfMulta")),
-                  core::LerValorInformado("pValorInfJuros", params.GetValues("pValorInfJuros")),
-                  core::LerValorInformado("pValorInfCorrecao", params.GetValues("pValorInfCorrecao"))};
+    informados = {support::LerValorInformado("pValorInfMulta", params.GetValues("pValorInfMulta")),
+                  support::LerValorInformado("pValorInfJuros", params.GetValues("pValorInfJuros")),
+                  support::LerValorInformado("pValorInfCorrecao", params.GetValues("pValorInfCorrecao"))};
   }
   execucao.acrescimos = core::TBlocoMultaSindical(modo, informados);
   // The calculator computes to the issue date and stores the forecast with it: it must be a date then.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "VoucherCore/testing/VoucherRecord.h"
 #include "host/testing/Harness.h"
+#include "support/testing/VoucherRecord.h"
 
 namespace nationaltaxvoucher {
 
@@ -100,9 +100,9 @@ protected:
 
   static std::vector<Json> Layouts(const ReportRun& run) { return run.Events("layout"); }
 
-  static std::vector<Json> Guias(const ReportRun& run) { return vouchers::testing::Guias(run); }
+  static std::vector<Json> Guias(const ReportRun& run) { return support::testing::Guias(run); }
   static std::vector<std::string> Campo(const ReportRun& run, const std::string& campo) {
-    return vouchers::testing::Campo(run, campo);
+    return support::testing::Campo(run, campo);
   }
 
   static std::vector<Json> Transacoes(const ReportRun& run) {
@@ -124,7 +124,7 @@ protected:
     return out;
   }
 
-  std::string Valor(const std::string& sql) { return vouchers::testing::Escalar(db, sql); }
+  std::string Valor(const std::string& sql) { return support::testing::Escalar(db, sql); }
 };
 
 }  // namespace nationaltaxvoucher

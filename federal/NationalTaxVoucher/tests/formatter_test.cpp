@@ -267,7 +267,7 @@ TEST_F(FormatterTest, RevenueCodeInFourDigitsAndNoHandOverLine) {
     EXPECT_EQ(guia["VALOR4"], codigo);
     EXPECT_EQ(guia["CODIGOEMPRESA"], "1");
     EXPECT_EQ(guia["INSCRFEDERAL"], "34567890000130");
-    const std::string texto = vouchers::testing::TextoGuias(run);
+    const std::string texto = support::testing::TextoGuias(run);
     EXPECT_NE(texto.find(" 4 CÓDIGO DA RECEITA                        " + codigo), std::string::npos) << texto;
     EXPECT_EQ(texto.find("| ("), std::string::npos) << texto;
     EXPECT_EQ(texto.find("34567890000130"), std::string::npos) << texto;

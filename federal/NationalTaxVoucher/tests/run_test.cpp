@@ -4,12 +4,12 @@
 
 #include "Fixture.h"
 #include "Textos.h"
-#include "VoucherCore/LayoutGuia.h"
+#include "support/LayoutGuia.h"
 
 namespace nationaltaxvoucher {
 namespace {
 
-constexpr std::string_view kLayoutDesenhado = vouchers::core::kLayoutsFederal[0];
+constexpr std::string_view kLayoutDesenhado = support::kLayoutsFederal[0];
 using Strings = std::vector<std::string>;
 
 class RunTest : public VoucherTest {

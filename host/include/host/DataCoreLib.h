@@ -30,15 +30,18 @@ class TnDMConexao;
 // value per distinct name, in the order of first appearance (names compared without regard to case), so a marker
 // that stands several times takes the same value each time. `values` is a Variant array, Null (no values) or one
 // non-array value. Markers inside literals, quoted identifiers and comments are not markers. A count of values
-// that does not match the markers raises EDatabaseError naming the statement. The flags, the text and the
-// connection are recorded only. The dataset's statement text is `sql` as given.
-HOST_API DataSetPtr ExecutarSQL(std::string_view sql, const rtl::Variant& values, bool a, bool b, int c,
-                                std::string_view d, TnDMConexao* connection, bool e);
-HOST_API DataSetPtr ExecutarSQL(std::string_view sql, const TParams* params, bool a, bool b, int c, std::string_view d,
-                                TnDMConexao* connection, bool e);
+// that does not match the markers raises EDatabaseError naming the statement. The dataset's statement text is
+// `sql` as given. `packetRows` is the number of rows the caller asks for per packet, -1 for all; the meaning of
+// `flag1`, `flag2`, `flag3` and `text` is unknown here. They are recorded only, as the run's flags
+// [flag1, flag2, packetRows, text, flag3]; the connection is taken and not used.
+HOST_API DataSetPtr ExecutarSQL(std::string_view sql, const rtl::Variant& values, bool flag1, bool flag2,
+                                int packetRows, std::string_view text, TnDMConexao* connection, bool flag3);
+HOST_API DataSetPtr ExecutarSQL(std::string_view sql, const TParams* params, bool flag1, bool flag2, int packetRows,
+                                std::string_view text, TnDMConexao* connection, bool flag3);
 // Re-runs the dataset's statement (kept prepared) with new values into the same dataset object: its fields, index
-// and filter stay, and it stands on its first row.
-HOST_API void RefreshSQL(uicore::TnClientDataSet& dataset, const rtl::Variant& values, bool f);
+// and filter stay, and it stands on its first row. The meaning of `flag` is unknown here; it is taken and not
+// recorded.
+HOST_API void RefreshSQL(uicore::TnClientDataSet& dataset, const rtl::Variant& values, bool flag);
 // Frees the dataset and clears the variable; an empty variable is accepted.
 HOST_API void DestruirSQL(DataSetPtr& dataset);
 // Runs a changing statement in the open transaction (it fails inside the read-only one).
@@ -56,8 +59,9 @@ public:
   explicit TnDMConexao(Database& db);
   ~TnDMConexao() override;
 
-  void StartTransactionRO(int connection);                // read-only: a write inside it fails
-  void StartTransaction(int connection, bool a, bool b);  // read-write
+  void StartTransactionRO(int connection);  // read-only: a write inside it fails
+  // Read-write. The meaning of `flag1` and `flag2` is unknown here; they are taken and not recorded.
+  void StartTransaction(int connection, bool flag1, bool flag2);
   void Commit(int connection);
   void CommitAll(int connection);
   void RollBack(int connection);
@@ -99,10 +103,10 @@ HOST_API std::string EmpresasGrupoCalculo(int group, std::string_view companies,
 // A new module of that registered name, owned by the caller; nil when the host has none.
 HOST_API std::unique_ptr<printframe::TDataModule> CriarDMNovo(std::string_view name, rtl::TObject* owner);
 // The host's prepared module of that registered name: made on first use and kept by the host (the caller never
-// frees it), the same instance on every call; nil when the host has no module of that name. The texts and flags
-// are taken and change nothing.
-HOST_API printframe::TDataModule* PrepararDM(std::string_view name, std::string_view a, bool b, bool c,
-                                             std::string_view d);
+// frees it), the same instance on every call; nil when the host has no module of that name. The meaning of the
+// texts and flags is unknown here; they are taken and change nothing.
+HOST_API printframe::TDataModule* PrepararDM(std::string_view name, std::string_view text1, bool flag1, bool flag2,
+                                             std::string_view text2);
 // The module as the class the caller expects: nil stays nil; a module of another class raises EInvalidCast.
 template <class T>
 T* As(printframe::TDataModule* module) {

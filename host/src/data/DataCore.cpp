@@ -9,8 +9,9 @@ namespace host::datacore {
 
 namespace {
 
-Database::Json Flags(bool a, bool b, int c, std::string_view d, bool e) {
-  return Database::Json::array({a, b, c, std::string(d), e});
+// The record's flags array of an opened query, in the order the host keeps them.
+Database::Json Flags(bool flag1, bool flag2, int packetRows, std::string_view text, bool flag3) {
+  return Database::Json::array({flag1, flag2, packetRows, std::string(text), flag3});
 }
 
 void CheckConnection(int connection) {
@@ -20,15 +21,15 @@ void CheckConnection(int connection) {
 
 }  // namespace
 
-DataSetPtr ExecutarSQL(std::string_view sql, const rtl::Variant& values, bool a, bool b, int c, std::string_view d,
-                       TnDMConexao*, bool e) {
+DataSetPtr ExecutarSQL(std::string_view sql, const rtl::Variant& values, bool flag1, bool flag2, int packetRows,
+                       std::string_view text, TnDMConexao*, bool flag3) {
   auto& db = CurrentDatabase();
-  return db.OpenDataSet(sql, values, db.Logging() ? Flags(a, b, c, d, e) : Database::Json());
+  return db.OpenDataSet(sql, values, db.Logging() ? Flags(flag1, flag2, packetRows, text, flag3) : Database::Json());
 }
 
-DataSetPtr ExecutarSQL(std::string_view sql, const TParams*, bool a, bool b, int c, std::string_view d,
-                       TnDMConexao* connection, bool e) {
-  return ExecutarSQL(sql, rtl::Null, a, b, c, d, connection, e);
+DataSetPtr ExecutarSQL(std::string_view sql, const TParams*, bool flag1, bool flag2, int packetRows,
+                       std::string_view text, TnDMConexao* connection, bool flag3) {
+  return ExecutarSQL(sql, rtl::Null, flag1, flag2, packetRows, text, connection, flag3);
 }
 
 void RefreshSQL(uicore::TnClientDataSet& dataset, const rtl::Variant& values, bool) {

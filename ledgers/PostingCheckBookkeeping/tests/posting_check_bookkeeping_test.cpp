@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PostingCheckCore/tests/PostingFixture.h"
+#include "PostingCheckCore/testing/PostingFixture.h"
 #include "host/PrintFrameLib.h"
 
 namespace {

@@ -20,35 +20,35 @@ using host::uicore::TnClientDataSet;
 // What opening a query passes to ExecutarSQL besides its text and values (the host records them only). A query
 // opens with the preset of its kind below, never with loose flags.
 struct SqlOptions {
-  bool a = false;
-  bool b = true;
-  int c = -1;
+  bool flag1 = false;   // ExecutarSQL's first flag; its meaning is unknown here
+  bool flag2 = true;    // ExecutarSQL's second flag; its meaning is unknown here
+  int packetRows = -1;  // rows per packet, -1 for all
 };
 
 namespace sqloptions {
 // A query re-run for every establishment, group, party or row: the kind queries of the statements and ledgers,
 // the sums of credits.
-inline constexpr SqlOptions kReusable{false, true, -1};
+inline constexpr SqlOptions kReusable{.flag1 = false, .flag2 = true, .packetRows = -1};
 // The kind queries of the statements by tax group, re-run for every group.
-inline constexpr SqlOptions kGroupKinds{false, true, 10};
+inline constexpr SqlOptions kGroupKinds{.flag1 = false, .flag2 = true, .packetRows = 10};
 // A list opened once and walked: companies, establishments, tax groups.
-inline constexpr SqlOptions kList{true, false, -1};
+inline constexpr SqlOptions kList{.flag1 = true, .flag2 = false, .packetRows = -1};
 // The queries of a voucher origin: its debits, their notes and the ventures of a company.
-inline constexpr SqlOptions kVoucherOrigin{true, true, -1};
+inline constexpr SqlOptions kVoucherOrigin{.flag1 = true, .flag2 = true, .packetRows = -1};
 // The FGTS amounts declared per employee.
-inline constexpr SqlOptions kDeclaredEmployees{false, false, 10};
+inline constexpr SqlOptions kDeclaredEmployees{.flag1 = false, .flag2 = false, .packetRows = 10};
 // The same, read twice (a first pass looks for an amount above zero).
-inline constexpr SqlOptions kDeclaredEmployeesReread{true, true, -1};
+inline constexpr SqlOptions kDeclaredEmployeesReread{.flag1 = true, .flag2 = true, .packetRows = -1};
 // A company's chart of accounts, looked up by account for every posting line.
-inline constexpr SqlOptions kChartOfAccounts{true, true, -1};
+inline constexpr SqlOptions kChartOfAccounts{.flag1 = true, .flag2 = true, .packetRows = -1};
 // The configuration warnings of a list (companies set up against what the list expects).
-inline constexpr SqlOptions kWarnings{false, false, 10};
+inline constexpr SqlOptions kWarnings{.flag1 = false, .flag2 = false, .packetRows = 10};
 // A sum of a debit's credits run for one row and released once read (the net values of the handover receipts).
-inline constexpr SqlOptions kCreditSum{false, false, -1};
+inline constexpr SqlOptions kCreditSum{.flag1 = false, .flag2 = false, .packetRows = -1};
 // An establishment's header (name, inscription, address, telephone) opened once and re-run per establishment.
-inline constexpr SqlOptions kEstablishmentHeader{true, true, -1};
+inline constexpr SqlOptions kEstablishmentHeader{.flag1 = true, .flag2 = true, .packetRows = -1};
 // A company's logo, read once.
-inline constexpr SqlOptions kCompanyLogo{false, true, -1};
+inline constexpr SqlOptions kCompanyLogo{.flag1 = false, .flag2 = true, .packetRows = -1};
 }  // namespace sqloptions
 
 // Opens a query run once; the caller releases it through host::datacore::DestruirSQL. A query re-run with new
@@ -79,7 +79,7 @@ private:
 };
 
 // Position of a column in a dataset (raises the dataset's error when it has no such column).
-int Posicao(TnClientDataSet& dataset, std::string_view column);
+int PositionOf(TnClientDataSet& dataset, std::string_view column);
 
 // A column and the position field (ixNAME) that keeps its position.
 struct ColumnPosition {

@@ -19,11 +19,15 @@ struct TransactionPolicy {
 
 namespace transactions {
 // The fine and interest forecast stored on a federal debit: the run reads on whatever happens.
-inline constexpr TransactionPolicy kForecast{TransactionPolicy::Before::Commit, true, true};
+inline constexpr TransactionPolicy kForecast{
+    .before = TransactionPolicy::Before::Commit, .readOnlyAfterCommit = true, .readOnlyAfterFailure = true};
 // The social-security voucher's gathering: read-only again after the commit only; a failure ends the run.
-inline constexpr TransactionPolicy kReadOnlyAfterCommit{TransactionPolicy::Before::Commit, true, false};
+inline constexpr TransactionPolicy kReadOnlyAfterCommit{
+    .before = TransactionPolicy::Before::Commit, .readOnlyAfterCommit = true, .readOnlyAfterFailure = false};
 // The municipal voucher's write: commits what is open, and never reopens a read-only transaction.
-inline constexpr TransactionPolicy kCommitOnly{TransactionPolicy::Before::CommitAllWhenOpen, false, false};
+inline constexpr TransactionPolicy kCommitOnly{.before = TransactionPolicy::Before::CommitAllWhenOpen,
+                                               .readOnlyAfterCommit = false,
+                                               .readOnlyAfterFailure = false};
 }  // namespace transactions
 
 class WriteTransaction {

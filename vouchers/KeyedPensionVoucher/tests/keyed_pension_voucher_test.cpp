@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "VoucherCore/testing/VoucherRecord.h"
 #include "host/HostAccess.h"
 #include "host/LedgerCoreLib.h"
 #include "host/PrintFrameLib.h"
 #include "host/testing/Harness.h"
+#include "support/testing/VoucherRecord.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using host::Json;
 using host::testing::ReportRun;
 using Params = std::vector<std::pair<std::string, std::string>>;
 using Strings = std::vector<std::string>;
-using vouchers::testing::Guias;
+using support::testing::Guias;
 
 // A February payroll voucher of a bakery, paid late on 15/04/2024.
 Params Tipados() {

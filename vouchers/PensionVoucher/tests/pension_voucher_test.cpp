@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "VoucherCore/testing/VoucherRecord.h"
 #include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/testing/Harness.h"
+#include "support/testing/VoucherRecord.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using host::Json;
 using host::testing::ReportRun;
 using Params = std::vector<std::pair<std::string, std::string>>;
 using Strings = std::vector<std::string>;
-using vouchers::testing::Campo;
+using support::testing::Campo;
 
 // Company 1: a February debit overdue at the base date (with the other entities' share), a January debit paid in
 // full, a March debit not yet due.
@@ -62,7 +62,7 @@ protected:
   }
 
   std::string Previsao(int chave) {
-    return vouchers::testing::Escalar(
+    return support::testing::Escalar(
         db, "select DATAPREVISAO from DEBITOGPS where CHAVEDEBITOGPS = " + std::to_string(chave));
   }
 
@@ -148,7 +148,7 @@ TEST_F(PensionVoucherTest, TotalsOffComputeNothingAndLeaveBoxesTenAndElevenBlank
   EXPECT_EQ(Campo(run, "VALORTOTAL"), (Strings{"", ""}));
   // The registered due date, not the base date of a calculation that did not run.
   EXPECT_EQ(Campo(run, "DATAVENCIMENTO"), (Strings{"20/03/2024", "19/04/2024"}));
-  const std::string texto = vouchers::testing::TextoGuias(run);
+  const std::string texto = support::testing::TextoGuias(run);
   // The boxes stand on the form, blank.
   EXPECT_NE(texto.find("| 10 ATM, MULTA E JUROS\n| 11 TOTAL\n"), std::string::npos) << texto;
 }

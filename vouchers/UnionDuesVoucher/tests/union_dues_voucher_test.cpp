@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "VoucherCore/testing/VoucherRecord.h"
 #include "host/PrintFrameLib.h"
 #include "host/testing/Harness.h"
+#include "support/testing/VoucherRecord.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ using host::Json;
 using host::testing::ReportRun;
 using Params = std::vector<std::pair<std::string, std::string>>;
 using Strings = std::vector<std::string>;
-using vouchers::testing::Campo;
-using vouchers::testing::Guias;
+using support::testing::Campo;
+using support::testing::Guias;
 
 // Company 1 with a head office and a branch, company 2 with one establishment (code 2); a union in Campinas.
 constexpr const char* kCadastros = R"sql(
@@ -91,7 +91,7 @@ protected:
     return out;
   }
 
-  std::string Valor(const std::string& sql) { return vouchers::testing::Escalar(db, sql); }
+  std::string Valor(const std::string& sql) { return support::testing::Escalar(db, sql); }
 
   static void SemVazamento(const ReportRun& run) {
     EXPECT_TRUE(run.record["leaks"].empty()) << run.record["leaks"].dump();
@@ -396,7 +396,7 @@ TEST_F(UnionDuesVoucherTest, TheTextFormMasksInscriptionsAndCeps) {
   ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
   EXPECT_EQ(Campo(run, "Valor1CPFCNPJ"), Strings{"34567890000130"});
   EXPECT_EQ(Campo(run, "Valor13CEPSind"), Strings{"13012100"});
-  const std::string texto = vouchers::testing::TextoGuias(run);
+  const std::string texto = support::testing::TextoGuias(run);
   for (const char* mascara :
        {"|                                             34.567.890/0001-30\n", "Centro  CEP 01010-000\n",
         " 3 CNPJ/CPF DO ESTABELECIMENTO              34.567.890/0001-30\n",

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "VoucherCore/testing/VoucherRecord.h"
 #include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/ServiceCoreLib.h"
 #include "host/Session.h"
 #include "host/testing/Harness.h"
+#include "support/testing/VoucherRecord.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ protected:
     return out;
   }
 
-  std::string Valor(const std::string& sql) { return vouchers::testing::Escalar(db, sql); }
+  std::string Valor(const std::string& sql) { return support::testing::Escalar(db, sql); }
 
   static void SemVazamento(const ReportRun& run) {
     EXPECT_TRUE(run.record["leaks"].empty()) << run.record["leaks"].dump();

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace vouchers::core {
+namespace support {
 
 // The amount in the Brazilian form: an optional minus, the whole part either plain digits or grouped by points in
 // threes ("1.234.567"), then optionally a decimal comma and one or two digits; blanks around are ignored and an empty
@@ -11,4 +11,4 @@ namespace vouchers::core {
 // uses it.
 double LerValorInformado(std::string_view parametro, std::string_view texto);
 
-}  // namespace vouchers::core
+}  // namespace support

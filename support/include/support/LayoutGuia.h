@@ -11,17 +11,17 @@
 
 #include "host/PrintFrameLib.h"
 
-namespace vouchers::core {
+namespace support {
 
 // The registered layout names of a voucher family, model 1 first.
 using TabelaLayouts = std::span<const std::string_view>;
 
 inline constexpr std::array<std::string_view, 3> kLayoutsFederal = {
     "VoucherLayoutNationalDrawn", "VoucherLayoutNationalOverlay", "VoucherLayoutNationalFanfold"};
-inline constexpr std::array<std::string_view, 3> kLayoutsPensao = {
+inline constexpr std::array<std::string_view, 3> kLayoutsPension = {
     "VoucherLayoutPensionDrawn", "VoucherLayoutPensionOverlay", "VoucherLayoutPensionFanfold"};
-inline constexpr std::array<std::string_view, 2> kLayoutsSindical = {"VoucherLayoutUnionDrawn",
-                                                                     "VoucherLayoutUnionFanfold"};
+inline constexpr std::array<std::string_view, 2> kLayoutsUnion = {"VoucherLayoutUnionDrawn",
+                                                                  "VoucherLayoutUnionFanfold"};
 
 // The layout model of a run: pModelo as a whole number, 1 when empty or not a number.
 int ModeloLayout(std::string_view pModelo);
@@ -61,4 +61,4 @@ private:
 // The layout of the model: nil when the table has no layout for it or the host no module of that name.
 std::unique_ptr<TLayoutGuia> CriarLayout(TabelaLayouts tabela, int modelo);
 
-}  // namespace vouchers::core
+}  // namespace support

@@ -11,7 +11,7 @@
 #include "host/Session.h"
 #include "host/testing/Harness.h"
 
-namespace vouchers::testing {
+namespace support::testing {
 
 using host::Json;
 using host::testing::ReportRun;
@@ -53,4 +53,4 @@ inline std::string Escalar(host::Database& db, const std::string& sql) {
   return out;
 }
 
-}  // namespace vouchers::testing
+}  // namespace support::testing

@@ -1,10 +1,10 @@
-#include "VoucherCore/ValorInformado.h"
+#include "support/ValorInformado.h"
 
 #include <string>
 
 #include "host/Rtl.h"
 
-namespace vouchers::core {
+namespace support {
 
 namespace rtl = host::rtl;
 
@@ -52,4 +52,4 @@ double LerValorInformado(std::string_view parametro, std::string_view texto) {
   return rtl::StrToFloat(rtl::StringReplace(valor, ".", "", rtl::ReplaceFlags::All));
 }
 
-}  // namespace vouchers::core
+}  // namespace support

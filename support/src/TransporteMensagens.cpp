@@ -1,8 +1,8 @@
-#include "VoucherCore/TransporteMensagens.h"
+#include "support/TransporteMensagens.h"
 
 #include <algorithm>
 
-namespace vouchers::core {
+namespace support {
 
 namespace rtl = host::rtl;
 
@@ -42,4 +42,4 @@ void TTransporteMensagens::Limpar() noexcept {
   tipos_.clear();
 }
 
-}  // namespace vouchers::core
+}  // namespace support

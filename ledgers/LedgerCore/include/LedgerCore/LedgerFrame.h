@@ -35,9 +35,9 @@ inline constexpr std::string_view kRegua =
 static_assert(kRegua.size() == 134);
 
 // The variables of the frame lines, looked up once for the run.
-class QuadroLedger {
+class LedgerFrame {
 public:
-  explicit QuadroLedger(TnrwReport& report);
+  explicit LedgerFrame(TnrwReport& report);
 
   TnrwReport& Report() noexcept { return report_; }
   TnpqParamItem& RQuebra() noexcept { return rQuebra_; }
@@ -77,7 +77,7 @@ struct LacoImposto {
 
 // Walks the block from its first row: fit test, detail, amount summed, the tax total when the next row has another
 // tax code or variation (or there is none), a blank line. Returns the block's sum.
-double ImprimirComSubtotais(QuadroLedger& quadro, TnClientDataSet& ds, const PosicoesImposto& posicoes,
+double ImprimirComSubtotais(LedgerFrame& quadro, TnClientDataSet& ds, const PosicoesImposto& posicoes,
                             const LacoImposto& laco, const std::function<void()>& detalhe,
                             const std::function<void()>& linhaEmBranco);
 

@@ -22,7 +22,7 @@ inline constexpr int kSecaoTerceiroAjuste = 12;      // never printed: its fit i
 inline constexpr int kSecaoTerceiroObservacao = 13;  // a payment's observation (RObservacao)
 
 // What the ledger of debits and the ledger of payments differ in.
-class FonteLedgerTerceiros {
+class ThirdPartyLedgerSource {
 public:
   // Opens (the first party) or re-runs the current party's query through the walk; it stands on its first row.
   virtual TnClientDataSet& Carregar(support::ThirdPartyWalk& terceiro) = 0;
@@ -32,19 +32,20 @@ public:
   virtual void ImprimirDetalhe(TnClientDataSet& ds) = 0;
 
 protected:
-  ~FonteLedgerTerceiros() = default;
+  ~ThirdPartyLedgerSource() = default;
 };
 
-struct TextosLedgerTerceiros {
+struct ThirdPartyLedgerTexts {
   std::string_view campoValor;      // the amount summed: "VALORDEBITO"
   std::string_view variavelQuebra;  // the heading's variable, emptied for blank lines: "RQuebra"
   std::string_view totalTerceiro;   // the party's total: "*** Total dos Débitos GPS - Terceiro"
   bool ajusteAntesCabecalho;        // a heading that no longer fits (section 12) starts a new page
 };
 
-class LedgerTerceiros final : private support::ThirdPartySteps {
+class ThirdPartyLedger final : private support::ThirdPartySteps {
 public:
-  LedgerTerceiros(TnrwReport& report, TnClientDataSet* main, FonteLedgerTerceiros& fonte, TextosLedgerTerceiros textos);
+  ThirdPartyLedger(TnrwReport& report, TnClientDataSet* main, ThirdPartyLedgerSource& fonte,
+                   ThirdPartyLedgerTexts textos);
 
   // The whole run over the main dataset; the parties' query is released with the ledger.
   void Executar();
@@ -55,9 +56,9 @@ private:
 
   TnrwReport& report_;
   support::ThirdPartyWalk terceiros_;  // its query is curGPSTerceiro
-  FonteLedgerTerceiros& fonte_;
-  const TextosLedgerTerceiros textos_;
-  QuadroLedger quadro_;
+  ThirdPartyLedgerSource& fonte_;
+  const ThirdPartyLedgerTexts textos_;
+  LedgerFrame quadro_;
   TnpqParamItem& quebra_;
 };
 

@@ -1,8 +1,8 @@
-#include "VoucherCore/LayoutGuia.h"
+#include "support/LayoutGuia.h"
 
 #include "host/DataCoreLib.h"
 
-namespace vouchers::core {
+namespace support {
 
 namespace rtl = host::rtl;
 namespace printframe = host::printframe;
@@ -46,4 +46,4 @@ std::unique_ptr<TLayoutGuia> CriarLayout(TabelaLayouts tabela, int modelo) {
   return layout;
 }
 
-}  // namespace vouchers::core
+}  // namespace support

@@ -58,9 +58,9 @@ public:
 // "Débito Acumulado" in place of the name of a debit without an employee.
 std::string NomeOuDebitoAcumulado(const TField& nomeFunc);
 
-class TListaFolha : public host::printframe::TnrwBaseDll {
+class TPayrollList : public host::printframe::TnrwBaseDll {
 public:
-  ~TListaFolha() override;
+  ~TPayrollList() override;
 
   void ImprimirInterno() final;
   void DoParamEnter(TObject* sender, TnpqParamItem& item) override;
@@ -70,7 +70,7 @@ public:
 
 protected:
   // `subLista`: the value of pDebitoAcumulado that prints the accumulated-debit sub-list.
-  TListaFolha(TnrwReport& report, std::int64_t subLista);
+  TPayrollList(TnrwReport& report, std::int64_t subLista);
 
   // What each list adds to the run.
   // Binds the list's column map to the main dataset and keeps it.

@@ -26,7 +26,7 @@ inline constexpr int kSecaoTotal = 12;    // total line (RTexto, RTotal)
 inline constexpr int kSecaoAjuste = 14;   // never printed: its fit is tested before a kind block and each row
 
 // What the ledger of debits and the ledger of credits differ in.
-class FonteLedgerFiliais {
+class EstablishmentLedgerSource {
 public:
   // The kinds in walk order, each with the ledger's title and statement of it; a row's index is its query's slot
   // (curFederal ... curFolha).
@@ -43,31 +43,32 @@ public:
   virtual void ImprimirDetalhe(Kind kind, TnClientDataSet& ds) = 0;
 
 protected:
-  ~FonteLedgerFiliais() = default;
+  ~EstablishmentLedgerSource() = default;
 };
 
-struct TextosLedgerFiliais {
+struct EstablishmentLedgerTexts {
   std::string_view campoValor;  // the amount summed: "VALORDEBITO"
   std::string_view totalTipo;   // the kind total, before the title: "*** Total dos Débitos "
   std::string_view totalGeral;  // the company line: "*** Total Geral dos Débitos"
 };
 
-struct OpcoesLedgerFiliais {
+struct EstablishmentLedgerOptions {
   bool multiplaSelecaoFilial = false;  // all establishments (pCodigoEstab 0): "Filial: " headings
   std::string codigoEstab;             // the trimmed pCodigoEstab text, handed to the page header
 };
 
 // The ledgers' side of the establishment walk: each kind's block, the establishment heading with its page rule, the
 // establishment total and the running company total.
-class LedgerFiliais : private support::EstablishmentSteps {
+class EstablishmentLedger : private support::EstablishmentSteps {
 public:
   // `dono`, the report-class instance, installs the company header on the report's after-section event; `main` is
   // its main dataset.
-  LedgerFiliais(const host::rtl::TObject& dono, TnrwReport& report, TnClientDataSet* main, FonteLedgerFiliais& fonte,
-                TextosLedgerFiliais textos, OpcoesLedgerFiliais opcoes);
-  LedgerFiliais(const LedgerFiliais&) = delete;
-  LedgerFiliais& operator=(const LedgerFiliais&) = delete;
-  ~LedgerFiliais();
+  EstablishmentLedger(const host::rtl::TObject& dono, TnrwReport& report, TnClientDataSet* main,
+                      EstablishmentLedgerSource& fonte, EstablishmentLedgerTexts textos,
+                      EstablishmentLedgerOptions opcoes);
+  EstablishmentLedger(const EstablishmentLedger&) = delete;
+  EstablishmentLedger& operator=(const EstablishmentLedger&) = delete;
+  ~EstablishmentLedger();
 
   // The whole run over the main dataset. The page header and the kind queries live until it returns or raises:
   // the header is freed, every query released and the hook cleared on every path.
@@ -86,10 +87,10 @@ private:
 
   const host::rtl::TObject& dono_;
   TnrwReport& report_;
-  FonteLedgerFiliais& fonte_;
-  const TextosLedgerFiliais textos_;
-  const OpcoesLedgerFiliais opcoes_;
-  QuadroLedger quadro_;
+  EstablishmentLedgerSource& fonte_;
+  const EstablishmentLedgerTexts textos_;
+  const EstablishmentLedgerOptions opcoes_;
+  LedgerFrame quadro_;
   TnClientDataSet* main_ = nullptr;
 
   // For the run: the walk and the kind queries.

@@ -7,7 +7,7 @@
 
 #include "host/PrintFrameLib.h"
 
-namespace vouchers::core {
+namespace support {
 
 class TTransporteMensagens {
 public:
@@ -23,4 +23,4 @@ private:
   std::vector<std::string> tipos_;  // the kinds, as decimal text
 };
 
-}  // namespace vouchers::core
+}  // namespace support
