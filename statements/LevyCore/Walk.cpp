@@ -52,8 +52,10 @@ void ImprimirFuncionariosDeclarados(
   std::optional<TDateTime> periodo;
   auto& ds = funcionarios.DataSet();
   for (ds.First(); !ds.Eof(); ds.Next()) {
+    // A declared amount is owed in full: it counts in the debit column and in the open total alike.
     TRecTotalDebito valor;
     valor.ValorDebito = funcionarios.Valor();
+    valor.ValorTotal = valor.ValorDebito;
     if (funcionarios.PerEmployee()) {
       const TDateTime data = funcionarios.DataLctoCtr();
       if (periodo != data) {

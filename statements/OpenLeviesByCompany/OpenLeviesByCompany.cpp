@@ -286,6 +286,7 @@ void TOpenLeviesByCompany::ImprimirFuncionariosDeclarados(int codigoEmpresa, int
           auto& v = *FLinha;
           v.RTexto.Set(texto);
           v.RValorDebito.Set(support::FormatarValor(linha.ValorDebito));
+          v.MultaJuros.RValorTotal.Set(support::FormatarValor(linha.ValorTotal));
           FImpressao->Texto.Print(kSecaoFuncionario);
         }
         if (FTotalizarEstab) SomarTotal(bloco.TotalEstab, linha);

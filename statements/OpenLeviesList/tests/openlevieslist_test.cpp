@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LevyCore/testing/StatementTest.h"
+#include "host/Rtl.h"
 #include "host/testing/Harness.h"
 
 namespace {
@@ -259,11 +260,11 @@ INSERT INTO DEBITOFGTSFUNC (CODIGOEMPRESA, CODIGOESTAB, CODIGOFUNCCONTR, DATALCT
       "T ",
       "T Funcionários Declarados",
       "F 01/03/2024 | | 410,00 | 410,00 | ",
-      "S *** Total Funcionários Declarados | 410,00 |  |  | 0,00 | 0,00",
+      "S *** Total Funcionários Declarados | 410,00 |  |  | 410,00 | 0,00",
       "T ",
-      "S *** Total dos Débitos FGTS | 410,00 |  |  | 0,00 | 0,00",
+      "S *** Total dos Débitos FGTS | 410,00 |  |  | 410,00 | 0,00",
       "T ",
-      "S *** Total Filial: 0001  Alfa Centro | 2.410,00 |  |  | 1.950,00 | 50,00",
+      "S *** Total Filial: 0001  Alfa Centro | 2.410,00 |  |  | 2.360,00 | 50,00",
       "T ",
       "T Filial: 0002  Alfa Comércio Ltda - Filial - Alfa Norte",
       "T ",
@@ -276,7 +277,7 @@ INSERT INTO DEBITOFGTSFUNC (CODIGOEMPRESA, CODIGOESTAB, CODIGOFUNCCONTR, DATALCT
       "S *** Total dos Débitos Federais | 600,00 |  |  | 600,00 | 0,00",
       "T ",
       "S *** Total Filial: 0002  Alfa Norte | 600,00 |  |  | 600,00 | 0,00",
-      "S *** Total Empresa  | 3.010,00 |  |  | 2.550,00 | 50,00",
+      "S *** Total Empresa  | 3.010,00 |  |  | 2.960,00 | 50,00",
       "T Filial: 0001  Beta Serviços S.A. - Beta",
       "T ",
       "T GRUPO: 5 GPS - EMPRESA",
@@ -611,15 +612,15 @@ INSERT INTO DEBITOFGTSFUNC (CODIGOEMPRESA, CODIGOESTAB, CODIGOFUNCCONTR, DATALCT
       "S *** Total dos Débitos FGTS | 40,00 |  |  | 40,00 | 0,00",
       "T ",
       "S *** Total Filial: 0002  Alfa Norte | 40,00 |  |  | 40,00 | 0,00",
-      "S *** Total Empresa  | 615,00 |  |  | 240,00 | 100,00",
+      "S *** Total Empresa  | 615,00 |  |  | 515,00 | 100,00",
   };
   const auto expect = [&](const Params& params, const std::vector<std::string>& employees) {
     std::vector<std::string> expected = debit;
     expected.insert(expected.end(), employees.begin(), employees.end());
     expected.insert(expected.end(), {
-                                        "S *** Total dos Débitos FGTS | 575,00 |  |  | 200,00 | 100,00",
+                                        "S *** Total dos Débitos FGTS | 575,00 |  |  | 475,00 | 100,00",
                                         "T ",
-                                        "S *** Total Filial: 0001  Alfa Centro | 575,00 |  |  | 200,00 | 100,00",
+                                        "S *** Total Filial: 0001  Alfa Centro | 575,00 |  |  | 475,00 | 100,00",
                                         "T ",
                                     });
     expected.insert(expected.end(), secondEstab.begin(), secondEstab.end());
@@ -627,21 +628,22 @@ INSERT INTO DEBITOFGTSFUNC (CODIGOEMPRESA, CODIGOESTAB, CODIGOFUNCCONTR, DATALCT
     EXPECT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
     EXPECT_EQ(Transcript(run), expected);
   };
-  expect(With(period, {{"pTipoFGTSFunc", "1"}}), {
-                                                     "F 01/02/2024 |        10 - Ana | 100,00 | 100,00 | ",
-                                                     "F 01/02/2024 |        11 - Bruno | 55,00 | 55,00 | ",
-                                                     "S *** Total Período | 155,00 |  |  | 0,00 | 0,00",
-                                                     "T ",
-                                                     "F 01/03/2024 |        10 - Ana | 120,00 | 120,00 | ",
-                                                     "S *** Total Período | 120,00 |  |  | 0,00 | 0,00",
-                                                     "T ",
-                                                     "S *** Total Funcionários Declarados | 275,00 |  |  | 0,00 | 0,00",
-                                                     "T ",
-                                                 });
+  expect(With(period, {{"pTipoFGTSFunc", "1"}}),
+         {
+             "F 01/02/2024 |        10 - Ana | 100,00 | 100,00 | ",
+             "F 01/02/2024 |        11 - Bruno | 55,00 | 55,00 | ",
+             "S *** Total Período | 155,00 |  |  | 155,00 | 0,00",
+             "T ",
+             "F 01/03/2024 |        10 - Ana | 120,00 | 120,00 | ",
+             "S *** Total Período | 120,00 |  |  | 120,00 | 0,00",
+             "T ",
+             "S *** Total Funcionários Declarados | 275,00 |  |  | 275,00 | 0,00",
+             "T ",
+         });
   expect(period, {
                      "F 01/02/2024 | | 155,00 | 155,00 | ",
                      "F 01/03/2024 | | 120,00 | 120,00 | ",
-                     "S *** Total Funcionários Declarados | 275,00 |  |  | 0,00 | 0,00",
+                     "S *** Total Funcionários Declarados | 275,00 |  |  | 275,00 | 0,00",
                      "T ",
                  });
 }

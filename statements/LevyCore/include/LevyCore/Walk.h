@@ -59,9 +59,9 @@ private:
   int ixCodigoFuncContr = -1;
 };
 
-// The declared amounts from the first row, each as a line whose ValorDebito is the amount. Per employee, the period
-// total goes before the first line of each later period (`ultimo` false) and after the last line when its period
-// summed above zero (`ultimo` true).
+// The declared amounts from the first row, each as a line whose ValorDebito and ValorTotal are the amount. Per
+// employee, the period total goes before the first line of each later period (`ultimo` false) and after the last line
+// when its period summed above zero (`ultimo` true).
 void ImprimirFuncionariosDeclarados(DeclaredEmployees& funcionarios,
                                     const std::function<void(const TRecTotalDebito& linha)>& linha,
                                     const std::function<void(const TRecTotalDebito& total, bool ultimo)>& totalPeriodo);
