@@ -58,6 +58,8 @@ void EstablishmentWalk::Run(EstablishmentSteps& steps) {
     if (FEmpresaImpresso && (main_->Eof() || main_->Fields(ixE_CodigoEmpresa).AsInteger() != FOldCodigoEmpresa)) {
       steps.TotalEmpresa();
       FEmpresaImpresso = false;
+      // The page header names one company: the next company's lines start under its own.
+      if (!main_->Eof() && !report_.GetCSLIsPageEnd()) report_.SetCSLIsPageEnd(true);
     } else if (FEstabImpresso) {
       steps.EntreFiliais();
     }

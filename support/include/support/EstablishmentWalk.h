@@ -3,7 +3,8 @@
 // header is set up, the report prints the establishment's blocks, and the walk calls the report back for the
 // establishment heading (before its first block, when every establishment is printed), the establishment total
 // (when it printed a block), the company total (after the company's last establishment, when it printed) or what
-// separates two establishments of one company. The header printer hangs on the page header band (section 1)
+// separates two establishments of one company. A company that printed ends its page: the page header names one
+// company. The header printer hangs on the page header band (section 1)
 // through the report's OnAfterSection from construction; both go when the walk goes.
 #pragma once
 
