@@ -12,6 +12,7 @@
 #include "Files.h"
 #include "ParameterHelp.h"
 #include "ParameterNames.h"
+#include "RunNotices.h"
 #include "Usage.h"
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
@@ -136,6 +137,8 @@ int Run(const RunOptions& o) {
     json = host::MakeJsonStreamSink(*out, o.jsonFull ? host::JsonForm::Full : host::JsonForm::Compact);
     sinks.push_back(json.get());
   }
+  nrwhost::PrintWatch watch;
+  sinks.push_back(&watch);
   auto tee = host::MakeTeeSink(sinks);
 
   const host::Plugin plugin(host::Plugin::Resolve(o.plugin));
@@ -145,6 +148,9 @@ int Run(const RunOptions& o) {
     return kRaised;
   }
   if (outcome.leakedObjects > 0) std::cerr << "Aviso: " << outcome.leakedObjects << " objeto(s) não liberado(s).\n";
+  if (const std::string aviso = nrwhost::AvisoPeriodoInvertido(request.definition, request.parameters); !aviso.empty())
+    std::cerr << aviso << "\n";
+  if (!watch.Printed()) std::cerr << host::kNadaImpresso << "\n";
   return kPrinted;
 }
 

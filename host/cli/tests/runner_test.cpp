@@ -460,6 +460,34 @@ TEST_F(RunnerTest, RefusesAParameterTheReportDoesNotHave) {
 }
 
 // A list of ten thousand explicit keys selects what the range of the same keys selects.
+// A run that prints nothing says so on both outputs and still ends well; a period that runs backwards, which the
+// handover receipt does not refuse, is warned about first.
+TEST_F(RunnerTest, AnEmptyResultAndABackwardsPeriodAreToldOnStandardError) {
+  const std::string nothing = "Nenhum registro encontrado para os parâmetros informados.";
+  const auto empty = Run("run DuesLedgerList --db " + valid.string() +
+                         " -p pTipoData=2 -p pDataInicial=01/01/2024 -p pDataFinal=31/03/2024 -p pCodigoEmpresa=99");
+  EXPECT_EQ(empty.exitCode, 0);
+  EXPECT_EQ(empty.firstErrorLine, nothing);
+  EXPECT_EQ(empty.out, "DuesLedgerList  [versao: 1.1.27.0]\n" + nothing + "\n");
+  const auto json = Run("run DuesLedgerList --db " + valid.string() +
+                        " --json - -p pTipoData=2 -p pDataInicial=01/01/2024 -p pDataFinal=31/03/2024");
+  EXPECT_EQ(json.exitCode, 0);
+  EXPECT_EQ(json.firstErrorLine, nothing);
+
+  const auto backwards = Run("run HandoverReceiptByCompany --db " + valid.string() +
+                             " -p pDataInicial=31/03/2024 -p pDataFinal=01/03/2024");
+  EXPECT_EQ(backwards.exitCode, 0);
+  EXPECT_EQ(backwards.firstErrorLine,
+            "Aviso: a data inicial (31/03/2024) é posterior à data final (01/03/2024); "
+            "nenhum registro do período pode ser listado.");
+  EXPECT_NE(backwards.out.find(nothing), std::string::npos);
+  // A report that refuses the period says only why.
+  const auto refused = Run("run DuesLedgerList --db " + valid.string() +
+                           " -p pTipoData=2 -p pDataInicial=31/03/2024 -p pDataFinal=01/03/2024");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.firstErrorLine, "Erro: Data inicial deve ser inferior a data final.");
+}
+
 TEST_F(RunnerTest, AListOfTenThousandKeysPrintsWhatItsRangePrints) {
   const fs::path demo = dir / "demo.sqlite";
   ASSERT_EQ(Run("db demo " + demo.string()).exitCode, 0);

@@ -291,7 +291,11 @@ private:
   std::unique_ptr<Forms> forms_;
 };
 
-// Writes the readable paged text form as the run goes; vouchers through the standard forms, or through `forms`.
+// The line that stands for the output of a run that printed nothing and raised nothing.
+inline constexpr std::string_view kNadaImpresso = "Nenhum registro encontrado para os parâmetros informados.";
+
+// Writes the readable paged text form as the run goes; vouchers through the standard forms, or through `forms`; a
+// run that prints nothing and raises nothing gets the line kNadaImpresso.
 HOST_API std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition);
 HOST_API std::unique_ptr<RunSink> MakeTextSink(std::ostream& out, const ReportDefinition& definition,
                                                FormCatalog forms);

@@ -1357,6 +1357,7 @@ public:
 
   void Begin(const Json& header) override {
     for (const auto& [number, section] : templates_) section.Forget();
+    printed_ = false;
     Line(header.value(fields::kDeliverable, "") + "  " + header.value(fields::kVersion, ""));
   }
 
@@ -1369,6 +1370,7 @@ public:
     } else if (type == events::kHeader) {
       Line(e.value(fields::kText, ""));
     } else if (type == events::kLayout) {
+      printed_ = true;
       buffer_.Flush();
       forms_.Print(out_, e);
     }
@@ -1393,6 +1395,7 @@ public:
   }
 
   void Section(const SectionRecord& s) override {
+    printed_ = true;
     std::string& line = buffer_.Text();
     if (const SectionTemplate* found = TemplateOf(s.section)) {
       found->Render(s, line);
@@ -1412,6 +1415,8 @@ public:
   }
 
   void End(const Json& trailer) override {
+    const auto raised = trailer.find(fields::kException);
+    if (!printed_ && (raised == trailer.end() || raised->is_null())) Line(kNadaImpresso);
     if (const auto it = trailer.find(fields::kMessages); it != trailer.end() && !(*it)[fields::kEntries].empty()) {
       Line(std::string("\nMensagens") + ((*it).value(fields::kVisible, false) ? "" : " (lista oculta)") + ":");
       for (const auto& entry : (*it)[fields::kEntries]) Line("  " + entry.value(fields::kText, ""));
@@ -1449,6 +1454,7 @@ private:
   std::map<int, SectionTemplate> templates_;
   std::optional<int> lastSection_;
   const SectionTemplate* lastTemplate_ = nullptr;  // the template of lastSection_; null when it has none
+  bool printed_ = false;                           // some section or voucher printed: the run is not empty
 };
 
 class TeeSink final : public RunSink {
