@@ -44,4 +44,15 @@ inline std::size_t CodePoints(std::string_view s) {
   return n - continuations;
 }
 
+// The text's first `count` characters (all of it when it has no more).
+inline std::string_view FirstCodePoints(std::string_view s, std::size_t count) {
+  if (s.size() <= count) return s;  // no more bytes than characters wanted
+  std::size_t at = 0;
+  for (std::size_t kept = 0; at < s.size(); ++at) {
+    if ((static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) continue;
+    if (kept++ == count) break;
+  }
+  return s.substr(0, at);
+}
+
 }  // namespace host

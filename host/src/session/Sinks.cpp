@@ -1133,10 +1133,11 @@ private:
 
 // A section's text, read once from its template: "{Name}", "{Name:N}" (left-aligned in N columns), "{Name:>N}"
 // (right-aligned), or "{Name:N@label}" and "{Name@label}" (aligned as the label's alignment byte was when the
-// section printed: 0 text, left; 1 amount, right). "{?label}" is a check mark: "X" when the label was visible as the
-// section printed (a label the run never touched as the definition has it), else a blank; "{Name?label}" (width
-// forms too) prints the value only then. In place of a variable a part may name a field of the main dataset's row
-// as the section printed, "{Step_1.FIELD}" (a number or a date through a display mask: "{Step_1.FIELD:>14|#,##0.00}",
+// section printed: 0 text, left; 1 amount, right); a width "N.M" (".M" alone too) also cuts the value to M columns.
+// "{?label}" is a check mark: "X" when the label was visible as the section printed (a label the run never touched as
+// the definition has it), else a blank; "{Name?label}" (width forms too) prints the value only then. In place of a
+// variable a part may name a field of the main dataset's row as the section printed, "{Step_1.FIELD}" (a number or a
+// date through a display mask: "{Step_1.FIELD:>14|#,##0.00}",
 // "{Step_1.FIELD|mm/yyyy}"), or an object's caption, "{caption:Object}"; the width and label forms apply to both.
 class SectionTemplate {
 public:
@@ -1188,6 +1189,10 @@ public:
         if (!w.empty() && (w[0] == '>' || w[0] == '-' || w[0] == '<')) {
           part.forced = w[0] == '>' ? Part::Right : Part::Left;
           w.erase(0, 1);
+        }
+        if (const auto dot = w.find('.'); dot != std::string::npos) {
+          part.cut = static_cast<std::size_t>(std::clamp(rtl::StrToIntDef(w.substr(dot + 1), 0), 0, 500));
+          w.erase(dot);
         }
         part.width = static_cast<std::size_t>(std::clamp(rtl::StrToIntDef(w, 0), 0, 500));
       }
@@ -1254,6 +1259,7 @@ private:
     LabelRef showLabel;  // "{Name?label}" and "{?label}": the label whose visibility shows the value or the mark
     std::string mask;    // "{Step_1.FIELD|mask}": the display mask of a number or a date
     std::size_t width = 0;
+    std::size_t cut = 0;  // the most columns the value takes; 0: as long as it is
     bool definedVisible = false;
     mutable const std::string* found = nullptr;  // the variable's text in a lasting store, once found
     mutable std::string text;                    // a field's or a caption's text, reused from section to section
@@ -1328,6 +1334,7 @@ private:
       const LabelState* label = part.showLabel.Of(s);
       if (!(label ? label->visible : part.definedVisible)) value = {};
     }
+    if (part.cut > 0) value = FirstCodePoints(value, part.cut);
     const std::size_t len = part.width > 0 ? CodePoints(value) : 0;
     const std::size_t pad = len < part.width ? part.width - len : 0;
     return {value, right ? pad : 0, value.size() + pad};

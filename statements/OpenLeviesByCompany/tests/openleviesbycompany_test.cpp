@@ -1,5 +1,6 @@
 // The statement of taxes payable by company, run through the built plug-in on small fixtures.
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -447,6 +448,41 @@ VALUES (3, 1, 1, 1, '2023-03-20', '2023-03-20', 400), (3, 2, 1, 1, '2023-03-20',
       EXPECT_EQ(labels.at(m.name).at("width"), m.width) << m.name;
     }
   }
+}
+
+// A name longer than its column is cut to it in the printed text: every line stays within the heading's rule and a
+// total's amounts stand under the columns of the debit lines.
+TEST_F(OpenLeviesByCompanyTest, LongNamesAreCutToTheirColumnsInThePrintedText) {
+  Exec(
+      "UPDATE ESTAB SET NOMEESTAB = 'Alfa Comércio Importação Exportação e Representações de Máquinas Agrícolas "
+      "Ltda', APELIDOESTAB = 'Alfa Centro Histórico da Cidade' WHERE CODIGOEMPRESA = 1 AND CODIGOESTAB = 1;");
+  Exec(Federal(1, 1, 1, 2089, 987.65, "Observação que passa muito da largura da sua coluna"));
+  host::RunRequest request;
+  request.deliverable = "OpenLeviesByCompany";
+  request.definition = host::ReportDefinition::ForDeliverable(request.deliverable);
+  request.parameters = With(kMarco, {{"pTotalEstab", "1"}});
+  const host::Plugin plugin(host::Plugin::Resolve(request.deliverable));
+  std::ostringstream text;
+  const auto sink = host::MakeTextSink(text, request.definition);
+  ASSERT_FALSE(host::RunReport(plugin, request, *sink).raised);
+
+  const auto columns = [](const std::string& line) {
+    return std::count_if(line.begin(), line.end(),
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  std::istringstream lines(text.str());
+  std::string line, rule, debit, total;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("-----") && rule.empty()) rule = line;
+    if (line.starts_with("000001")) debit = line;
+    if (line.find("*** Total da Filial") != std::string::npos) total = line;
+    if (!rule.empty()) EXPECT_LE(columns(line), columns(rule)) << line;
+  }
+  ASSERT_FALSE(debit.empty()) << text.str();
+  ASSERT_FALSE(total.empty()) << text.str();
+  EXPECT_EQ(columns(total), columns(debit)) << total;
+  EXPECT_TRUE(total.ends_with("987,65")) << total;
+  EXPECT_NE(debit.find("Observação que passa mui  "), std::string::npos) << debit;
 }
 
 }  // namespace
