@@ -3,6 +3,7 @@
 #include "LedgerCore/DebitLines.h"
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
+#include "support/Cobertura.h"
 
 namespace plugins::DuesLedgerByContractor {
 
@@ -40,6 +41,7 @@ void TDuesLedgerByContractor::ValidarParametros() { FParametros = core::ValidarP
 
 void TDuesLedgerByContractor::ImprimirInterno() {
   ValidarParametros();
+  support::InformarCobertura(Report(), {support::kPorFimPeriodo, support::kPorVencimento}, false);
   FEscritor = std::make_unique<core::EscritorDetalhe>(Report());
   core::ThirdPartyLedger ledger(Report(), MainDataSet, *this,
                                 {"VALORDEBITO", "RQuebra", "*** Total dos Débitos GPS - Terceiro", true});

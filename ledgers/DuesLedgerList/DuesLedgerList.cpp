@@ -4,6 +4,7 @@
 #include "LedgerCore/LedgerFrame.h"
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
+#include "support/Cobertura.h"
 
 namespace plugins::DuesLedgerList {
 
@@ -117,6 +118,7 @@ void TDuesLedgerList::ValidarParametros() { FParametros = core::ValidarParametro
 
 void TDuesLedgerList::ImprimirInterno() {
   ValidarParametros();
+  support::InformarCobertura(Report(), {support::kPorFimPeriodo, support::kPorVencimento}, false);
   FEscritor = std::make_unique<core::EscritorDetalhe>(Report());
   core::EstablishmentLedger ledger(*this, Report(), MainDataSet, *this,
                                    {"VALORDEBITO", "*** Total dos Débitos ", "*** Total Geral dos Débitos"},

@@ -2,6 +2,7 @@
 
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
+#include "support/Cobertura.h"
 #include "support/Query.h"
 
 namespace plugins::PaymentsLedgerByContractor {
@@ -42,6 +43,7 @@ void TPaymentsLedgerByContractor::ValidarParametros() { FParametros = core::Vali
 
 void TPaymentsLedgerByContractor::ImprimirInterno() {
   ValidarParametros();
+  support::InformarCobertura(Report(), {support::kPorFimPeriodo, support::kPorPagamento}, false);
   FEscritor = std::make_unique<core::EscritorDetalhe>(Report());
   FObservacao = std::make_unique<core::creditos::LinhaObservacao>(Report(), core::kSecaoTerceiroObservacao);
   core::ThirdPartyLedger ledger(Report(), MainDataSet, *this,

@@ -2,6 +2,7 @@
 
 #include "host/LedgerCoreLib.h"
 #include "host/Rtl.h"
+#include "support/Cobertura.h"
 #include "support/Query.h"
 #include "support/SqlFragments.h"
 
@@ -107,6 +108,7 @@ void TPaymentsLedgerList::ValidarParametros() {
 
 void TPaymentsLedgerList::ImprimirInterno() {
   ValidarParametros();
+  support::InformarCobertura(Report(), {support::kPorFimPeriodo, support::kPorPagamento}, false);
   FEscritor = std::make_unique<core::EscritorDetalhe>(Report());
   FObservacao = std::make_unique<core::creditos::LinhaObservacao>(Report(), 15);
   core::EstablishmentLedger ledger(*this, Report(), MainDataSet, *this,

@@ -13,12 +13,10 @@ namespace uicore = host::uicore;
 namespace {
 
 constexpr std::string_view kMsgPeriodo = "A data inicial deve ser inferior a data final.";
-constexpr std::string_view kPeriodo = "Período:  ";
-constexpr std::string_view kPeriodoAte = "  a  ";
-constexpr std::string_view kDataVazia = "__/__/____";
 constexpr std::string_view kDebitoAcumulado = "Débito Acumulado";
 constexpr std::string_view kQuantidadeRegistros = "Quantidade de Registros:";
 constexpr std::string_view kTotal = "Total ";
+constexpr std::string_view kSeparadorNome = "  -  ";
 
 constexpr std::string_view kSqlAvisos =
     "select c.codigoempresa from cfgempresafpa c where c.gerardebitofolhactr = '0' %0:s ";
@@ -42,10 +40,6 @@ constexpr int kCabecalhoFuncionario = 13, kDetalheFuncionario = 14;
 constexpr int kCabecalhoTipoMovimento = 15, kDetalheTipoMovimento = 16;
 
 constexpr std::int64_t Nivel(TnQuebras quebra) { return static_cast<std::int64_t>(quebra); }
-
-std::string TextoData(TDateTime data) {
-  return data > TDateTime{} ? support::FormatarData(data) : std::string(kDataVazia);
-}
 
 std::string PrefixoInscricao(uicore::TnTipoInscrFederal tipo) {
   switch (tipo) {
@@ -87,7 +81,8 @@ std::string NomeOuDebitoAcumulado(const TField& nomeFunc) {
   return nome.empty() ? std::string(kDebitoAcumulado) : nome;
 }
 
-TPayrollList::TPayrollList(TnrwReport& report, std::int64_t subLista) : TnrwBaseDll(report), FSubLista(subLista) {}
+TPayrollList::TPayrollList(TnrwReport& report, std::int64_t subLista, std::string_view selecao)
+    : TnrwBaseDll(report), FSubLista(subLista), FSelecao(selecao) {}
 TPayrollList::~TPayrollList() = default;
 
 void TPayrollList::DoParamEnter(TObject*, TnpqParamItem&) {}
@@ -136,7 +131,7 @@ void TPayrollList::ImprimirPeriodo() {
   FDataInicial = rtl::StrToDateDef(RepParam("pDataInicial"), TDateTime{});
   FDataFinal = rtl::StrToDateDef(RepParam("pDataFinal"), TDateTime{});
   if (FDataInicial > FDataFinal && !FDataFinal.IsZero()) throw rtl::Exception(std::string(kMsgPeriodo));
-  RepParam("RP", std::string(kPeriodo) + TextoData(FDataInicial) + std::string(kPeriodoAte) + TextoData(FDataFinal));
+  RepParam("RP", support::TextoCobertura(FDataInicial, FDataFinal, FSelecao, nullptr));
 }
 
 // An empty or non-numeric text counts as 0.
@@ -249,10 +244,17 @@ void TPayrollList::ImprimirDebitosAcumulados() {
   ImprimirSeparador();
 }
 
-// The company prints no heading; its inscription goes to the page header.
+// The company prints no heading; its inscription and name go to the page header, and a company after the first
+// starts a page of its own so that the header names the company whose lines follow.
 std::string TPayrollList::TituloEmpresa() {
   const std::string inscricao = FCampos->InscrFederal->AsString();
-  RepParam("RI", PrefixoInscricao(uicore::TipoInscrFederal(inscricao)) + inscricao);
+  const auto nome = host::datacore::nDMSQLDataSet().PegarValorCampo(
+      "EMPRESA", "NOMEEMPRESA", "CODIGOEMPRESA = " + uicore::ValorParaSQL(FCampos->CodigoEmpresa->AsInteger()));
+  std::string cabecalho = PrefixoInscricao(uicore::TipoInscrFederal(inscricao)) + inscricao;
+  if (!nome.IsNull()) cabecalho += kSeparadorNome + nome.AsString();
+  RepParam("RI", cabecalho);
+  if (FEmpresaIniciada && !Report().GetCSLIsPageEnd()) Report().SetCSLIsPageEnd(true);
+  FEmpresaIniciada = true;
   return "";
 }
 

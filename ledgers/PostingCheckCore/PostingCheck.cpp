@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/LedgerCoreLib.h"
+#include "support/Cobertura.h"
 #include "support/ScopeExit.h"
 #include "support/Texts.h"
 
@@ -155,6 +156,7 @@ void TPostingCheck::ImprimirInterno() {
   const TDateTime dataFinal = rtl::StrToDateDef(parametros.GetValues("pDataFinal"), TDateTime{});
   if (dataFinal.IsZero()) throw rtl::Exception(std::string(kMsgDataFinal));
   if (dataInicial > dataFinal) throw rtl::Exception(std::string(kMsgPeriodo));
+  support::InformarCobertura(Report(), {support::kPorLancamento, support::kPorLancamento}, false);
   const bool conferencia = rtl::StrToIntDef(RepParam("pConferencia"), 0) == 1;
 
   // Everything the run makes is released on every way out, in this order; the prepared modules are the host's.

@@ -41,7 +41,8 @@ constexpr std::array<std::string_view, 9> kOrdenacao{
 
 }  // namespace
 
-TWageDuesList::TWageDuesList(TnrwReport& report) : TPayrollList(report, kComDebitosAcumulados) {}
+TWageDuesList::TWageDuesList(TnrwReport& report)
+    : TPayrollList(report, kComDebitosAcumulados, support::kPorVencimento) {}
 TWageDuesList::~TWageDuesList() = default;
 
 std::string TWageDuesList::Versao() { return "[versao: 1.0.0.0]"; }

@@ -54,7 +54,8 @@ void TnMapQuery::Mapear(host::uicore::FieldBinder& bind) {
   bind("ValorDebitoEditado", ValorDebitoEditado);
 }
 
-TWagePaymentsList::TWagePaymentsList(TnrwReport& report) : TPayrollList(report, kComDebitosAcumulados) {}
+TWagePaymentsList::TWagePaymentsList(TnrwReport& report)
+    : TPayrollList(report, kComDebitosAcumulados, support::kPorPagamento) {}
 TWagePaymentsList::~TWagePaymentsList() = default;
 
 std::string TWagePaymentsList::Versao() { return "[versao: 1.0.0.0]"; }

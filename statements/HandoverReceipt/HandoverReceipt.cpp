@@ -6,6 +6,7 @@
 
 #include "LevyCore/Statement.h"
 #include "host/ServiceCoreLib.h"
+#include "support/Cobertura.h"
 #include "support/ScopeExit.h"
 #include "support/Texts.h"
 
@@ -111,6 +112,7 @@ void THandoverReceipt::ImprimirInterno() {
   FDataInicial = LerData("pDataInicial");
   FDataFinal = LerData("pDataFinal");
   RepParam("pCompet", rtl::FormatDateTime("mm/yyyy", FDataInicial));
+  support::InformarCobertura(Report(), {support::kPorFimPeriodo, support::kPorVencimento}, false);
   FCopias = 0;
   if (FTipoImpressao == "G") ImpressaoLogoEmpresa();
 

@@ -2,6 +2,7 @@
 
 #include "LevyCore/Statement.h"
 #include "host/ServiceCoreLib.h"
+#include "support/Cobertura.h"
 #include "support/Query.h"
 #include "support/ScopeExit.h"
 #include "support/Texts.h"
@@ -71,6 +72,7 @@ void THandoverReceiptByCompany::ImprimirInterno() {
   auto& params = Report().GetParams();
   FDataInicial = LerData("pDataInicial");
   FDataFinal = LerData("pDataFinal");
+  support::InformarCobertura(Report(), {support::kPorFimPeriodo, support::kPorVencimento}, false);
   FListarValorLiquido = levycore::ParamInteiro(params, "pListarValorLiquido", 0) == 1;
   curEmpresa.reset();
   curDados.reset();

@@ -3,6 +3,7 @@
 #include "host/DataCoreLib.h"
 #include "host/LedgerCoreLib.h"
 #include "host/UiCoreLib.h"
+#include "support/Cobertura.h"
 
 namespace levycore {
 
@@ -220,6 +221,7 @@ ParametrosDebitos IniciarDebitos(TnrwReport& report, std::span<const LabelSwitch
   p.DataBase = ParamData(params, "pDataBase");
   p.CodigoGrupoImposto = ParamTexto(params, "pCodigoGrupoImposto");
   ConfigurarColunasMultaJuros(report, colunasMultaJuros, p.CalcularJurosMulta);
+  support::InformarCobertura(report, {support::kPorFimPeriodo, support::kPorVencimento}, p.CalcularJurosMulta);
   return p;
 }
 

@@ -1,6 +1,7 @@
 #include "SettledLeviesByCompany.h"
 
 #include "host/UiCoreLib.h"
+#include "support/Cobertura.h"
 #include "support/ScopeExit.h"
 #include "support/Texts.h"
 
@@ -46,6 +47,7 @@ void TSettledLeviesByCompany::ImprimirInterno() {
   if (MainDataSet->IsEmpty()) return;
   auto& params = Report().GetParams();
   FPeriodo = levycore::LerPeriodo(params);
+  support::InformarCobertura(Report(), {support::kPorFimPeriodo, support::kPorPagamento}, false);
   FTotalizarEstab = levycore::ParamInteiro(params, "pTotalEstab", 0) == 1;
   FCodigoEmpresa = levycore::ParamTexto(params, "pCodigoEmpresa");
   FCodigoEstab = levycore::ParamTexto(params, "pCodigoEstab");

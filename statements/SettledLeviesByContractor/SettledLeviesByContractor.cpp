@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "host/UiCoreLib.h"
+#include "support/Cobertura.h"
 #include "support/ScopeExit.h"
 
 namespace plugins::SettledLeviesByContractor {
@@ -50,6 +51,7 @@ void TSettledLeviesByContractor::ImprimirInterno() {
   if (MainDataSet->IsEmpty()) return;
   auto& params = Report().GetParams();
   FPeriodo = levycore::LerPeriodo(params);
+  support::InformarCobertura(Report(), {support::kPorFimPeriodo, support::kPorPagamento}, false);
   FCodigoGrupoImposto = levycore::ParamTexto(params, "pCodigoGrupoImposto");
 
   // On every way out: the walk releases curGPSTerceiro.

@@ -2,6 +2,7 @@
 
 #include "LevyCore/Walk.h"
 #include "host/UiCoreLib.h"
+#include "support/Cobertura.h"
 #include "support/ScopeExit.h"
 
 namespace plugins::SettledLeviesList {
@@ -30,6 +31,7 @@ void TSettledLeviesList::ImprimirInterno() {
   if (MainDataSet->IsEmpty()) return;
   auto& params = Report().GetParams();
   FPeriodo = levycore::LerPeriodo(params);
+  support::InformarCobertura(Report(), {support::kPorFimPeriodo, support::kPorPagamento}, false);
   FCodigoGrupoImposto = levycore::ParamTexto(params, "pCodigoGrupoImposto");
 
   // On every way out: the kind queries first, then the header printer and its handler.

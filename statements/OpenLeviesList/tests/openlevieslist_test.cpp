@@ -711,4 +711,38 @@ TEST_F(OpenLeviesListTest, TaxGroupsRestrictTheDebitsThroughTheHostBuilder) {
   for (const auto& e : hostile.Events("statement")) EXPECT_EQ(e.value("sql", "").find("' or '"), std::string::npos);
 }
 
+// The page header names one company: a company's lines start on a page of their own, even where the page has room
+// for them, and the header says what the statement covers and when it was printed.
+TEST_F(OpenLeviesListTest, EachCompanyStartsAPageWhoseHeaderSaysWhatItCovers) {
+  Exec(
+      "INSERT INTO DEBITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
+      "DATALCTOCTR, DATAFINAL, DATAVENCIMENTO, VALORDEBITO) VALUES "
+      "(1, 1, 1, 2089, 1, '2024-03-01', '2024-03-31', '2024-04-30', 10), "
+      "(1, 2, 2, 2089, 1, '2024-03-01', '2024-03-31', '2024-04-30', 20), "
+      "(2, 3, 1, 2089, 1, '2024-03-01', '2024-03-31', '2024-04-30', 30);");
+  host::rtl::SetClock([] { return host::rtl::StrToDateTime("13/12/2026 10:00:00"); });
+  const auto run =
+      Statement(With(kMarco, {{"pTipoData", "2"}, {"pCalcularJurosMulta", "1"}, {"pDataBase", "30/06/2024"}}));
+  host::rtl::SetClock({});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+
+  std::vector<std::string> pages;
+  for (const auto& s : run.Sections(11))
+    pages.push_back(run.Var(s, "RChave") + "@" + std::to_string(s.value("page", 0)));
+  EXPECT_EQ(pages, (std::vector<std::string>{"000001@1", "000002@1", "000003@2"}));
+  std::vector<std::string> headers;
+  for (const auto& h : run.Events("header"))
+    headers.push_back(std::to_string(h.value("company", 0)) + "@" + std::to_string(h.value("page", 0)));
+  EXPECT_EQ(headers, (std::vector<std::string>{"1@1", "2@2"}));
+
+  const auto heading = run.Sections(1);
+  ASSERT_EQ(heading.size(), 2u);
+  EXPECT_EQ(run.Var(heading.back(), "RCobertura"),
+            "Período: 01/03/2024 a 31/03/2024, pelo vencimento   Multa e juros até: 30/06/2024   Emitido em: "
+            "13/12/2026 10:00");
+  const auto plain = Statement(kMarco);
+  EXPECT_TRUE(plain.Var(plain.Sections(1).front(), "RCobertura")
+                  .starts_with("Período: 01/03/2024 a 31/03/2024, pelo fim do período de apuração   Emitido em: "));
+}
+
 }  // namespace

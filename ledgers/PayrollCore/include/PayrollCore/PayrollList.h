@@ -13,6 +13,7 @@
 #include "host/DataCoreLib.h"
 #include "host/LedgerCoreLib.h"
 #include "host/PrintFrameLib.h"
+#include "support/Cobertura.h"
 #include "support/Query.h"
 
 namespace ledgers::payroll {
@@ -69,8 +70,9 @@ public:
   void DoAfterSection(TObject* sender, int section);
 
 protected:
-  // `subLista`: the value of pDebitoAcumulado that prints the accumulated-debit sub-list.
-  TPayrollList(TnrwReport& report, std::int64_t subLista);
+  // `subLista`: the value of pDebitoAcumulado that prints the accumulated-debit sub-list; `selecao`: the date the
+  // list's period selects its lines on, as the page header states it.
+  TPayrollList(TnrwReport& report, std::int64_t subLista, std::string_view selecao);
 
   // What each list adds to the run.
   // Binds the list's column map to the main dataset and keeps it.
@@ -120,6 +122,7 @@ private:
   void ImprimirTotalQuebra(const std::string& titulo, bool quebraPagina, const TnDoubleArray& totais, int quantidade);
 
   const std::int64_t FSubLista;
+  const std::string_view FSelecao;
   TDateTime FDataInicial;
   TDateTime FDataFinal;
   std::unique_ptr<TnQuebra> Quebra;
@@ -132,6 +135,7 @@ private:
   // The sub-list's query, prepared once and re-run for each line; released at the end of the run.
   support::ReusableQuery FDebitosAcumulados;
   bool FDebitosAcumuladosVinculados = false;
+  bool FEmpresaIniciada = false;  // some company's lines began: the next company starts a page
 };
 
 }  // namespace ledgers::payroll
