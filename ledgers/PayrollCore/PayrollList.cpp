@@ -251,7 +251,7 @@ std::string TPayrollList::TituloEmpresa() {
   const auto nome = host::datacore::nDMSQLDataSet().PegarValorCampo(
       "EMPRESA", "NOMEEMPRESA", "CODIGOEMPRESA = " + uicore::ValorParaSQL(FCampos->CodigoEmpresa->AsInteger()));
   std::string cabecalho = PrefixoInscricao(uicore::TipoInscrFederal(inscricao)) + inscricao;
-  if (!nome.IsNull()) cabecalho += kSeparadorNome + nome.AsString();
+  if (!nome.IsNull()) cabecalho.append(kSeparadorNome).append(nome.AsString());
   RepParam("RI", cabecalho);
   if (FEmpresaIniciada && !Report().GetCSLIsPageEnd()) Report().SetCSLIsPageEnd(true);
   FEmpresaIniciada = true;
