@@ -447,6 +447,7 @@ TEST_F(RunnerTest, RefusesAParameterTheReportDoesNotHave) {
       {"-p pCalculaMultaJuro=1", 1, unknown + "pCalculaMultaJuro (o mais próximo é pCalculaMultaJuros)"},
       {"-p pCalcularMultaJuros=1", 1, unknown + "pCalcularMultaJuros (o mais próximo é pCalculaMultaJuros)"},
       {"--params " + params.string(), 1, unknown + "pCalcularMultaJuros (o mais próximo é pCalculaMultaJuros)"},
+      // accepted, whatever the case of the name: the report runs (and finds nothing to print with its defaults)
       {"-p pdatainicial=01/01/2024 -p pDataFinal=31/03/2024", 0, ""},
   };
   const std::string before = ReadFile(demo);
@@ -454,7 +455,8 @@ TEST_F(RunnerTest, RefusesAParameterTheReportDoesNotHave) {
     SCOPED_TRACE(c.args);
     const auto outcome = Run("run NationalTaxVoucher --db " + demo.string() + " --scratch " + c.args);
     EXPECT_EQ(outcome.exitCode, c.exitCode);
-    EXPECT_EQ(outcome.firstErrorLine, c.firstLine.empty() ? "" : c.firstLine + " (ajuda: nrwhost run --help)");
+    EXPECT_EQ(outcome.firstErrorLine, c.firstLine.empty() ? "Nenhum registro encontrado para os parâmetros informados."
+                                                          : c.firstLine + " (ajuda: nrwhost run --help)");
   }
   EXPECT_EQ(ReadFile(demo), before);
 }

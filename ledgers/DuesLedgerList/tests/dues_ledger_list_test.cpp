@@ -175,6 +175,9 @@ TEST_F(DuesLedgerListTest, PrintsTaxKindEstablishmentAndRunningCompanyTotals) {
       "12 *** Total da Filial  0001  Alfa Centro = 100,00",
       "12 *** Total Geral dos Débitos = 100,00",
       "10 ruler",
+      "pageEnd",  // the next company starts its own page, under its own header
+      "page 2",
+      "header 3",
       "10 Filial: 0001 - Gama Loja",
       "10 ",
       "10 MUNICIPAIS",
@@ -192,7 +195,7 @@ TEST_F(DuesLedgerListTest, PrintsTaxKindEstablishmentAndRunningCompanyTotals) {
 
   // The page header is built with the fixed options and the establishment parameter's text.
   const auto headers = run.Events("header");
-  ASSERT_EQ(headers.size(), 1u);
+  ASSERT_EQ(headers.size(), 2u);
   EXPECT_EQ(headers[0]["estab"], "0");
   EXPECT_EQ(headers[0]["options"],
             Json::parse(R"({"flags":[false,false,false,false,false,false],"bands":[8,8],"band":9,)"
@@ -656,7 +659,7 @@ TEST_F(DuesLedgerListTest, BlankLinesAndRulersPrintOnlyWhenTheyFit) {
       r.definition.sections[14].height = 5;
     }));
   };
-  // Header band and company header: 3 lines; title 4, blank 5, the debit 6-10, tax total 11.
+  // Header band and company header: 4 lines; title 5, blank 6, the debit 7-11, tax total 12.
   const std::vector<std::string> blankDropped = {
       "page 1",
       "header 1",
@@ -672,7 +675,7 @@ TEST_F(DuesLedgerListTest, BlankLinesAndRulersPrintOnlyWhenTheyFit) {
       "12 *** Total Geral dos Débitos = 10,00",
       "10 ruler",
   };
-  EXPECT_EQ(traceWith(11), blankDropped);
+  EXPECT_EQ(traceWith(12), blankDropped);
   const std::vector<std::string> rulerDropped = {
       "page 1",
       "header 1",
@@ -688,7 +691,7 @@ TEST_F(DuesLedgerListTest, BlankLinesAndRulersPrintOnlyWhenTheyFit) {
       "12 *** Total Geral dos Débitos = 10,00",
       "10 ruler",
   };
-  EXPECT_EQ(traceWith(13), rulerDropped);
+  EXPECT_EQ(traceWith(14), rulerDropped);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -344,6 +344,8 @@ TEST_F(PaymentsLedgerListTest, PrintsTaxKindEstablishmentAndRunningCompanyTotals
       "12 *** Total da Filial  0001  Alfa Centro = 100,00",
       "12 *** Total Geral dos Créditos = 100,00",
       "10 ruler",
+      "pageEnd",  // the next company starts its own page, under its own header
+      "header 2",
       "10 Filial: 0001 - Beta Sede",
       "10 ",
       "10 FEDERAIS",

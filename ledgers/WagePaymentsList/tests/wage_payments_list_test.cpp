@@ -144,16 +144,17 @@ TEST_F(WagePaymentsListTest, PeriodIsCheckedAndShown) {
     const char* periodo;
   };
   const Case cases[] = {
-      {"01/02/2024", "29/02/2024", "Período:  01/02/2024  a  29/02/2024"},
-      {"01/02/2024", "", "Período:  01/02/2024  a  __/__/____"},  // an open end is no inverted period
-      {"", "29/02/2024", "Período:  __/__/____  a  29/02/2024"},
+      {"01/02/2024", "29/02/2024", "Período: 01/02/2024 a 29/02/2024, pela data de pagamento   Emitido em: "},
+      // an open end is no inverted period
+      {"01/02/2024", "", "Período: 01/02/2024 a __/__/____, pela data de pagamento   Emitido em: "},
+      {"", "29/02/2024", "Período: __/__/____ a 29/02/2024, pela data de pagamento   Emitido em: "},
   };
   for (const auto& c : cases) {
     const auto run = Listar({{"pDataInicial", c.inicial}, {"pDataFinal", c.final}});
     ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
     const auto cabecalho = run.Sections(1);
     ASSERT_EQ(cabecalho.size(), 1u);
-    EXPECT_EQ(run.Var(cabecalho[0], "RP"), c.periodo);
+    EXPECT_TRUE(run.Var(cabecalho[0], "RP").starts_with(c.periodo)) << run.Var(cabecalho[0], "RP");
   }
 }
 
@@ -249,7 +250,7 @@ TEST_F(WagePaymentsListTest, BreakLevels) {
 }
 
 // The page ends after the totals of the page level and of every level closing with it, never between them; a level
-// that does not break never ends a page.
+// that does not break never ends a page, but a new company always starts one, its header naming it.
 TEST_F(WagePaymentsListTest, PageEndsAtTheChosenLevel) {
   DuasEmpresas();
   auto totaisEPaginas = [](const ReportRun& run) {
@@ -264,8 +265,12 @@ TEST_F(WagePaymentsListTest, PageEndsAtTheChosenLevel) {
       "Total Filial: 1 - Alfa Matriz", "pageEnd",      "Total Filial: 2 - Alfa Norte", "Total Empresa", "pageEnd",
       "Total Filial: 1 - Beto Souza",  "Total Empresa"};
   EXPECT_EQ(totaisEPaginas(Listar({{"pQuebra", "1"}, {"pQuebraPagina", "1"}})), porFilial);
-  const Strings semPagina = {"Total Filial: 1 - Alfa Matriz", "Total Filial: 2 - Alfa Norte", "Total Empresa",
-                             "Total Filial: 1 - Beto Souza", "Total Empresa"};
+  const Strings semPagina = {"Total Filial: 1 - Alfa Matriz",
+                             "Total Filial: 2 - Alfa Norte",
+                             "Total Empresa",
+                             "pageEnd",
+                             "Total Filial: 1 - Beto Souza",
+                             "Total Empresa"};
   for (const char* pagina : {"3", "4", "9"}) {
     EXPECT_EQ(totaisEPaginas(Listar({{"pQuebra", "1"}, {"pQuebraPagina", pagina}})), semPagina) << pagina;
   }
@@ -273,7 +278,7 @@ TEST_F(WagePaymentsListTest, PageEndsAtTheChosenLevel) {
   const auto run = Listar({});
   Strings paginas;
   for (const auto& e : run.Sections(1)) paginas.push_back(run.Var(e, "RI"));
-  EXPECT_EQ(paginas, (Strings{"CNPJ: 34567890000130", "CPF: 12345678909"}));
+  EXPECT_EQ(paginas, (Strings{"CNPJ: 34567890000130  -  Alfa Ltda", "CPF: 12345678909  -  Beto Souza"}));
   EXPECT_EQ(Secoes(run).at(1), "12");
 }
 

@@ -263,13 +263,13 @@ INSERT INTO DEBITOFGTS (CODIGOEMPRESA, CHAVEDEBITOFGTS, CODIGOESTAB, CODIGOIMPOS
        "0",
        true,
        {"T     Funcionário(s) Declarado(s)", "F 01/02/2024 | 55,00", "F 01/03/2024 | 100,00",
-        "S     *** Total Funcionário(s) Declarado(s) | 155,00 | 0,00 | 0,00", "T "},
+        "S     *** Total Funcionário(s) Declarado(s) | 155,00 | 0,00 | 155,00", "T "},
        "455,00"},
       {"2", "0", false, {}, "300,00"},
       {"0",
        "1",
        true,
-       {"S *** Total Período | 55,00 | 0,00 | 0,00", "T ", "S     *** Total Período | 100,00 | 0,00 | 0,00"},
+       {"S *** Total Período | 55,00 | 0,00 | 55,00", "T ", "S     *** Total Período | 100,00 | 0,00 | 100,00"},
        "455,00"},
       {"2",
        "1",
@@ -277,11 +277,11 @@ INSERT INTO DEBITOFGTS (CODIGOEMPRESA, CHAVEDEBITOFGTS, CODIGOESTAB, CODIGOIMPOS
        {"T     Funcionário(s) Declarado(s)",
         "F 01/02/2024  "
         "        10 - Ana | 55,00",
-        "S *** Total Período | 55,00 | 0,00 | 0,00", "T ",
+        "S *** Total Período | 55,00 | 0,00 | 55,00", "T ",
         "F 01/03/2024  "
         "        99 -  | 100,00",
-        "S     *** Total Período | 100,00 | 0,00 | 0,00",
-        "S     *** Total Funcionário(s) Declarado(s) | 155,00 | 0,00 | 0,00", "T "},
+        "S     *** Total Período | 100,00 | 0,00 | 100,00",
+        "S     *** Total Funcionário(s) Declarado(s) | 155,00 | 0,00 | 155,00", "T "},
        "455,00"},
       {"2",
        "1",
@@ -306,9 +306,10 @@ INSERT INTO DEBITOFGTS (CODIGOEMPRESA, CHAVEDEBITOFGTS, CODIGOESTAB, CODIGOIMPOS
     std::vector<std::string> expected = {"T Grupo: 6 - FGTS", "E Empresa: 0001  Alfa Comércio Ltda - Alfa Centro",
                                          debit};
     expected.insert(expected.end(), c.employees.begin(), c.employees.end());
-    expected.push_back(std::string("S *** Total Grupo: 6 - FGTS | ") + c.total + " | 0,00 | 300,00");
+    // A declared amount counts in the open total as in the debit column.
+    expected.push_back(std::string("S *** Total Grupo: 6 - FGTS | ") + c.total + " | 0,00 | " + c.total);
     expected.insert(expected.end(), {"---", "T "});
-    expected.push_back(std::string("S *** Total Geral dos Tributos | ") + c.total + " | 0,00 | 300,00");
+    expected.push_back(std::string("S *** Total Geral dos Tributos | ") + c.total + " | 0,00 | " + c.total);
     EXPECT_EQ(Transcript(run), expected) << c.declarados << "/" << c.tipo << "/" << c.positive;
   }
 }
@@ -330,9 +331,9 @@ INSERT INTO DEBITOFGTSFUNC (CODIGOEMPRESA, CODIGOESTAB, CODIGOFUNCCONTR, DATALCT
       "D 000001 | 01 a 31/03 |  | 300,00 | 0,00 | 300,00",
       "T     Funcionário(s) Declarado(s)",
       "F 01/03/2024 | 40,00",
-      "S     *** Total Funcionário(s) Declarado(s) | 40,00 | 0,00 | 0,00",
+      "S     *** Total Funcionário(s) Declarado(s) | 40,00 | 0,00 | 40,00",
       "T ",
-      "S *** Total Grupo: 6 - FGTS | 340,00 | 0,00 | 300,00",
+      "S *** Total Grupo: 6 - FGTS | 340,00 | 0,00 | 340,00",
       "---",
       "T Grupo: 6.01 - FGTS Rescisório",
       "E Empresa: 0001  Alfa Comércio Ltda - Alfa Centro",
@@ -340,7 +341,7 @@ INSERT INTO DEBITOFGTSFUNC (CODIGOEMPRESA, CODIGOESTAB, CODIGOFUNCCONTR, DATALCT
       "S *** Total Grupo: 6.01 - FGTS Rescisório | 70,00 | 0,00 | 70,00",
       "---",
       "T ",
-      "S *** Total Geral dos Tributos | 410,00 | 0,00 | 370,00",
+      "S *** Total Geral dos Tributos | 410,00 | 0,00 | 410,00",
   };
   EXPECT_EQ(Transcript(run), expected);
 }
@@ -355,8 +356,8 @@ TEST_F(OpenLeviesByCompanyTest, HeadingsStartANewPageWhenThePageIsNearlyFull) {
       "INSERT INTO DEBITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, DATALCTOCTR, "
       "DATAFINAL, DATAVENCIMENTO, VALORDEBITO, TIPOGPS) VALUES (2, 8, 1, 2100, 1, '2024-03-01', '2024-03-31', "
       "'2024-04-20', 80, 1);");
-  // Pages of 12 lines under a 3-line header band: 9 lines for the statement.
-  const auto run = Statement(kMarco, 12);
+  // Pages of 13 lines under a 4-line header band: 9 lines for the statement.
+  const auto run = Statement(kMarco, 13);
   ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
   EXPECT_EQ(Transcript(run), (std::vector<std::string>{
                                  "T Grupo: 1.01 - IRPJ",
@@ -471,16 +472,19 @@ TEST_F(OpenLeviesByCompanyTest, LongNamesAreCutToTheirColumnsInThePrintedText) {
                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   };
   std::istringstream lines(text.str());
-  std::string line, rule, debit, total;
+  std::string line, rule, heading, debit, total;
   while (std::getline(lines, line)) {
     if (line.starts_with("-----") && rule.empty()) rule = line;
     if (line.starts_with("000001")) debit = line;
+    if (line.starts_with("Chave ") && heading.empty()) heading = line;
     if (line.find("*** Total da Filial") != std::string::npos) total = line;
-    if (!rule.empty()) EXPECT_LE(columns(line), columns(rule)) << line;
+    if (!rule.empty()) {
+      EXPECT_LE(columns(line), columns(rule)) << line;
+    }
   }
   ASSERT_FALSE(debit.empty()) << text.str();
   ASSERT_FALSE(total.empty()) << text.str();
-  EXPECT_EQ(columns(total), columns(debit)) << total;
+  EXPECT_EQ(columns(total), columns(heading)) << total;  // the amount ends under "Total"
   EXPECT_TRUE(total.ends_with("987,65")) << total;
   EXPECT_NE(debit.find("Observação que passa mui  "), std::string::npos) << debit;
 }

@@ -352,10 +352,10 @@ TEST_F(OpenLeviesListTest, BlankLinesAreLeftOutWhenTheyNoLongerFitThePage) {
       "INSERT INTO DEBITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
       "DATALCTOCTR, DATAFINAL, DATAVENCIMENTO, VALORDEBITO) VALUES "
       "(2, 1, 1, 2089, 1, '2024-03-01', '2024-03-31', '2024-04-30', 75);");
-  // Page header band and company header take 5 lines: "Filial", blank and "GRUPO" fill an 8-line page.
+  // Page header band and company header take 6 lines: "Filial", blank and "GRUPO" fill a 9-line page.
   // The blank lines after the group and after the tax total would open the next pages: left out. The one before the
   // establishment total still fits its page, and a page long enough keeps all three.
-  const auto run = Statement(kMarco, 8);
+  const auto run = Statement(kMarco, 9);
   EXPECT_EQ(Transcript(run), (std::vector<std::string>{
                                  "T Filial: 0001  Beta Serviços S.A. - Beta",
                                  "T ",
@@ -721,8 +721,7 @@ TEST_F(OpenLeviesListTest, EachCompanyStartsAPageWhoseHeaderSaysWhatItCovers) {
       "(1, 2, 2, 2089, 1, '2024-03-01', '2024-03-31', '2024-04-30', 20), "
       "(2, 3, 1, 2089, 1, '2024-03-01', '2024-03-31', '2024-04-30', 30);");
   host::rtl::SetClock([] { return host::rtl::StrToDateTime("13/12/2026 10:00:00"); });
-  const auto run =
-      Statement(With(kMarco, {{"pTipoData", "2"}, {"pCalcularJurosMulta", "1"}, {"pDataBase", "30/06/2024"}}));
+  const auto run = Statement(With(kMarco, {{"pCalcularJurosMulta", "1"}, {"pDataBase", "30/06/2024"}}));
   host::rtl::SetClock({});
   ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
 
@@ -738,11 +737,13 @@ TEST_F(OpenLeviesListTest, EachCompanyStartsAPageWhoseHeaderSaysWhatItCovers) {
   const auto heading = run.Sections(1);
   ASSERT_EQ(heading.size(), 2u);
   EXPECT_EQ(run.Var(heading.back(), "RCobertura"),
-            "Período: 01/03/2024 a 31/03/2024, pelo vencimento   Multa e juros até: 30/06/2024   Emitido em: "
-            "13/12/2026 10:00");
-  const auto plain = Statement(kMarco);
+            "Período: 01/03/2024 a 31/03/2024, pelo fim do período de apuração   Multa e juros até: 30/06/2024   "
+            "Emitido em: 13/12/2026 10:00");
+  // Selected on the due date, without fine and interest.
+  const auto plain = Statement({{"pDataInicial", "01/04/2024"}, {"pDataFinal", "30/04/2024"}, {"pTipoData", "2"}});
+  ASSERT_FALSE(plain.Sections(1).empty());
   EXPECT_TRUE(plain.Var(plain.Sections(1).front(), "RCobertura")
-                  .starts_with("Período: 01/03/2024 a 31/03/2024, pelo fim do período de apuração   Emitido em: "));
+                  .starts_with("Período: 01/04/2024 a 30/04/2024, pelo vencimento   Emitido em: "));
 }
 
 }  // namespace
