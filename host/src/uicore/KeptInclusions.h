@@ -57,7 +57,8 @@ private:
   std::size_t builds_ = 0;
 };
 
-// `text` parsed as `kind` for one use, with the single whole numbers sorted.
+// `text` parsed as `kind` with its single whole numbers sorted: what Parse keeps, and what a call made while no
+// connection is current uses once.
 std::shared_ptr<const KeptInclusion> ParseForMembership(std::string_view text, InclusionKind kind);
 
 // The inclusions kept with the current connection; null when no connection is current.
