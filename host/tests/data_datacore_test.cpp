@@ -439,8 +439,8 @@ TEST_F(DataCore, LongListsStayWithinTheDepthOfAnExpression) {
 // the connection and its condition built once per set of columns; a text outside the grammar raises every time.
 TEST_F(DataCore, ListsAreParsedOnceAndKept) {
   std::string codes;
-  for (int i = 1; i <= 10000; ++i) codes += std::to_string(3 * i) + ";";
-  codes += "40000-40010";
+  for (int i = 10000; i >= 1; --i) codes += std::to_string(3 * i) + ";";  // unsorted, as typed
+  codes = "40000-40010;" + codes + "3";
   const auto before = KeptInclusionWork(db);
   const std::string condition = uicore::FilterInterval("CODIGOEMPRESA", codes, 1, true, 0);
   for (int value = 0; value < 300; ++value) {
