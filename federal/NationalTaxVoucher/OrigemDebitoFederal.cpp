@@ -108,6 +108,7 @@ bool TnOrigemDebitoFederal::Gerar() {
   FCalculaMultaJuros = rtl::StrToIntDef(Parametro("pCalculaMultaJuros"), 0) == 1;
   FDataBase = rtl::StrToDateDef(Parametro("pDataBase"), TDateTime{});
   FListarValorLiquido = rtl::StrToIntDef(Parametro("pListarValorLiquido"), 0) == 1;
+  FChaves = rtl::Trim(Parametro("pChaveDebitoFed"));
 
   curEstab = support::Open(std::string(kSqlEstabelecimentos) + std::string(kSqlEstabelecimentosEmpresa) +
                                uicore::ValorParaSQL(Variant(unidade_.CodigoEmpresaAtual)),
@@ -130,7 +131,7 @@ bool TnOrigemDebitoFederal::Gerar() {
     VoucherDataSet().OnNewRecord.Set(this, [this](uicore::TnClientDataSet& ds) { AtribuirCodigoEmpresa(ds); });
     if (FListarValorLiquido) DimimuirCreditoDoDebito(codigoEmpresa);
     if (GrupoComNotasRetidas()) CarregarNFDebito();
-    if (!curDados->IsEmpty()) result = true;
+    if (HaDebitoSelecionado()) result = true;
     if (const auto it = FProcessarImposto.find(FCodigoGrupo); it != FProcessarImposto.end()) (this->*it->second)();
   }
   if (const auto it = FConfigurarCaptions.find(FCodigoGrupo); it != FConfigurarCaptions.end()) {
@@ -171,10 +172,11 @@ std::string TnOrigemDebitoFederal::ColunaData() const { return FTipoData == 1 ? 
 
 std::string TnOrigemDebitoFederal::MontarSqlBaseDebitos() const {
   std::string sql = rtl::StringReplace(FCodigoGrupo == "1.03" ? kSqlDebitosIPI : kSqlDebitos, "%s", ColunaData());
-  // The filter parameters reach the statement only as conditions the host builds from validated items.
-  if (const std::string chaves = rtl::Trim(Parametro("pChaveDebitoFed")); !chaves.empty()) {
-    sql += uicore::FilterInterval("D.CHAVEDEBITOFED", chaves, 1, true, 3) + std::string(kCRLF);
-  }
+  // The filter parameters reach the statement only as conditions the host builds from validated items. The keys
+  // are the exception: the statement runs once per establishment, and a list of thousands of keys written into it
+  // would be read by the database again at each run, so they are checked here, where the statement is made, and
+  // applied to the debits loaded (DebitoSelecionado).
+  if (!FChaves.empty()) uicore::CheckInInclusion(Variant(), FChaves, 1);
   const std::string codigo = rtl::Trim(Parametro("pCodigoImposto"));
   const std::string variacao = rtl::Trim(Parametro("pVariacaoImposto"));
   if (!codigo.empty() && !variacao.empty()) {
@@ -231,6 +233,19 @@ void TnOrigemDebitoFederal::VerificarCodigosDCTFWeb(const std::string& codigo, T
   }
 }
 
+// The host keeps the parsed keys, so each debit is one look-up however long the list.
+bool TnOrigemDebitoFederal::DebitoSelecionado() const {
+  return FChaves.empty() || uicore::CheckInInclusion(curDados->FieldByName("CHAVEDEBITOFED").Value(), FChaves, 1);
+}
+
+bool TnOrigemDebitoFederal::HaDebitoSelecionado() {
+  if (FChaves.empty()) return !curDados->IsEmpty();
+  for (curDados->First(); !curDados->Eof(); curDados->Next()) {
+    if (DebitoSelecionado()) return true;
+  }
+  return false;
+}
+
 bool TnOrigemDebitoFederal::DebitoPermitido() {
   const std::string codigo = curDados->FieldByName("CODIGOIMPOSTO").AsString();
   const TDateTime dataFinal = curDados->FieldByName("DATAFINAL").AsDateTime();
@@ -274,6 +289,7 @@ void TnOrigemDebitoFederal::CarregarNomeEmpreendimento(int codigoEmpresa, TDateT
 void TnOrigemDebitoFederal::DimimuirCreditoDoDebito(int codigoEmpresa) {
   support::ReusableQuery soma;
   for (curDados->First(); !curDados->Eof(); curDados->Next()) {
+    if (!DebitoSelecionado()) continue;
     const Variant values = VarArrayOf({codigoEmpresa, curDados->FieldByName("CHAVEDEBITOFED").AsInteger()});
     const auto& creditos = soma.Load(kSqlSomaCreditos, values).Fields(0);
     if (creditos.IsNull()) continue;

@@ -77,6 +77,9 @@ private:
   std::string DescreverDebitoSemSaldo();
   static void VerificarCodigosDCTFWeb(const std::string& codigo, TDateTime inicio, TDateTime fim);
   bool DebitoPermitido();
+  // Whether the current debit is among the keys of the screen (pChaveDebitoFed), and whether any loaded debit is.
+  bool DebitoSelecionado() const;
+  bool HaDebitoSelecionado();
   void CarregarNFDebito();
   void CarregarNomeEmpreendimento(int codigoEmpresa, TDateTime inicio, TDateTime fim);
   void DimimuirCreditoDoDebito(int codigoEmpresa);
@@ -148,6 +151,7 @@ private:
   TDateTime FDataFinal;
   int FOrdem = 1;
   std::string FCodigoGrupo;
+  std::string FChaves;  // pChaveDebitoFed: the keys the run is limited to, all when empty
   int FTipoData = 1;
   TnInfLimite FImpInferior = TnInfLimite::ilDebitoPeriodo;
   std::string FInscrFederal;

@@ -108,7 +108,7 @@ void TnOrigemDebitoFederal::Formatar(const TFormatacao& f) {
   if (f.ordemVencimento) d.SetIndexFieldNames(ordemAnterior + ";DataVencimento");
 
   for (d.First(); !d.Eof(); d.Next()) {
-    if (!DebitoPermitido()) continue;
+    if (!DebitoSelecionado() || !DebitoPermitido()) continue;
     // Net of its credits a debit may be paid already: nothing to pay, so no voucher; the run lists it.
     if (FListarValorLiquido && uicore::RoundValor(d.FieldByName("VALORDEBITO").AsFloat(), 2) <= 0) {
       debitosSemSaldo_.push_back(DescreverDebitoSemSaldo());

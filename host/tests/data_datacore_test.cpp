@@ -5,6 +5,7 @@
 
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
+#include "host/KeptInclusions.h"
 #include "host/LedgerCoreLib.h"
 #include "host/ServiceCoreLib.h"
 
@@ -432,6 +433,33 @@ TEST_F(DataCore, LongListsStayWithinTheDepthOfAnExpression) {
                                 Null);
   ASSERT_EQ(estabs.Rows.size(), 1u);
   EXPECT_EQ(estabs.Rows[0][0], Variant(std::int64_t{2}));
+}
+
+// A list asked for again and again, as a report asks for its list of codes once per establishment, is parsed once on
+// the connection and its condition built once per set of columns; a text outside the grammar raises every time.
+TEST_F(DataCore, ListsAreParsedOnceAndKept) {
+  std::string codes;
+  for (int i = 10000; i >= 1; --i) codes += std::to_string(3 * i) + ";";  // unsorted, as typed
+  codes = "40000-40010;" + codes + "3";
+  const auto before = KeptInclusionWork(db);
+  const std::string condition = uicore::FilterInterval("CODIGOEMPRESA", codes, 1, true, 0);
+  for (int value = 0; value < 300; ++value) {
+    EXPECT_EQ(uicore::FilterInterval("CODIGOEMPRESA", codes, 1, true, 0), condition);
+    const bool listed = (value > 0 && value % 3 == 0) || (value >= 40000 && value <= 40010);
+    EXPECT_EQ(uicore::CheckInInclusion(Variant(value), codes, 1), listed) << value;
+    EXPECT_EQ(uicore::CheckInInclusion(Variant(value + 40000), codes, 1), value <= 10) << value;
+  }
+  EXPECT_FALSE(uicore::CheckInInclusion(Variant(30000.5), codes, 1));
+  EXPECT_TRUE(uicore::CheckInInclusion(Variant(30000.0), codes, 1));
+  EXPECT_EQ(uicore::FilterInterval("E.CODIGOEMPRESA", codes, 1, false, 0),
+            rtl::StringReplace(condition.substr(5), "CODIGOEMPRESA", "E.CODIGOEMPRESA", rtl::ReplaceFlags::All));
+  auto work = KeptInclusionWork(db);
+  EXPECT_EQ(work.parses - before.parses, 1u);
+  EXPECT_EQ(work.builds - before.builds, 2u);
+
+  for (int i = 0; i < 2; ++i)
+    EXPECT_THROW(uicore::FilterInterval("CODIGOEMPRESA", codes + ";x", 1, true, 0), EConvertError);
+  EXPECT_EQ(KeptInclusionWork(db).parses - work.parses, 1u);
 }
 
 TEST_F(DataCore, HostServices) {

@@ -1,9 +1,12 @@
 // Selection of the debits, limits, DCTFWeb rules, inscriptions, loaders and the statements of the origin.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Fixture.h"
 #include "Textos.h"
 #include "host/DataCoreLib.h"
+#include "host/KeptInclusions.h"
 
 namespace nationaltaxvoucher {
 namespace {
@@ -293,6 +296,37 @@ TEST_F(OriginTest, StatementReusedForTheNextEstablishmentAndReleasedOnFailure) {
   EXPECT_TRUE(failed.record["leaks"].empty()) << failed.record["leaks"].dump();
   EXPECT_EQ(failed.record["values"].value("pImposto", ""), " 1.99 ");
   EXPECT_TRUE(Layouts(failed).empty());
+}
+
+// Ten thousand keys, as a user may paste them, select the debits they name in every establishment: the host parses
+// the list once for the whole run, and the debit statement, which does not carry it, is prepared once and run again
+// for each establishment.
+TEST_F(OriginTest, TenThousandKeysParsedOnceForEveryEstablishment) {
+  Empresa(1);
+  for (int estab = 2; estab <= 6; ++estab) Estab(1, estab, "Filial", "3456789000" + std::to_string(estab) + "210");
+  for (const auto& [chave, estab] : {std::pair{1, 1}, {5000, 2}, {7, 3}, {9999, 4}, {10001, 5}, {10000, 6}}) {
+    Incluir({.chave = chave, .estab = estab});
+  }
+  std::string chaves;
+  for (int chave = 1; chave <= 10000; ++chave) {
+    if (chave != 5000) chaves += std::to_string(chave) + ";";
+  }
+  const auto antes = host::KeptInclusionWork(db);
+  const auto preparadas = db.StatementsPrepared();
+  const auto run = Imprimir({{"pChaveDebitoFed", chaves}});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  EXPECT_EQ(Campo(run, "VALOR5"), (Strings{"k1", "k7", "k9999", "k10000"}));
+
+  EXPECT_EQ(host::KeptInclusionWork(db).parses - antes.parses, 2u);  // the keys and the situations
+  EXPECT_EQ(StatementKinds(run, "select D.CHAVEDEBITOFED"),
+            (Strings{"open", "refresh", "refresh", "refresh", "refresh", "refresh"}));
+  std::set<std::string> textos;
+  for (const auto& e : run.Events("statement")) {
+    const std::string sql = e.value("sql", "");
+    EXPECT_LT(sql.size(), 2000u) << sql.substr(0, 200);
+    textos.insert(sql);
+  }
+  EXPECT_LE(db.StatementsPrepared() - preparadas, textos.size());
 }
 
 }  // namespace

@@ -183,8 +183,10 @@ public:
   datacore::TnDMConexao& Conexao();
   datacore::TnDMSQLDataSet& SQLDataSet();
 
-  // Statements kept prepared (for tests and diagnostics).
+  // Statements kept prepared, and preparations so far, SQLite's own of a statement it found out of date included
+  // (for tests and diagnostics).
   std::size_t CachedStatements() const noexcept;
+  std::uint64_t StatementsPrepared() const noexcept;
   // Queries answered from the result their statement gave last time, so far (for tests and diagnostics).
   std::uint64_t ServedAgain() const noexcept;
 

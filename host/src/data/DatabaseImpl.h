@@ -83,6 +83,9 @@ struct Database::Impl {
   bool held = false;
   bool stepOpen = false;
   StatementCache cache;
+  // Preparations of statements: texts not found in the cache, and those SQLite made again of statements no longer
+  // cached (after a change of schema or setting, SQLite prepares a statement again before its next run).
+  std::uint64_t prepared = 0;
   std::unordered_map<std::string_view, StatementCache::iterator> index;
   std::unique_ptr<datacore::TnDMConexao> conexao;
   std::unique_ptr<datacore::TnDMSQLDataSet> sqlDataSet;

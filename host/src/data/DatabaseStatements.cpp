@@ -30,6 +30,7 @@ CachedStatement& Database::Impl::Prepare(std::string_view key, std::string_view 
     Fail(key);
   }
   StatementPtr stmt(raw);
+  ++prepared;
   if (!stmt) throw EDatabaseError(fmt::format("Instrução vazia: {}", key));
   // Only one statement per text: anything after it but blanks, comments and ";" is refused.
   const std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
@@ -47,6 +48,8 @@ CachedStatement& Database::Impl::Prepare(std::string_view key, std::string_view 
   cache.push_front(Cached{std::string(key), std::move(stmt), parameters, 0, {}});
   index.emplace(cache.front().key, cache.begin());
   if (cache.size() > kCacheCapacity) {
+    prepared +=
+        static_cast<std::uint64_t>(sqlite3_stmt_status(cache.back().stmt.get(), SQLITE_STMTSTATUS_REPREPARE, 0));
     index.erase(cache.back().key);
     cache.pop_back();
   }
@@ -100,5 +103,12 @@ void Database::Impl::Bind(const Cached& entry, std::span<const Variant> values) 
 }
 
 std::size_t Database::CachedStatements() const noexcept { return impl_->cache.size(); }
+std::uint64_t Database::StatementsPrepared() const noexcept {
+  std::uint64_t total = impl_->prepared;
+  for (const auto& entry : impl_->cache) {
+    total += static_cast<std::uint64_t>(sqlite3_stmt_status(entry.stmt.get(), SQLITE_STMTSTATUS_REPREPARE, 0));
+  }
+  return total;
+}
 
 }  // namespace host

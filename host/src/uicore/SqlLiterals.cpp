@@ -1,12 +1,15 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "host/UiCoreLib.h"
 #include "uicore/InclusionParser.h"
+#include "uicore/KeptInclusions.h"
 
 namespace host::uicore {
 namespace {
@@ -87,9 +90,11 @@ detail::InclusionKind CheckedKind(int kind) {
   return static_cast<detail::InclusionKind>(kind);
 }
 
-detail::InclusionParse CheckedInclusion(std::string_view inclusion, detail::InclusionKind kind) {
-  auto parsed = detail::ParseInclusion(inclusion, kind);
-  if (!parsed.ok) throw rtl::EConvertError(fmt::format("Item inválido no filtro: '{}'", parsed.badItem));
+// The parse is kept with the connection: a report asks for the same list once per establishment.
+std::shared_ptr<const detail::KeptInclusion> CheckedInclusion(std::string_view inclusion, detail::InclusionKind kind) {
+  auto* kept = detail::ConnectionInclusions();
+  auto parsed = kept != nullptr ? kept->Parse(inclusion, kind) : detail::ParseForMembership(inclusion, kind);
+  if (!parsed->parse.ok) throw rtl::EConvertError(fmt::format("Item inválido no filtro: '{}'", parsed->parse.badItem));
   return parsed;
 }
 
@@ -98,13 +103,18 @@ std::string BuildFilter(std::string_view columns, std::string_view inclusion, in
   const auto parsedColumns = detail::ParseColumns(columns);
   if (!parsedColumns.ok)
     throw rtl::EConvertError(fmt::format("Coluna inválida no filtro: '{}'", parsedColumns.badColumn));
-  const auto parsed = CheckedInclusion(inclusion, checkedKind);
-  std::string condition = detail::BuildInclusionCondition(parsedColumns.columns, parsed.items);
+  const auto build = [&] {
+    return detail::BuildInclusionCondition(parsedColumns.columns,
+                                           CheckedInclusion(inclusion, checkedKind)->parse.items);
+  };
+  auto* kept = detail::ConnectionInclusions();
+  const std::string& condition =
+      kept != nullptr ? kept->Condition(parsedColumns.columns, inclusion, checkedKind, build) : build();
   if (condition.empty() || !andPrefix) return condition;
   return " and " + condition;
 }
 
-bool WholeNumberIn(const Variant& value, const std::vector<detail::InclusionItem>& items) {
+bool WholeNumberIn(const Variant& value, const detail::KeptInclusion& kept) {
   std::int64_t whole = 0;
   long double number = 0;
   bool isWhole = true;
@@ -126,13 +136,10 @@ bool WholeNumberIn(const Variant& value, const std::vector<detail::InclusionItem
     default:
       return false;
   }
-  for (const auto& item : items) {
-    if (isWhole ? (item.low.number <= whole && whole <= item.high.number)
-                : (static_cast<long double>(item.low.number) <= number &&
-                   number <= static_cast<long double>(item.high.number)))
-      return true;
-  }
-  return false;
+  if (isWhole) return detail::WholeNumberIn(whole, kept);
+  return std::any_of(kept.parse.items.begin(), kept.parse.items.end(), [number](const detail::InclusionItem& item) {
+    return static_cast<long double>(item.low.number) <= number && number <= static_cast<long double>(item.high.number);
+  });
 }
 
 bool TextIn(const std::string& text, const std::vector<detail::InclusionItem>& items) {
@@ -168,14 +175,15 @@ std::string FilterInterval(std::string_view columns, std::string_view inclusion,
 
 bool CheckInInclusion(const Variant& value, std::string_view inclusion, int kind) {
   const auto checkedKind = CheckedKind(kind);
-  const auto parsed = CheckedInclusion(inclusion, checkedKind);
-  if (parsed.items.empty()) return true;
+  const auto kept = CheckedInclusion(inclusion, checkedKind);
+  const auto& items = kept->parse.items;
+  if (items.empty()) return true;
   if (value.IsNull()) return false;
   switch (checkedKind) {
     case detail::InclusionKind::Inteiro:
-      return WholeNumberIn(value, parsed.items);
+      return WholeNumberIn(value, *kept);
     case detail::InclusionKind::Texto:
-      return TextIn(value.AsString(), parsed.items);
+      return TextIn(value.AsString(), items);
     case detail::InclusionKind::Data: {
       std::string iso;
       try {
@@ -183,7 +191,7 @@ bool CheckInInclusion(const Variant& value, std::string_view inclusion, int kind
       } catch (const rtl::Exception&) {
         return false;
       }
-      return TextIn(iso, parsed.items);
+      return TextIn(iso, items);
     }
   }
   return false;
