@@ -55,8 +55,10 @@ void RunContext::Emit(SectionRecord& section) {
   section.seq = ++seq_;
   sink_.Section(section);
 }
+
 namespace {
 
+// Sends every call to each of its sinks.
 class TeeSink final : public RunSink {
 public:
   explicit TeeSink(std::vector<RunSink*> sinks) : sinks_(std::move(sinks)) {}
