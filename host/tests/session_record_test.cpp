@@ -1,6 +1,7 @@
 // The compact JSON record says each thing once; replayed, it gives back the state every section printed with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -98,6 +99,50 @@ TEST_F(CompactRecord, ReplayedItGivesTheFullStateOfEverySection) {
     if (run.deliverable != std::string("NationalTaxVoucher")) {
       EXPECT_LT(compact.dump().size() * 10, full.dump().size());
     }
+  }
+}
+
+// The text form keeps where the engine's live state holds a variable's text and a label, and reads them there from
+// section to section; it must print what it prints from the same run's full record read back, where every section
+// states its variables and labels anew.
+TEST_F(CompactRecord, TheTextFormPrintsTheLiveStateAsTheRecordStatesIt) {
+  const struct {
+    const char* deliverable;
+    std::vector<std::pair<std::string, std::string>> parameters;
+  } runs[] = {
+      {"DuesLedgerList", {{"pDataInicial", "01/01/2023"}, {"pDataFinal", "31/12/2024"}}},
+      {"OpenLeviesList",
+       {{"pDataInicial", "01/01/2024"},
+        {"pDataFinal", "31/03/2024"},
+        {"pCalcularJurosMulta", "1"},
+        {"pDataBase", "30/06/2024"}}},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.deliverable);
+    host::RunRequest request;
+    request.deliverable = run.deliverable;
+    request.definition = host::ReportDefinition::ForDeliverable(run.deliverable);
+    request.parameters = run.parameters;
+    request.commitAtEnd = false;
+    const host::Plugin plugin(host::Plugin::Resolve(run.deliverable));
+    host::MemorySink memory;
+    std::ostringstream live;
+    auto text = host::MakeTextSink(live, request.definition);
+    auto tee = host::MakeTeeSink({&memory, text.get()});
+    const auto outcome = host::RunReport(plugin, request, *tee);
+    ASSERT_FALSE(outcome.raised) << outcome.exceptionMessage;
+
+    Json record = memory.Record();
+    const Json events = std::move(record[fields::kEvents]);
+    record.erase(fields::kEvents);
+    std::ostringstream readBack;
+    auto again = host::MakeTextSink(readBack, request.definition);
+    again->Begin(record);
+    for (const auto& e : events) again->Event(e);
+    again->End(record);
+    const std::string printed = live.str();
+    EXPECT_GT(std::count(printed.begin(), printed.end(), '\n'), 20);
+    EXPECT_EQ(printed, readBack.str());
   }
 }
 
@@ -228,6 +273,56 @@ TEST(CompactRecordForms, ArraysAndObjectsReplayToTheFullForm) {
   for (const auto& e : record[fields::kEvents]) arrays += e.is_array();
   EXPECT_EQ(arrays, 8u) << run.Text();
   run.ExpectReplayedAsFull(record);
+}
+
+// A section's names are told by what they read, wherever the record holds them: a name at the place where another
+// one was, or the same names from other places, and a section number that states other names, then the first ones
+// again, each take the shape of the names they state.
+TEST(CompactRecordForms, SectionsAreShapedByTheNamesTheyState) {
+  BothForms run;
+  host::RunContext& context = run.Context();
+  ScriptedSection s;
+  s.lasting = true;
+  s.section = 10;
+  s.vars.reserve(3);
+  s.vars.push_back({"RValor", "1,00"});
+  s.vars.push_back({"RTexto", "a"});
+  context.Emit(s);
+  const char* const place = s.vars[1].name.data();
+  s.vars.push_back({"RTexto", "a", false, false});
+  s.vars[0].value = "2,00";
+  s.vars[1] = {"RTotal", "b"};  // a name of the same size, written where the one before it was
+  ASSERT_EQ(s.vars[1].name.data(), place);
+  context.Emit(s);
+  s.vars = std::vector<ScriptedSection::Written>(s.vars);  // the same names elsewhere
+  s.vars[0].value = "3,00";
+  s.vars[1].value = "c";
+  context.Emit(s);
+  s.vars[1].fresh = s.vars[1].changed = false;
+  s.vars[0].value = "4,00";
+  context.Emit(s);
+  s.vars[1] = {"RTotal", "d"};
+  context.Emit(s);
+  run.ExpectReplayedAsFull(run.End());
+}
+
+// A variable numbers a limited count of texts: one whose texts keep being new (amounts) past that count, then
+// repeat the first ones, the latest ones and the ones in between, replays as it printed, beside a variable whose
+// few texts take turns.
+TEST(CompactRecordForms, AVariablePastTheTextsItNumbersReplaysAsItPrinted) {
+  BothForms run;
+  host::RunContext& context = run.Context();
+  ScriptedSection s;
+  s.section = 20;
+  std::vector<int> amounts;
+  for (int i = 0; i < 600; ++i) amounts.push_back(i);
+  for (int i = 0; i < 40; ++i) amounts.push_back(599 - i % 10);
+  for (int i = 0; i < 300; ++i) amounts.push_back(i * 7 % 280);
+  for (const int amount : amounts) {
+    s.vars = {{"RValor", std::to_string(amount) + ",00"}, {"RTipo", amount % 3 == 0 ? "INSS" : "FGTS"}};
+    context.Emit(s);
+  }
+  run.ExpectReplayedAsFull(run.End());
 }
 
 // Texts that need escaping, that are not UTF-8 (written with U+FFFD) or that outgrow the writer's buffer read back

@@ -79,6 +79,28 @@ TEST(SessionSinks, TheTextFormPadsLongAccentedValuesInTheirOwnSections) {
             "[Observação do débito longa]\n[é                   ]\n<                 açã>\n[€Z                  ]\n");
 }
 
+// Widths are counted eight bytes at a time; the count must be the plain one, a character after another, wherever
+// the bytes of a character of two, three or four bytes fall among the words of eight.
+TEST(SessionSinks, TheTextFormCountsCharactersAsOneAfterAnotherDoes) {
+  host::ReportDefinition definition;
+  definition.sections[10].text = "[{RTexto:>40}]";
+  std::ostringstream out;
+  auto sink = host::MakeTextSink(out, definition);
+  sink->Begin(Json::object());
+  std::string expected = "  \n";
+  for (const std::string wide : {"é", "€", "\xF0\x9F\x98\x80"}) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        const std::string value = std::string(at, 'a') + wide + std::string(length - at, 'b');
+        sink->Event({{"type", "section"}, {"section", 10}, {"vars", {{"RTexto", value}}}});
+        expected += "[" + std::string(40 - (length + 1), ' ') + value + "]\n";
+      }
+    }
+  }
+  sink->End(Json::object());
+  EXPECT_EQ(out.str(), expected);
+}
+
 // A check mark follows the label as the section printed it; an untouched label keeps the definition's visibility.
 TEST(SessionSinks, TheTextFormMarksTheVisibleLabels) {
   host::ReportDefinition definition;
@@ -240,6 +262,58 @@ TEST(SessionSinks, TheStreamedJsonStaysValidWhenATextIsNoUtf8) {
   ASSERT_EQ(record["events"].size(), 2u);
   EXPECT_EQ(record["events"][0]["vars"]["RTexto"], "caf\xEF\xBF\xBD");
   EXPECT_EQ(record["values"]["RTexto"], "caf\xEF\xBF\xBD");
+}
+
+// The full record writes texts and whole numbers itself, and must write each event exactly as the JSON library
+// writes it: texts with a byte to escape, a byte past ASCII or a byte that is not UTF-8 at every place of a word of
+// eight, small and large numbers, and texts long enough to outgrow the writer's buffer.
+TEST(SessionSinks, TheFullRecordWritesEachEventAsTheJsonLibraryDoes) {
+  std::vector<std::string> texts = {"", std::string(70000, 'x'), std::string(200000, 'y') + "\""};
+  for (const std::string special : {"\"", "\\", "\n", "\x01", "\x1f", "\x7f", "é", "\xE9", "€"}) {
+    for (std::size_t length = 1; length <= 17; ++length) {
+      for (std::size_t at = 0; at < length; ++at)
+        texts.push_back(std::string(at, 'a') + special + std::string(length - at - 1, 'b'));
+    }
+  }
+  const std::int64_t numbers[] = {0, 1, 9, 10, 42, 99, 100, 101, 65536, -1, -9, -10, -99, -100, INT64_MAX, INT64_MIN};
+  host::MemorySink memory;
+  std::ostringstream out;
+  auto full = host::MakeJsonStreamSink(out, host::JsonForm::Full);
+  auto tee = host::MakeTeeSink({&memory, full.get()});
+  tee->Begin({{"deliverable", "Demo"}});
+  {
+    host::RunContext context(*tee);
+    for (const auto& text : texts) {
+      host::RecordEvent message("message");
+      context.Emit(message.Add("text", text));
+      RowSection section;
+      section.vars[text] = text;
+      section.captions["lblTexto"] = text;
+      context.Emit(section);
+    }
+    for (const auto n : numbers) {
+      host::RecordEvent progress("progress");
+      context.Emit(progress.Add("i", n));
+      RowSection section;
+      section.section = static_cast<int>(n % 1000);
+      section.line = static_cast<int>(n % 100);
+      section.mainRecNo = static_cast<int>(n % 100000);
+      context.Emit(section);
+    }
+  }
+  tee->End(Json::object());
+  std::vector<std::string> lines;
+  std::istringstream stream(out.str());
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.starts_with("    ")) continue;
+    if (line.ends_with(',')) line.pop_back();
+    lines.push_back(line.substr(4));
+  }
+  const Json& events = memory.Record()["events"];
+  ASSERT_EQ(lines.size(), events.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(lines[i], events[i].dump(-1, ' ', false, Json::error_handler_t::replace)) << "event " << i;
+  }
 }
 
 }  // namespace

@@ -167,8 +167,7 @@ public:
   std::optional<int> mainRecNo;  // the main dataset's row, when it is open
   std::uint64_t seq = 0;
   // True when a variable's text, once Var finds it, stays at that address with its current value for the rest of
-  // the run (the engine's store), and a variable's name, once visited, stays at its address too; a sink may then
-  // keep the address instead of looking the name up again, or tell a name by where it is.
+  // the run (the engine's store); a sink may then keep the address instead of looking the name up again.
   bool lasting = false;
 
   // A variable the run wrote, by name (without regard to case); null when it wrote none.
