@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <sstream>
 
 #include "host/Events.h"
 #include "host/PrintFrameLib.h"
@@ -35,6 +36,19 @@ std::string ReportRun::Var(const Json& section, std::string_view name) const {
     if (rtl::SameText(key, name)) return value.get<std::string>();
   }
   return {};
+}
+
+std::string TextForm(const std::string& deliverable, std::vector<std::pair<std::string, std::string>> parameters) {
+  RunRequest request;
+  request.deliverable = deliverable;
+  request.definition = ReportDefinition::ForDeliverable(deliverable);
+  request.parameters = std::move(parameters);
+  std::ostringstream text;
+  const auto sink = MakeTextSink(text, request.definition);
+  const Plugin plugin(Plugin::Resolve(deliverable));
+  const RunOutcome outcome = RunReport(plugin, request, *sink);
+  EXPECT_FALSE(outcome.raised) << deliverable << ": " << outcome.exceptionMessage;
+  return text.str();
 }
 
 HostTest::HostTest() : db(":memory:"), current_(db) {

@@ -39,9 +39,13 @@ void TnCabecalhoRelatorio::Executar(int codigoEmpresa) {
   }
 }
 
+// The most characters of the company's name the heading line prints, so that the line, inscription and
+// establishment included, stays within the narrowest list that carries it (the ledgers' 134 columns).
+constexpr int kNomeColunas = 60;
+
 void TnCabecalhoRelatorio::ImpressaoCabecalho(TObject* /*sender*/) {
   const int lines = static_cast<int>(HostAccess::Definition(report_).settings.value("headerLines", 2));
-  std::string text = "Empresa: " + rtl::FormatFloat("0000", empresa_) + " - " + nome_;
+  std::string text = "Empresa: " + rtl::FormatFloat("0000", empresa_) + " - " + rtl::Copy(nome_, 1, kNomeColunas);
   if (!inscricao_.empty()) text += "   Inscrição: " + inscricao_;
   if (!estab_.empty() && estab_ != "0") text += "   Estabelecimento: " + estab_;
   RecordEvent event(events::kHeader);

@@ -18,6 +18,7 @@ using host::Json;
 using host::testing::ReportRun;
 using Params = std::vector<std::pair<std::string, std::string>>;
 using Strings = std::vector<std::string>;
+using ::testing::Each;
 using ::testing::ElementsAre;
 
 // Three companies (the third is the accounting office, with its logo), establishments with and without telephone,
@@ -207,8 +208,8 @@ TEST_F(HandoverReceiptTest, TwoColumnsPairTheItemsAndLeaveTheLastOneAlone) {
                   "P IRPJ - 03/2024 10/04/2024 3,00 | IRPJ - 03/2024  4,00", "F"));
 }
 
-// On paper the two columns are split by one rule: the lines of items and the blank lines below them draw it in the
-// same place.
+// On paper the two columns are split by one rule: the heading, the lines of items and the blank lines below them
+// draw it in the same place.
 TEST_F(HandoverReceiptTest, TwoColumnsShareOneDividingRule) {
   Exec(Debito("DEBITOFEDERAL", 1, 1, 1, 2089, 30, "1.00"));
   Exec(Debito("DEBITOFEDERAL", 1, 2, 1, 8109, 20, "2.00"));
@@ -217,14 +218,12 @@ TEST_F(HandoverReceiptTest, TwoColumnsShareOneDividingRule) {
       handovercore::testing::TextForm("HandoverReceipt", With(kMarco, {{"pColuna", "1"}, {"pItens", "4"}}));
   Strings regua;
   std::istringstream lines(text);
-  bool itens = false;
   for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("-----")) itens = line.size() > 120;  // the rule under the two-column heading
-    if (!itens || line.find('|') == std::string::npos) continue;
-    regua.push_back(std::to_string(handovercore::testing::Coluna(line, line.find('|'))));
+    if (line.find('|') != std::string::npos)
+      regua.push_back(std::to_string(handovercore::testing::Coluna(line, line.find('|'))));
   }
-  ASSERT_EQ(regua.size(), 4u) << text;  // two lines of items, two blank ones
-  EXPECT_THAT(regua, ElementsAre(regua.front(), regua.front(), regua.front(), regua.front())) << text;
+  ASSERT_EQ(regua.size(), 5u) << text;  // the heading, two lines of items, two blank ones
+  EXPECT_THAT(regua, Each(regua.front())) << text;
 }
 
 TEST_F(HandoverReceiptTest, FreeItemsOncePerEstablishmentAfterTheDatedOnes) {

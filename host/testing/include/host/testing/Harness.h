@@ -24,6 +24,10 @@ struct ReportRun {
   std::string Var(const Json& section, std::string_view name) const;  // a variable of a section snapshot
 };
 
+// The text the runner prints for a run of a built plug-in (deliverable name) with its report definition and these
+// parameters, over the current database; the run must not raise.
+std::string TextForm(const std::string& deliverable, std::vector<std::pair<std::string, std::string>> parameters);
+
 // A fresh in-memory database with the schema, current for the test, with the host's standard modules.
 class HostTest : public ::testing::Test {
 protected:

@@ -2,30 +2,14 @@
 // own definition, for checks of what the paper shows (columns, alignment).
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <sstream>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "host/Session.h"
+#include "host/testing/Harness.h"
 
 namespace handovercore::testing {
 
 // The text of a run of the deliverable over the current database; the run must not raise.
-inline std::string TextForm(const std::string& deliverable,
-                            std::vector<std::pair<std::string, std::string>> parameters) {
-  host::RunRequest request;
-  request.deliverable = deliverable;
-  request.definition = host::ReportDefinition::ForDeliverable(deliverable);
-  request.parameters = std::move(parameters);
-  std::ostringstream text;
-  const auto sink = host::MakeTextSink(text, request.definition);
-  const host::Plugin plugin(host::Plugin::Resolve(deliverable));
-  EXPECT_FALSE(host::RunReport(plugin, request, *sink).raised);
-  return text.str();
-}
+using host::testing::TextForm;
 
 // The column (in characters) of a byte position of a line.
 inline int Coluna(const std::string& line, std::size_t position) {
