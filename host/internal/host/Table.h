@@ -43,6 +43,8 @@ public:
   Storage GetStorage() const noexcept { return storage_; }
   std::size_t size() const noexcept { return nulls_.size(); }
   void reserve(std::size_t rows);
+  std::size_t capacity() const noexcept { return nulls_.capacity(); }
+  void shrink_to_fit();
 
   Cell At(std::size_t row) const noexcept {
     Cell cell;
@@ -181,6 +183,9 @@ public:
   void ClearRows();
   // After values were appended column by column: every column holds one more row.
   void RowAppended() noexcept { ++rows_; }
+  // The rows the columns hold room for, and the room given back down to the rows they hold.
+  std::size_t RowCapacity() const noexcept;
+  void ShrinkToFit();
 
   // A row of the table, read by column number.
   class RowRef {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace host::uicore::dataset {
@@ -98,6 +99,15 @@ void Column::reserve(std::size_t rows) {
       variants_.reserve(rows);
       break;
   }
+}
+
+void Column::shrink_to_fit() {
+  nulls_.shrink_to_fit();
+  integers_.shrink_to_fit();
+  reals_.shrink_to_fit();
+  texts_.shrink_to_fit();
+  bytes_.shrink_to_fit();
+  variants_.shrink_to_fit();
 }
 
 bool Column::Fits(K kind) const noexcept {
@@ -272,6 +282,16 @@ void Table::EraseRow(std::size_t row) {
 void Table::ClearRows() {
   for (Column& c : columns_) c.Clear();
   rows_ = 0;
+}
+
+std::size_t Table::RowCapacity() const noexcept {
+  std::size_t rows = 0;
+  for (const Column& c : columns_) rows = std::max(rows, c.capacity());
+  return rows;
+}
+
+void Table::ShrinkToFit() {
+  for (Column& c : columns_) c.shrink_to_fit();
 }
 
 Variant Table::RowRef::at(std::size_t column) const {
