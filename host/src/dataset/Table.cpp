@@ -129,6 +129,11 @@ bool Column::Fits(K kind) const noexcept {
   return false;
 }
 
+bool Column::Holds(const Variant& value) const noexcept {
+  if (!Fits(value.kind())) return false;
+  return storage_ != Storage::Text || value.kind() != K::Text || SpanFits(std::get<std::string>(value.raw()).size());
+}
+
 void Column::InsertSlot(std::size_t row) {
   const auto at = static_cast<std::ptrdiff_t>(row);
   switch (storage_) {
@@ -179,14 +184,14 @@ void Column::Store(std::size_t row, const Variant& value) {
 void Column::Append(const Variant& value) { Insert(size(), value); }
 
 void Column::Insert(std::size_t row, const Variant& value) {
-  if (!Fits(value.kind())) KeepAsVariants();
+  if (!Holds(value)) KeepAsVariants();
   nulls_.insert(nulls_.begin() + static_cast<std::ptrdiff_t>(row), value.IsNull() ? 1 : 0);
   InsertSlot(row);
   if (!value.IsNull()) Store(row, value);
 }
 
 void Column::Set(std::size_t row, const Variant& value) {
-  if (!Fits(value.kind())) KeepAsVariants();
+  if (!Holds(value)) KeepAsVariants();
   nulls_[row] = value.IsNull() ? 1 : 0;
   if (value.IsNull()) {
     if (storage_ == Storage::Any) variants_[row] = Variant();
