@@ -1,6 +1,7 @@
 #include "bench/Harness.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,6 +199,8 @@ Times Bench::Measure(const std::function<void()>& bare, const std::function<void
 
 std::uint64_t Bench::MeasureRecorded(const std::function<bool(const Recorded&)>& floor) const {
   const auto statements = RecordedStatements(Record(request));
+  // The record is gone: its memory goes back to the system, so that the peak measured next is the run's.
+  malloc_trim(0);
   std::vector<Recorded> floorStatements;
   if (floor) std::copy_if(statements.begin(), statements.end(), std::back_inserter(floorStatements), floor);
   Replay replay(Handle());
