@@ -1,5 +1,6 @@
 // PaymentsLedgerList over a generated database: the run with its text form, its JSON record and without output,
-// against the bare time of its kind statements stepped directly on SQLite for every establishment.
+// against the bare time of its kind statements stepped directly on SQLite for every establishment, and their floor
+// (each kind's statement once for every establishment).
 //
 //   PaymentsLedgerList_bench [--establishments 1000] [--debits-per-kind 143000] [--db FILE] [--repeat 3]
 //
@@ -8,10 +9,12 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/Harness.h"
+#include "support/SqlFragments.h"
 
 namespace {
 
@@ -38,22 +41,37 @@ int main(int argc, char** argv) {
                           {"pListarFolhaPagamentoHolerit", "1"},
                           {"pCodigoEstab", "0"}});
     std::vector<std::unique_ptr<bench::Statement>> kinds;
-    for (const auto& sql : KindStatements(b)) kinds.push_back(std::make_unique<bench::Statement>(b.Handle(), sql));
+    std::vector<std::unique_ptr<bench::Statement>> floors;
+    for (const auto& sql : KindStatements(b)) {
+      kinds.push_back(std::make_unique<bench::Statement>(b.Handle(), sql));
+      floors.push_back(std::make_unique<bench::Statement>(
+          b.Handle(), bench::ForEveryEstablishment(sql, std::string(" and C.CODIGOEMPRESA = :pCodigoEmpresa  and ") +
+                                                            support::kSqlPagamentoDoEstab)));
+    }
     bench::Statement main(b.Handle(),
                           "select E.CODIGOEMPRESA, E.CODIGOESTAB, E.APELIDOESTAB from ESTAB E order by 1, 2");
     std::uint64_t payments = 0;
-    b.Measure([&] {
-      payments = 0;
-      for (const auto& [empresa, estab] : bench::Establishments(main)) {
-        for (const auto& k : kinds) {
-          payments += k->BindNamed(":pData", "2000-01-01")
-                          .BindNamed(":pDataFinal", "2099-12-31")
-                          .BindNamed(":pCodigoEmpresa", empresa)
-                          .BindNamed(":pCodigoEstab", estab)
-                          .Run();
-        }
-      }
-    });
+    std::uint64_t floorPayments = 0;
+    b.Measure(
+        [&] {
+          payments = 0;
+          for (const auto& [empresa, estab] : bench::Establishments(main)) {
+            for (const auto& k : kinds) {
+              payments += k->BindNamed(":pData", "2000-01-01")
+                              .BindNamed(":pDataFinal", "2099-12-31")
+                              .BindNamed(":pCodigoEmpresa", empresa)
+                              .BindNamed(":pCodigoEstab", estab)
+                              .Run();
+            }
+          }
+        },
+        [&] {
+          floorPayments = 0;
+          for (const auto& f : floors) {
+            floorPayments += f->BindNamed(":pData", "2000-01-01").BindNamed(":pDataFinal", "2099-12-31").Run();
+          }
+        });
+    if (floorPayments != payments) throw std::runtime_error("the floor statements do not return the run's rows");
     fmt::print("payments      {} listed; {} statements per establishment\n", payments, kinds.size());
     return 0;
   });

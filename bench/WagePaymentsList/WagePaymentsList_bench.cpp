@@ -32,10 +32,12 @@ int main(int argc, char** argv) {
     b.request.parameters.emplace_back("pDataFinal", "");
     bench::Statement main(b.Handle(), texts.front());
     std::uint64_t payments = 0;
-    b.Measure([&] {
+    // Its one statement is already the fewest that give its rows: the floor is that statement.
+    const auto bare = [&] {
       for (int i = 1; i <= main.Markers(); ++i) main.Bind(i, "");
       payments = main.Run();
-    });
+    };
+    b.Measure(bare, bare);
     fmt::print("payments      {} payroll payments listed (pQuebra {}, pOrdenar {})\n", payments, quebra, ordenar);
     return 0;
   });

@@ -1,6 +1,7 @@
 #include "bench/Harness.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 
 #include "host/Generate.h"
@@ -195,13 +197,33 @@ Times Bench::Measure(const std::function<void()>& bare, const std::function<void
   return t;
 }
 
-std::uint64_t Bench::MeasureRecorded() const {
+std::uint64_t Bench::MeasureRecorded(const std::function<bool(const Recorded&)>& floor) const {
   const auto statements = RecordedStatements(Record(request));
+  // The record is gone: its memory goes back to the system, so that the peak measured next is the run's.
+  malloc_trim(0);
+  std::vector<Recorded> floorStatements;
+  if (floor) std::copy_if(statements.begin(), statements.end(), std::back_inserter(floorStatements), floor);
   Replay replay(Handle());
   std::uint64_t rows = 0;
-  Measure([&] { rows = replay.Run(statements); });
-  fmt::print("statements    {} recorded, {} rows read\n", statements.size(), rows);
+  std::uint64_t floorRows = 0;
+  if (floor) {
+    Measure([&] { rows = replay.Run(statements); }, [&] { floorRows = replay.Run(floorStatements); });
+  } else {
+    Measure([&] { rows = replay.Run(statements); });
+  }
+  fmt::print("statements    {} recorded, {} rows read", statements.size(), rows);
+  if (floor) fmt::print("; floor {} statements, {} rows", floorStatements.size(), floorRows);
+  fmt::print("\n");
   return rows;
+}
+
+std::function<bool(const Recorded&)> Reading(std::vector<std::string> tables) {
+  for (auto& t : tables) t = host::rtl::UpperCase("from " + t);
+  return [tables = std::move(tables)](const Recorded& r) {
+    const std::string sql = host::rtl::UpperCase(r.sql);
+    return std::any_of(tables.begin(), tables.end(),
+                       [&](const std::string& t) { return sql.find(t) != std::string::npos; });
+  };
 }
 
 void Check(const host::RunOutcome& outcome) {

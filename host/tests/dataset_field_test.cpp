@@ -109,6 +109,29 @@ TEST(DatasetField, LoadStoresValuesInTheDeclaredTypes) {
   EXPECT_THROW(ds.Load("", {{"A", TFieldType::ftInteger}}, {{1, 2}}), EDatabaseError);
 }
 
+// A text of 16 MB and more is kept whole, loaded, edited in place of a short one or appended, beside the short texts
+// of its column.
+TEST(DatasetField, TextsOfAnySizeAreKeptWhole) {
+  const std::string longa(std::size_t{1} << 24, 'x');
+  TnClientDataSet ds;
+  ds.Load("", {{"T", TFieldType::ftString}}, {{"a"}, {longa + "y"}, {"b"}});
+  const auto textos = [&] {
+    std::vector<std::string> out;
+    for (ds.First(); !ds.Eof(); ds.Next()) out.push_back(ds.Fields(0).AsString());
+    return out;
+  };
+  EXPECT_EQ(textos(), (std::vector<std::string>{"a", longa + "y", "b"}));
+  ds.Load("", {{"T", TFieldType::ftString}}, {{"a"}, {"b"}});
+  ds.Last();
+  ds.Edit();
+  ds.Fields(0).SetAsString(longa);
+  ds.Post();
+  ds.Append();
+  ds.Fields(0).SetAsString("c");
+  ds.Post();
+  EXPECT_EQ(textos(), (std::vector<std::string>{"a", longa, "c"}));
+}
+
 TEST(DatasetNavigation, FollowsTheUsualCursorRules) {
   enum class Op { First, Next, Prior, Last, RecNo2, RecNo9 };
   struct Step {

@@ -2,6 +2,7 @@
 // navigation, counts and edits see a filtered dataset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +202,90 @@ TEST(DatasetFilter, NavigationCountsAndEditsSeeOnlyVisibleRows) {
   ds->SetFiltered(true);
   ds->ReplaceRows({{8, 1, "x", 2, 1, 1.0, Null, Null, Null}, {9, 2, "x", 2, 1, 1.0, Null, Null, Null}});
   EXPECT_EQ(Ids(*ds), (std::vector<int>{8}));
+}
+
+// Filters on the same fields one after the other (as a report selecting the rows of each key in turn) show the same
+// rows in the active order as the first such filter, and see every change of the rows and of the order.
+TEST(DatasetFilter, EqualityFiltersRepeatedOnTheSameFieldsFindTheSameRows) {
+  struct Case {
+    std::string expression;
+    std::vector<int> ids;
+  };
+  const std::vector<Case> cases = {
+      {"CODIGOEMPRESA = 1 and CHAVEORIGEM = '10' and SEQ = 2", {1}},
+      {"CODIGOEMPRESA = 1 and CHAVEORIGEM = '11' and SEQ = 2", {3}},
+      {"CODIGOEMPRESA = 2 and CHAVEORIGEM = '10' and SEQ = 2", {4}},
+      {"CODIGOEMPRESA = 1 and CHAVEORIGEM = '10' and SEQ = 9", {}},
+      {"CODIGOEMPRESA = 1 and CHAVEORIGEM = null and SEQ = 2", {}},
+      {"CODIGOEMPRESA = 1 and CHAVEORIGEM = '10' and SEQ = '1'", {2}},
+      {"CHAVEDEBITOFED = 123 and VALOR > 0", {1, 2}},  // an equality beside other terms
+      {"123 = CHAVEDEBITOFED and VALOR < 0", {4}},
+      {"CHAVEDEBITOFED = 123 or ID = 3", {1, 2, 3, 4}},  // an "or" is read row by row
+      {"NOME = 'ana'", {4}},                             // texts equal by collation, case included
+      {"NOME = 'Ana'", {2}},
+      {"NOME = 'Ze'", {}},
+      {"NOME = 'Zé'", {5}},
+      {"DATA = '2024-03-31'", {1}},
+      {"DATA = '2024-04-01'", {3}},
+      {"VALOR = 100", {2}},
+      {"VALOR = 0", {5}},
+  };
+  auto ds = Postings();
+  ds->SetFiltered(true);
+  for (const std::string order : {"", "NOME;ID", "VALOR"}) {
+    ds->SetIndexFieldNames(order);
+    for (int round = 0; round < 2; ++round) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(order + ": " + c.expression);
+        // The rows of a filter set once on a dataset of its own, in the same order.
+        auto alone = Postings();
+        alone->SetIndexFieldNames(order);
+        alone->SetFilter(c.expression);
+        alone->SetFiltered(true);
+        const std::vector<int> expected = Ids(*alone);
+        std::vector<int> sorted = expected;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, c.ids);
+        ds->SetFilter(c.expression);
+        EXPECT_EQ(Ids(*ds), expected);
+        ds->SetFilter(c.expression + " ");  // the same fields again
+        EXPECT_EQ(Ids(*ds), expected);
+      }
+    }
+  }
+
+  // The rows in the active order: ascending VALOR puts 4 before 1 and 2.
+  ds->SetIndexFieldNames("VALOR");
+  ds->SetFilter("CHAVEDEBITOFED = 123");
+  ds->SetFilter("CHAVEDEBITOFED = 123 ");
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{4, 1, 2}));
+  ds->SetIndexFieldNames("");
+  ds->SetFilter("CHAVEDEBITOFED = 123");
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{1, 2, 4}));
+
+  // An edit, a new row, a deletion and a refresh are seen by the next filter on the same fields.
+  ds->SetFilter("CHAVEDEBITOFED = 124");
+  ds->Edit();
+  ds->FieldByName("CHAVEDEBITOFED").SetAsInteger(123);
+  ds->Post();
+  ds->SetFilter("CHAVEDEBITOFED = 123");
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{1, 2, 3, 4}));
+  ds->Append();
+  ds->FieldByName("ID").SetAsInteger(6);
+  ds->FieldByName("CHAVEDEBITOFED").SetAsInteger(124);
+  ds->Post();
+  ds->SetFilter("CHAVEDEBITOFED = 124");
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{6}));
+  ds->SetFilter("CHAVEDEBITOFED = 123");
+  ds->First();
+  ds->Delete();
+  ds->SetFilter("CHAVEDEBITOFED = 124");
+  ds->SetFilter("CHAVEDEBITOFED = 123");
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{2, 3, 4}));
+  ds->ReplaceRows({{8, 1, "x", 2, 123, 1.0, Null, Null, Null}, {9, 2, "x", 2, 124, 1.0, Null, Null, Null}});
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{8}));
+  ds->SetFilter("CHAVEDEBITOFED = 124");
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{9}));
 }
 
 TEST(DatasetFilter, EmptyResultHasEofAndBof) {

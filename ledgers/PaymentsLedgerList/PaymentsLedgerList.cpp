@@ -59,7 +59,7 @@ constexpr std::string_view kWhereLancamentoFolha = " where D.DATALCTOCTR >= :pDa
 constexpr std::string_view kColunaGrupoImposto = "I.CODIGOGRUPOIMPOSTO";
 constexpr std::string_view kAndEmpresa = " and C.CODIGOEMPRESA = :pCodigoEmpresa ";
 // A payment's establishment is its own, or its debit's when it has none: a payment without one stays listed.
-constexpr auto kAndEstab = support::JoinSql(" and ", support::kSqlEstabPagamento, " = :pCodigoEstab ");
+constexpr auto kAndEstab = support::JoinSql(" and ", support::kSqlPagamentoDoEstab, " ");
 constexpr std::string_view kAndSindicalEmpresa = " and D.TIPODEBITO = 1 ";
 constexpr std::string_view kAndSindicalFuncionario = " and D.TIPODEBITO = 2 ";
 constexpr std::string_view kAndSindicalTerceiro = " and D.TIPODEBITO = 3 ";

@@ -127,6 +127,9 @@ void THandoverReceipt::ImprimirInterno() {
   curImposto = support::Open(FSQL, rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
   if (FListarValorLiquido) CarregarValorLiquido(*curImposto);
   CarregarItens();
+  // The items are ordered once they are all in, which places them as inserting each into the order would (equal
+  // keys in the order they came), without moving the rows already placed at every insert.
+  FItens->SetIndexName("ixIndice");
   ImprimirItens(itens);
 }
 
@@ -149,7 +152,6 @@ void THandoverReceipt::CriarItens() {
       {std::string(kCompet), TFieldType::ftDateTime, 0},       {std::string(kValor), TFieldType::ftFloat, 0}};
   FItens->IndexDefs().push_back({"ixIndice", "CodigoEmpresa;CodigoEstab;Seq;Vcto", "Vcto"});
   FItens->CreateDataSet();
-  FItens->SetIndexName("ixIndice");
 }
 
 // Every debit gives one item per copy; every establishment with debits then gets its free items once per copy.

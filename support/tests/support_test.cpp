@@ -162,6 +162,26 @@ TEST_F(SupportTest, APaymentsEstablishmentIsItsOwnOrItsDebits) {
   EXPECT_EQ(estabs, (std::vector<int>{3, 2}));
 }
 
+// The condition on the establishment picks the same payments as the establishment above compared with it: its own
+// establishment when it names one, its debit's otherwise; a null establishment asked for picks none.
+constexpr auto kSqlPagamentosDoEstab = support::JoinSql(
+    "with C(CODIGOESTAB, SEQ) as (values (3, 1), (null, 2), (2, 3), (null, 4)), "
+    "D(CODIGOESTAB, SEQ) as (values (2, 1), (2, 2), (3, 3), (3, 4)) "
+    "select C.SEQ from C join D on D.SEQ = C.SEQ where ",
+    support::kSqlPagamentoDoEstab, " order by C.SEQ");
+
+TEST_F(SupportTest, APaymentOfTheEstablishmentIsFoundByItsOwnOrItsDebits) {
+  const std::vector<std::pair<host::rtl::Variant, std::vector<int>>> cases{
+      {3, {1, 4}}, {2, {2, 3}}, {7, {}}, {Null, {}}};
+  for (const auto& [estab, esperados] : cases) {
+    auto ds = support::Open(kSqlPagamentosDoEstab, VarArrayOf({estab}), support::sqloptions::kList);
+    std::vector<int> seqs;
+    for (ds->First(); !ds->Eof(); ds->Next()) seqs.push_back(ds->Fields(0).AsInteger());
+    datacore::DestruirSQL(ds);
+    EXPECT_EQ(seqs, esperados) << estab.AsString();
+  }
+}
+
 TEST(ScopeExit, RunsOnEveryWayOutUnlessReleased) {
   std::vector<int> ran;
   try {

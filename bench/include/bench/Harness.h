@@ -75,9 +75,9 @@ public:
   // and `floor` (when given), then the run with its text form and with its JSON record; prints it all.
   Times Measure(const std::function<void()>& bare, const std::function<void()>& floor = {}) const;
 
-  // Measure with, as the bare run, every statement of a recorded run of the request replayed. Returns the rows the
-  // replay read.
-  std::uint64_t MeasureRecorded() const;
+  // Measure with, as the bare run, every statement of a recorded run of the request replayed, and as the floor
+  // (when `floor` is given) the recorded statements it keeps, replayed alone. Returns the rows the replay read.
+  std::uint64_t MeasureRecorded(const std::function<bool(const Recorded&)>& floor = {}) const;
 
   host::RunRequest request;
 
@@ -100,6 +100,11 @@ struct Establishment {
   std::int64_t estab;
 };
 std::vector<Establishment> Establishments(Statement& main);
+
+// Keeps the statements that read one of `tables` (as "from TABLE"), without regard to case: for a report whose run
+// already issues the fewest statements for its rows, its floor is those that bring the rows listed, without its
+// headers' lookups and the host's services.
+std::function<bool(const Recorded&)> Reading(std::vector<std::string> tables);
 
 // Throws when a run raised or left objects alive.
 void Check(const host::RunOutcome& outcome);

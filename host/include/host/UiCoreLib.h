@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -219,6 +220,7 @@ public:
 private:
   friend class TField;
   struct FilterExpr;
+  struct EqualIndex;
   struct KeyField {
     int field;
     bool descending;
@@ -251,7 +253,12 @@ private:
   void ChangeOrder(std::vector<KeyField> keys);
   void Rebuild();  // recompute order and visible rows after a change of rows, index or filter
   void SortOrder();
+  // Stable: rows of equal keys keep the order they came in.
+  void SortRows(std::vector<std::size_t>& rows, const std::vector<KeyField>& keys) const;
   void Refilter();
+  // The rows of the active order that can match the filter's equalities, when an index on their fields answers:
+  // the second filter on the same fields builds it, and any change of rows or order drops it.
+  std::optional<std::span<const std::size_t>> EqualRange();
   int CompareRows(std::size_t a, std::size_t b) const;  // active order, ties by load order
   bool RowVisible(std::size_t row) const;
   std::size_t PlaceRow(std::size_t row);  // into order and visible rows; its visible position, or npos
@@ -283,6 +290,7 @@ private:
   std::string filter_;
   bool filtered_ = false;
   std::shared_ptr<FilterExpr> filterExpr_;
+  std::unique_ptr<EqualIndex> equalIndex_;
   std::string commandText_;
   std::map<std::type_index, std::unique_ptr<FieldMapObject>> fieldMaps_;
 };

@@ -43,6 +43,8 @@ public:
   Storage GetStorage() const noexcept { return storage_; }
   std::size_t size() const noexcept { return nulls_.size(); }
   void reserve(std::size_t rows);
+  std::size_t capacity() const noexcept { return nulls_.capacity(); }
+  void shrink_to_fit();
 
   Cell At(std::size_t row) const noexcept {
     Cell cell;
@@ -112,7 +114,7 @@ public:
     reals_.push_back(value.Value);
   }
   void AppendText(std::string_view value) {
-    if (storage_ != Storage::Text) return Append(Variant(value));
+    if (storage_ != Storage::Text || !SpanFits(value.size())) return Append(Variant(value));
     nulls_.push_back(0);
     texts_.push_back(TextSpan{bytes_.size(), value.size()});
     bytes_.append(value);
@@ -137,10 +139,19 @@ public:
   void Adopt(Storage storage);
 
 private:
+  // A text's place in the bytes in 8 bytes: an offset below 2^40 and a size below 2^24. A text that would not fit
+  // makes the column keep its values as Variants.
   struct TextSpan {
-    std::size_t offset = 0;
-    std::size_t size = 0;
+    std::uint64_t offset : 40 = 0;
+    std::uint64_t size : 24 = 0;
   };
+  static constexpr std::uint64_t kMaxTextOffset = (std::uint64_t{1} << 40) - 1;
+  static constexpr std::uint64_t kMaxTextSize = (std::uint64_t{1} << 24) - 1;
+  bool SpanFits(std::size_t size) const noexcept {
+    return size <= kMaxTextSize && bytes_.size() + size <= kMaxTextOffset;
+  }
+  // Whether the value is stored in the column's form (a text also needs a span that holds it).
+  bool Holds(const Variant& value) const noexcept;
   // The storage slot of a value that fits (nulls_ not touched).
   void Store(std::size_t row, const Variant& value);
   void InsertSlot(std::size_t row);
@@ -181,6 +192,9 @@ public:
   void ClearRows();
   // After values were appended column by column: every column holds one more row.
   void RowAppended() noexcept { ++rows_; }
+  // The rows the columns hold room for, and the room given back down to the rows they hold.
+  std::size_t RowCapacity() const noexcept;
+  void ShrinkToFit();
 
   // A row of the table, read by column number.
   class RowRef {

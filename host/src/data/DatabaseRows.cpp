@@ -19,6 +19,9 @@ using uicore::TFieldDef;
 using uicore::TFieldType;
 using uicore::dataset::Column;
 
+// The most rows a result's columns keep room for, for a result of `rows` rows: twice as many, and a few more.
+constexpr std::size_t RoomFor(std::size_t rows) noexcept { return 2 * rows + 1024; }
+
 // The values of a call: an array, nothing (Null) or a single value.
 std::span<const Variant> ValuesOf(const Variant& values) {
   if (values.IsNull()) return {};
@@ -197,6 +200,9 @@ QueryResult Database::Impl::Query(Cached& entry, std::span<const Variant> values
   }
   if (rows.RowCount() < maxRows && rc != SQLITE_DONE) FailStep(entry.key);
   entry.lastRows = rows.RowCount();
+  // Columns taken over from an earlier, larger result give back the room this one does not need: a statement re-run
+  // per group holds the memory of its largest group only while its groups are that large.
+  if (rows.RowCapacity() > RoomFor(rows.RowCount())) rows.ShrinkToFit();
   // A column of integers and REALs is a float column: its integers read as doubles too.
   for (std::size_t c = 0; c < reads.size(); ++c) {
     Column& column = rows.ColumnAt(c);
@@ -300,7 +306,9 @@ void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) 
     auto& entry = impl_->PrepareMarked(sql);
     QueryResult result = impl_->Fetch(entry, list, {std::numeric_limits<std::size_t>::max(), &types});
     const std::size_t rows = result.Rows.size();
-    entry.spare = std::move(dataset.ReplaceRows(std::move(result.Rows)).Columns());
+    uicore::dataset::Table previous = dataset.ReplaceRows(std::move(result.Rows));
+    // The replaced rows' columns are filled by the next run, unless they hold room for far more rows than this one.
+    if (previous.RowCapacity() <= RoomFor(rows)) entry.spare = std::move(previous.Columns());
     impl_->LogStatement(StatementKind::Refresh, sql, list, rows, nullptr);
   } catch (const rtl::Exception& e) {
     impl_->LogStatement(StatementKind::Refresh, sql, list, 0, nullptr, &e.Message());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "dataset/Filter.h"
@@ -62,6 +64,14 @@ bool Stored(const Variant& v, TFieldType type) noexcept {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 }  // namespace
+
+// The rows of the active order stably sorted on the fields a filter compares for equality with constants: the rows
+// such a filter can show lie in one range of it, in the active order.
+struct TnClientDataSet::EqualIndex {
+  std::vector<KeyField> fields;
+  bool built = false;
+  std::vector<std::size_t> rows;
+};
 
 std::size_t TnClientDataSet::NameHash::operator()(std::string_view name) const noexcept {
   std::size_t h = 1469598103934665603ull;  // FNV-1a over the upper-cased bytes
@@ -202,6 +212,7 @@ void TnClientDataSet::CreateDataSet() {
     editBuffer_.clear();
     *rows_ = Table();
     order_.clear();
+    equalIndex_.reset();
     visible_.clear();
     ClampCursor();
     throw;
@@ -391,10 +402,15 @@ int TnClientDataSet::CompareRows(std::size_t a, std::size_t b) const {
 }
 
 void TnClientDataSet::SortOrder() {
-  const std::size_t n = rows_->RowCount();
-  order_.resize(n);
+  equalIndex_.reset();
+  order_.resize(rows_->RowCount());
   std::iota(order_.begin(), order_.end(), std::size_t{0});
-  if (keyFields_.empty() || n < 2) return;
+  SortRows(order_, keyFields_);
+}
+
+void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector<KeyField>& keyFields) const {
+  const std::size_t n = rows_->RowCount();
+  if (keyFields.empty() || rows.size() < 2) return;
 
   // Texts are compared through their collation keys, made once per row: one buffer per key field, with each row's
   // key at an offset (no allocation per row).
@@ -402,13 +418,13 @@ void TnClientDataSet::SortOrder() {
     std::string bytes;
     std::vector<std::uint32_t> offset;  // n + 1 offsets; row i's key is [offset[i], offset[i + 1])
   };
-  std::vector<TextKeys> keys(keyFields_.size());
+  std::vector<TextKeys> keys(keyFields.size());
   std::u16string scratch;
   std::string key;
   std::vector<const Column*> columns;
-  columns.reserve(keyFields_.size());
-  for (std::size_t k = 0; k < keyFields_.size(); ++k) {
-    const Column& column = rows_->ColumnAt(static_cast<std::size_t>(keyFields_[k].field));
+  columns.reserve(keyFields.size());
+  for (std::size_t k = 0; k < keyFields.size(); ++k) {
+    const Column& column = rows_->ColumnAt(static_cast<std::size_t>(keyFields[k].field));
     columns.push_back(&column);
     bool hasText = false;
     for (std::size_t r = 0; r < n && !hasText; ++r) hasText = column.At(r).kind == Variant::Kind::Text;
@@ -423,8 +439,8 @@ void TnClientDataSet::SortOrder() {
     }
   }
 
-  std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-    for (std::size_t k = 0; k < keyFields_.size(); ++k) {
+  std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+    for (std::size_t k = 0; k < keyFields.size(); ++k) {
       const Cell va = columns[k]->At(a);
       const Cell vb = columns[k]->At(b);
       int c;
@@ -439,9 +455,9 @@ void TnClientDataSet::SortOrder() {
       } else {
         c = dataset::CompareCells(va, vb);
       }
-      if (c != 0) return keyFields_[k].descending ? c > 0 : c < 0;
+      if (c != 0) return keyFields[k].descending ? c > 0 : c < 0;
     }
-    return a < b;  // equal keys keep the load order: the sort is stable
+    return false;
   });
 }
 
@@ -455,9 +471,48 @@ void TnClientDataSet::Refilter() {
     return;
   }
   visible_.clear();
-  for (std::size_t r : order_) {
+  const std::optional<std::span<const std::size_t>> range = EqualRange();
+  for (std::size_t r : range ? *range : std::span<const std::size_t>(order_)) {
     if (filterExpr_->Matches(*rows_, r)) visible_.push_back(r);
   }
+}
+
+std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
+  const std::vector<FilterExpr::Equality>& equalities = filterExpr_->equalities;
+  if (equalities.empty()) return std::nullopt;
+  std::vector<KeyField> fields;
+  fields.reserve(equalities.size());
+  for (const auto& e : equalities) fields.push_back(KeyField{e.field, false});
+  const auto same = [&](const KeyField& a, const KeyField& b) { return a.field == b.field; };
+  if (!equalIndex_ ||
+      !std::equal(fields.begin(), fields.end(), equalIndex_->fields.begin(), equalIndex_->fields.end(), same)) {
+    // A filter used once is cheaper read row by row than sorted for.
+    equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}});
+    return std::nullopt;
+  }
+  EqualIndex& index = *equalIndex_;
+  if (!index.built) {
+    index.rows = order_;
+    SortRows(index.rows, index.fields);
+    index.built = true;
+  }
+  std::vector<Cell> values;
+  values.reserve(equalities.size());
+  for (const auto& e : equalities) {
+    if (e.value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
+    values.push_back(Cell::Of(e.value));
+  }
+  const auto compare = [&](std::size_t row) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(equalities[i].field)), values[i]);
+      if (c != 0) return c;
+    }
+    return 0;
+  };
+  const auto first =
+      std::partition_point(index.rows.begin(), index.rows.end(), [&](std::size_t row) { return compare(row) < 0; });
+  const auto last = std::partition_point(first, index.rows.end(), [&](std::size_t row) { return compare(row) == 0; });
+  return std::span<const std::size_t>(first, last);
 }
 
 void TnClientDataSet::Rebuild() {
@@ -466,6 +521,7 @@ void TnClientDataSet::Rebuild() {
 }
 
 std::size_t TnClientDataSet::PlaceRow(std::size_t row) {
+  equalIndex_.reset();
   const auto before = [this](std::size_t x, std::size_t r) { return CompareRows(x, r) < 0; };
   order_.insert(std::lower_bound(order_.begin(), order_.end(), row, before), row);
   if (!RowVisible(row)) return kNone;
@@ -476,11 +532,13 @@ std::size_t TnClientDataSet::PlaceRow(std::size_t row) {
 }
 
 void TnClientDataSet::RemoveRow(std::size_t row) {
+  equalIndex_.reset();
   if (auto it = std::find(order_.begin(), order_.end(), row); it != order_.end()) order_.erase(it);
   if (auto it = std::find(visible_.begin(), visible_.end(), row); it != visible_.end()) visible_.erase(it);
 }
 
 void TnClientDataSet::ShiftRows(std::size_t from, bool up) {
+  equalIndex_.reset();
   for (auto* list : {&order_, &visible_}) {
     for (std::size_t& r : *list) {
       if (r >= from) up ? ++r : --r;
@@ -690,6 +748,7 @@ void TnClientDataSet::Post() {
       return dataset::CompareCells(rows_->At(row, f), Cell::Of(editBuffer_[f])) != 0;
     });
     rows_->SetRow(row, editBuffer_);
+    equalIndex_.reset();
     state_ = State::Browse;
     editBuffer_.clear();
     if (moved) {
@@ -750,6 +809,7 @@ void TnClientDataSet::EmptyDataSet() {
   Cancel();
   rows_->ClearRows();
   order_.clear();
+  equalIndex_.reset();
   visible_.clear();
   ClampCursor();
 }

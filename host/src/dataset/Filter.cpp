@@ -373,6 +373,15 @@ bool Eval(const Node& n, const Table& table, std::size_t row) {
   }
 }
 
+// The field compared for equality with a constant and the constant, when the node is such a comparison.
+const Operand* FieldOfEquality(const Node& n) {
+  if (n.op != FilterOp::Eq) return nullptr;
+  if (n.a.field >= 0 && n.b.field < 0) return &n.a;
+  if (n.b.field >= 0 && n.a.field < 0) return &n.b;
+  return nullptr;
+}
+const Operand& ValueOfEquality(const Node& n) { return n.a.field >= 0 ? n.b : n.a; }
+
 }  // namespace
 }  // namespace dataset
 
@@ -388,6 +397,17 @@ std::shared_ptr<TnClientDataSet::FilterExpr> TnClientDataSet::FilterExpr::Compil
   };
   auto expr = std::make_shared<FilterExpr>();
   expr->root = dataset::Parser(expression, dataset.fields_, find).Parse();
+  const auto add = [&](const dataset::FilterNode& n) {
+    if (const dataset::Operand* field = dataset::FieldOfEquality(n)) {
+      expr->equalities.push_back(Equality{field->field, dataset::ValueOfEquality(n).value});
+    }
+  };
+  const dataset::FilterNode& root = *expr->root;
+  if (root.op == dataset::FilterOp::And) {
+    for (const auto& term : root.terms) add(*term);
+  } else {
+    add(root);
+  }
   return expr;
 }
 

@@ -32,6 +32,15 @@ struct TnClientDataSet::FilterExpr {
 
   bool Matches(const dataset::Table& table, std::size_t row) const;
 
+  // A "field = value" comparison that every matching row satisfies: the whole expression, or one of the terms of
+  // its outer "and". The value is a constant, in the field's type.
+  struct Equality {
+    int field;
+    Variant value;
+  };
+  // In the order they are written; empty when the expression has none.
+  std::vector<Equality> equalities;
+
   FilterExpr();
   ~FilterExpr();
   FilterExpr(const FilterExpr&) = delete;

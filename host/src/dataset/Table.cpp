@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace host::uicore::dataset {
@@ -100,6 +101,15 @@ void Column::reserve(std::size_t rows) {
   }
 }
 
+void Column::shrink_to_fit() {
+  nulls_.shrink_to_fit();
+  integers_.shrink_to_fit();
+  reals_.shrink_to_fit();
+  texts_.shrink_to_fit();
+  bytes_.shrink_to_fit();
+  variants_.shrink_to_fit();
+}
+
 bool Column::Fits(K kind) const noexcept {
   if (kind == K::Null) return true;
   switch (storage_) {
@@ -117,6 +127,11 @@ bool Column::Fits(K kind) const noexcept {
       return true;
   }
   return false;
+}
+
+bool Column::Holds(const Variant& value) const noexcept {
+  if (!Fits(value.kind())) return false;
+  return storage_ != Storage::Text || value.kind() != K::Text || SpanFits(std::get<std::string>(value.raw()).size());
 }
 
 void Column::InsertSlot(std::size_t row) {
@@ -169,14 +184,14 @@ void Column::Store(std::size_t row, const Variant& value) {
 void Column::Append(const Variant& value) { Insert(size(), value); }
 
 void Column::Insert(std::size_t row, const Variant& value) {
-  if (!Fits(value.kind())) KeepAsVariants();
+  if (!Holds(value)) KeepAsVariants();
   nulls_.insert(nulls_.begin() + static_cast<std::ptrdiff_t>(row), value.IsNull() ? 1 : 0);
   InsertSlot(row);
   if (!value.IsNull()) Store(row, value);
 }
 
 void Column::Set(std::size_t row, const Variant& value) {
-  if (!Fits(value.kind())) KeepAsVariants();
+  if (!Holds(value)) KeepAsVariants();
   nulls_[row] = value.IsNull() ? 1 : 0;
   if (value.IsNull()) {
     if (storage_ == Storage::Any) variants_[row] = Variant();
@@ -272,6 +287,16 @@ void Table::EraseRow(std::size_t row) {
 void Table::ClearRows() {
   for (Column& c : columns_) c.Clear();
   rows_ = 0;
+}
+
+std::size_t Table::RowCapacity() const noexcept {
+  std::size_t rows = 0;
+  for (const Column& c : columns_) rows = std::max(rows, c.capacity());
+  return rows;
+}
+
+void Table::ShrinkToFit() {
+  for (Column& c : columns_) c.shrink_to_fit();
 }
 
 Variant Table::RowRef::at(std::size_t column) const {

@@ -28,5 +28,9 @@ consteval SqlText<((N - 1) + ...)> JoinSql(const char (&... parts)[N]) {
 
 // A payment's establishment: its own, or its debit's when it names none (C the payment, D its debit).
 inline constexpr char kSqlEstabPagamento[] = "coalesce(C.CODIGOESTAB, D.CODIGOESTAB)";
+// The payment belongs to the establishment :pCodigoEstab, the condition above written so that the payments' index on
+// (company, establishment, date) finds the rows of both branches instead of reading every payment of the company.
+inline constexpr char kSqlPagamentoDoEstab[] =
+    "(C.CODIGOESTAB = :pCodigoEstab or (C.CODIGOESTAB is null and D.CODIGOESTAB = :pCodigoEstab))";
 
 }  // namespace support

@@ -1,0 +1,21 @@
+// The handover receipts by company of three years of debits, over a generated database: the run with its text form, its
+// JSON record and without output, beside the bare time of the same statements (recorded from one run, with their
+// values) stepped directly on SQLite, and their floor: its one statement of the debits received, without the companies'
+// headers.
+//
+//   HandoverReceiptByCompany_bench [--establishments 1000] [--debits-per-kind 143000] [--db FILE] [--repeat 3]
+#include "bench/Harness.h"
+
+int main(int argc, char** argv) {
+  bench::CommandLine cli("HandoverReceiptByCompany against its bare SQL", 143000);
+  CLI11_PARSE(cli.app, argc, argv);
+  return bench::Main("HandoverReceiptByCompany", [&] {
+    const bench::Bench b(cli.options, "HandoverReceiptByCompany",
+                         {{"pDataInicial", bench::kDataInicial},
+                          {"pDataFinal", bench::kDataFinal},
+                          {"pTipoData", "1"},
+                          {"pEscrit", "Escritório"}});
+    b.MeasureRecorded(bench::Reading({"DEBITOFEDERAL"}));
+    return 0;
+  });
+}
