@@ -322,10 +322,8 @@ std::string TnOrigemDebitoFederal::RetornarInscr(int tipo, std::string inscricao
     }
   }
   // A stored kind outside CPF, CNPJ and CEI prints the inscription as it stands.
-  const std::string result =
-      tipo >= 1 && tipo <= 3
-          ? host::servicecore::FormatarInscrFederal(static_cast<uicore::TnTipoInscrFederal>(tipo - 1), inscricao, false)
-          : inscricao;
+  const auto kind = uicore::TipoInscrFederalGravado(tipo);
+  const std::string result = kind ? host::servicecore::FormatarInscrFederal(*kind, inscricao, false) : inscricao;
   uicore::LogDebug("Result: " + result);
   return result;
 }

@@ -4,7 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <span>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/Events.h"
 #include "host/testing/Harness.h"
@@ -216,6 +221,19 @@ private:
   std::unique_ptr<host::RunSink> tee_ = host::MakeTeeSink({&memory_, compact_.get()});
   host::RunContext context_{*tee_};
 };
+
+// A field views what the caller holds: a temporary that holds its own text, JSON or values is refused at compile
+// time, while a view, a number or a value the caller keeps is taken.
+template <class T>
+constexpr bool kAddable = requires(host::RecordEvent& e, T&& v) {
+  e.Add(fields::kValue, std::forward<T>(v));
+};
+static_assert(!kAddable<std::string> && !kAddable<Json> && !kAddable<std::vector<host::rtl::Variant>>);
+static_assert(kAddable<std::string&> && kAddable<const std::string&> && kAddable<const Json&> &&
+              kAddable<std::vector<host::rtl::Variant>&>);
+static_assert(kAddable<std::string_view> && kAddable<const char*> && kAddable<int> && kAddable<double> &&
+              kAddable<bool> && kAddable<std::nullptr_t> && kAddable<host::RecordEvent::Literal> &&
+              kAddable<std::span<const host::rtl::Variant>>);
 
 // The compact form's arrays (a known shape, values repeated or numbered, seq and line that follow) and the objects
 // it falls back to (a new shape, a seq after a left-out label event, a null where the previous value was not, a

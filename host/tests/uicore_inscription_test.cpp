@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "host/UiCoreLib.h"
 
 namespace {
@@ -16,6 +18,21 @@ TEST(UiCoreInscription, TipoInscrFederalByDigitCount) {
       {"1234567890", TnTipoInscrFederal::Outro},    {"", TnTipoInscrFederal::Outro},
   };
   for (const auto& c : cases) EXPECT_EQ(TipoInscrFederal(c.text), c.expected) << c.text;
+}
+
+TEST(UiCoreInscription, TipoInscrFederalGravadoByStoredCode) {
+  const struct {
+    int stored;
+    std::optional<TnTipoInscrFederal> expected;
+  } cases[] = {
+      {1, TnTipoInscrFederal::CPF},
+      {2, TnTipoInscrFederal::CNPJ},
+      {3, TnTipoInscrFederal::CEI},
+      {0, std::nullopt},
+      {4, std::nullopt},
+      {-1, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TipoInscrFederalGravado(c.stored), c.expected) << c.stored;
 }
 
 TEST(UiCoreInscription, ValidarCPF) {

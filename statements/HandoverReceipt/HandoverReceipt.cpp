@@ -86,13 +86,6 @@ constexpr std::string_view kVcto = "Vcto";
 constexpr std::string_view kCompet = "Compet";
 constexpr std::string_view kValor = "Valor";
 
-// The kind of a stored federal inscription: 1 CPF, 3 CEI, anything else CNPJ.
-uicore::TnTipoInscrFederal TipoInscricao(int tipoInscr) {
-  if (tipoInscr == 1) return uicore::TnTipoInscrFederal::CPF;
-  if (tipoInscr == 3) return uicore::TnTipoInscrFederal::CEI;
-  return uicore::TnTipoInscrFederal::CNPJ;
-}
-
 }  // namespace
 
 THandoverReceipt::THandoverReceipt(TnrwReport& report) : THandoverDll(report) {}
@@ -331,11 +324,12 @@ void THandoverReceipt::ImpressaoCabecalho(int _ACodigoEmpresa, int _ACodigoEstab
   } else {
     const auto texto = [&cab](std::string_view coluna) { return cab.FieldByName(coluna).AsString(); };
     params.SetValues("pNomeEmpresa", texto("NomeEstab"));
+    // A stored kind other than CPF and CEI formats as a CNPJ.
     const int tipoInscr = cab.FieldByName("TipoInscr").AsInteger();
-    params.SetValues(
-        "pCnpj", host::printframe::FormatarInscrFed(
-                     tipoInscr,
-                     servicecore::FormatarInscrFederal(TipoInscricao(tipoInscr), texto("InscrFederal"), false), true));
+    const auto tipo = uicore::TipoInscrFederalGravado(tipoInscr).value_or(uicore::TnTipoInscrFederal::CNPJ);
+    params.SetValues("pCnpj",
+                     host::printframe::FormatarInscrFed(
+                         tipoInscr, servicecore::FormatarInscrFederal(tipo, texto("InscrFederal"), false), true));
     params.SetValues("pEnder", texto("DescrTipoLograd") + " " + texto("EnderecoEstab") + " " + texto("NumEnderEstab") +
                                    " " + texto("ComplEnderEstab") + " - " + texto("NomeMunic") + " " +
                                    texto("SiglaEstado"));

@@ -118,7 +118,6 @@ constexpr std::string_view kAgenciaNula = "0000";
 constexpr std::string_view kZero = "0,00";
 constexpr std::string_view kErro = "Erro";
 constexpr std::string_view kMarca = "X";
-constexpr int kInscricaoCnpj = 2;
 
 constexpr int kModeloEmpregador = 1;
 constexpr int kModeloEmpregados = 2;
@@ -153,7 +152,8 @@ std::string RotuloEntidade(int tipoEntid, const uicore::TField& codigoEntid) {
 // with leading zeros.
 std::string InscricaoDozeDigitos(std::string_view inscricao, int tipoInscr) {
   const std::string digitos = uicore::LimparStrToInteger(inscricao, "0");
-  return rtl::Copy(uicore::PreencherEsquerda(digitos, tipoInscr == kInscricaoCnpj ? 14 : 12, "0"), 1, 12);
+  const bool cnpj = uicore::TipoInscrFederalGravado(tipoInscr) == uicore::TnTipoInscrFederal::CNPJ;
+  return rtl::Copy(uicore::PreencherEsquerda(digitos, cnpj ? 14 : 12, "0"), 1, 12);
 }
 
 // Why a voucher goes without its collection code: "Empresa 0001, débito 1303: guia sem código de barras, ...".

@@ -20,7 +20,6 @@ namespace host {
 struct HostAccess;  // the host's own members of these classes (host-internal)
 class RunContext;   // the host's record of a run (host-internal)
 class RunSink;
-class RecordEvent;
 struct ReportDefinition;
 }  // namespace host
 
@@ -102,14 +101,14 @@ public:
   TnpqParamItem(TnpqPowerParam& owner, std::string name);
   ~TnpqParamItem() override;
 
-  const std::string& Name() const noexcept { return name_; }
-  std::string GetAsString() const { return text_; }
+  const std::string& Name() const noexcept;
+  std::string GetAsString() const;
   int GetAsInteger() const;         // 0 when empty; EConvertError when not a whole number
   double GetAsFloat() const;        // 0 when empty; EConvertError when not a number
   TDateTime GetAsDate() const;      // zero date when empty; EConvertError when not a date
   void SetValue(const Variant& v);  // dates as dd/mm/yyyy, floats as FloatToStr
-  void SetText(std::string_view text) { Assign(text); }
-  void SetAsString(std::string_view text) { Assign(text); }
+  void SetText(std::string_view text);
+  void SetAsString(std::string_view text);
   void SetAsInteger(std::int64_t v);
   void SetAsFloat(double v);
   void SetAsDate(TDateTime v);
@@ -118,16 +117,8 @@ private:
   friend struct host::HostAccess;
   friend class TnpqPowerParam;
   friend class TnrwReport;
-  bool Written() const noexcept { return writeSeq_ != 0; }
-  std::uint64_t WriteSeq() const noexcept { return writeSeq_; }
-  void SetInput(std::string text) { text_ = std::move(text); }  // a value of the screen, not written by the run
-  void Write(std::string text);
-  void Assign(std::string_view text);  // Write in the text's own storage
-  TnpqPowerParam& owner_;
-  std::string name_;
-  std::string text_;
-  std::size_t index_ = 0;  // its place in the order the items were made
-  std::uint64_t writeSeq_ = 0;
+  struct State;  // what the host keeps of the item (host-internal)
+  std::unique_ptr<State> state_;
 };
 
 // A separator of the parameter screen (the company list split into runs).
@@ -176,8 +167,8 @@ public:
   void EdEnabledField(std::string_view name, bool enabled);
   TnFraControle* EdFindFieldControl(std::string_view name) noexcept;  // nil when the screen has no such control
   bool ParamUnCheck(std::string_view name);                           // whether the item exists
-  int GetSeparadoresCount() const noexcept { return static_cast<int>(separadores_.size()); }
-  TnpqSeparador& GetSeparadores(int i) { return separadores_.at(static_cast<std::size_t>(i)); }
+  int GetSeparadoresCount() const noexcept;
+  TnpqSeparador& GetSeparadores(int i);
   // Asked by the host for the statement that lists a separator's values; the handler may replace `sql`.
   rtl::Event<void(TnpqPowerParam& params, const std::string& consultFields, const std::string& tabela,
                   const std::string& filtro, int recNoSeparador, std::string& sql)>
@@ -187,36 +178,8 @@ private:
   friend struct host::HostAccess;
   friend class TnpqParamItem;
   friend class TnrwReport;
-  const std::vector<TnpqParamItem*>& Items() const noexcept { return order_; }
-  std::vector<TnpqSeparador>& Separadores() noexcept { return separadores_; }
-  // Builds the headless screen: one control per item (the field name behind each, when the screen has one).
-  void ConfigureScreen(const std::vector<std::pair<std::string, std::string>>& fields = {});
-  // What the host does when it builds the filter of a control's lookup: the filter after the control's
-  // OnDepoisCriarFiltro (unchanged when the screen has no such control), recorded as a screen event.
-  std::string LookupFilter(std::string_view name, std::string filter);
-  // What the host does when it lists a separator's values: the statement after the separator event.
-  std::string SeparatorSql(const std::string& consultFields, const std::string& tabela, const std::string& filtro,
-                           int recNoSeparador, std::string sql);
-  // Numbers a write of the item, and lists the item among those written since the mark when it is its first.
-  void Wrote(TnpqParamItem& item);
-  std::uint64_t LastWriteSeq() const noexcept { return writeSeq_; }
-  // The write sequence when the mark was set, and the items written since (each once, in no particular order).
-  std::uint64_t Mark() const noexcept { return mark_; }
-  std::vector<TnpqParamItem*>& WrittenSinceMark() noexcept { return sinceMark_; }
-  void SetMark() noexcept {
-    mark_ = writeSeq_;
-    sinceMark_.clear();
-  }
-  void AttachContext(RunContext* context) noexcept { context_ = context; }
-
-  std::map<std::string, std::unique_ptr<TnpqParamItem>, rtl::CaseInsensitiveLess> items_;
-  std::vector<TnpqParamItem*> order_;
-  std::vector<TnpqSeparador> separadores_;
-  std::map<std::string, std::unique_ptr<TnFraControle>, rtl::CaseInsensitiveLess> controls_;
-  std::uint64_t writeSeq_ = 0;
-  std::uint64_t mark_ = 0;
-  std::vector<TnpqParamItem*> sinceMark_;
-  RunContext* context_ = nullptr;
+  struct State;  // what the host keeps of the store: its items, screen and write order (host-internal)
+  std::unique_ptr<State> state_;
 };
 
 class HOST_API TnpqPowerQuery : public TObject {
@@ -337,13 +300,13 @@ public:
   bool CanPrintSection(int section);
   bool CanPrintSection(std::initializer_list<int> sections);
   void SetCSLIsPageEnd(bool pending);
-  bool GetCSLIsPageEnd() const noexcept { return pageEndPending_; }
+  bool GetCSLIsPageEnd() const noexcept;
   rtl::Event<void(TnrwReport& sender, int section)> OnAfterSection;
 
   // Labels, images, captions.
   TnpqLabel& LabelByName(std::string_view name);
   TnpqImage& ImageByName(std::string_view name);
-  TnpqPicture& Picture() noexcept { return picture_; }
+  TnpqPicture& Picture() noexcept;
   void RepObjCaption(std::string_view object, std::string_view caption);
 
   // Progress and messages.
@@ -351,52 +314,18 @@ public:
   bool ShowProgress(int i, int count);  // true when the user stopped the run
   void MsgConfigurar(std::vector<std::string> titles, int high);
   void MsgMensagem(int kind, std::string_view text);  // adds a line and shows the list
-  TnFraListaMensagem& ListaMensagem() noexcept { return mensagens_; }
+  TnFraListaMensagem& ListaMensagem() noexcept;
 
   // Settings copied by layout runs.
-  TnConfiguracao& Configuracao() noexcept { return configuracao_; }
+  TnConfiguracao& Configuracao() noexcept;
   std::string TextoConfiguracao;
 
 private:
   friend struct host::HostAccess;
   friend class TnrwBaseDll;
   friend class TnpqLabel;
-  TnClientDataSet* MainDataSet() noexcept { return mainDataSet_.get(); }
-  void SetMainDataSet(std::unique_ptr<TnClientDataSet> ds);
-  RunContext& Context() noexcept { return context_; }
-  const ReportDefinition& Definition() const noexcept { return definition_; }
-  TnDMPowerParam& DMPower();
-  int PageIndex() const noexcept { return pageIndex_; }
-  // A block the host prints on the open page by itself (the company heading): its lines count on the page, and
-  // its record, when the run's record wants details, is `event` with the page it printed on.
-  void PrintHostBlock(RecordEvent& event, int lines);
-
-  void OpenPage();
-  int Height(int section) const;
-  int LinesPerPage() const;
-  void Snapshot(int section);
-  void ForgetLabelsSet() noexcept;
-  std::string ResolveCaption(const std::string& caption) const;
-
-  RunContext& context_;
-  const ReportDefinition& definition_;
-  std::vector<int> heights_;  // by section number, read once from the definition (1 for a number it lacks)
-  std::unique_ptr<TnClientDataSet> mainDataSet_;
-  std::unique_ptr<TnDMPowerParam> dmPower_;
-  std::map<std::string, std::unique_ptr<TnpqLabel>, rtl::CaseInsensitiveLess> labels_;
-  std::map<std::string, std::unique_ptr<TnpqImage>, rtl::CaseInsensitiveLess> images_;
-  std::map<std::string, std::string, rtl::CaseInsensitiveLess> captions_;
-  TnpqPicture picture_;
-  TnFraListaMensagem mensagens_;
-  TnConfiguracao configuracao_;
-  bool pageOpen_ = false;
-  bool pageEndPending_ = false;
-  bool openingPage_ = false;
-  int linesUsed_ = 0;
-  int pageIndex_ = 0;
-  std::vector<TnpqLabel*> labelsSetSinceSection_;  // each once, in no particular order
-  struct SectionBook;                              // what the previous section recorded stated (host-internal)
-  std::unique_ptr<SectionBook> book_;
+  struct State;  // the host's engine behind the report: its run, pages, labels and captions (host-internal)
+  std::unique_ptr<State> state_;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -535,7 +464,7 @@ protected:
   void RepEndOfPage(bool pending) { report_.SetCSLIsPageEnd(pending); }
   bool RepShowProgress(int i, int count) { return report_.ShowProgress(i, count); }
   void RepObjCaption(std::string_view object, std::string_view caption) { report_.RepObjCaption(object, caption); }
-  TnDMPowerParam& GetDMPower() { return report_.DMPower(); }
+  TnDMPowerParam& GetDMPower();
 
   TnClientDataSet* MainDataSet;  // opened by the host before ImprimirInterno
 
@@ -547,7 +476,7 @@ private:
 // The version of the interface between the host and its plug-ins: the classes and calls of these headers. It goes
 // up with every change that a plug-in built before it would misread (a member, a virtual slot, a signature), and a
 // plug-in carries the version it was built with in its class record.
-inline constexpr std::uint32_t kInterfaceVersion = 3;
+inline constexpr std::uint32_t kInterfaceVersion = 4;
 
 // Class reference: what ClassDll hands to the host, with the virtual constructor.
 class HOST_API TnrwBaseDllClass {

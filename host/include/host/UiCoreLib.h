@@ -356,6 +356,9 @@ enum class TnTipoInscrFederal { CPF = 0, CNPJ = 1, CEI = 2, Outro = 3 };
 enum class TnTipoMensagem { Informacao = 0, Aviso = 1, Erro = 2 };
 // By digit count: 11 CPF, 14 CNPJ, 12 CEI, else Outro; an alphanumeric CNPJ counts as CNPJ.
 HOST_API TnTipoInscrFederal TipoInscrFederal(std::string_view inscription);
+// By the code stored beside an inscription (TIPOINSCR): 1 CPF, 2 CNPJ, 3 CEI; none for another code, which each
+// caller settles as its form does (by digit count, as a CNPJ, or the inscription printed as it stands).
+HOST_API std::optional<TnTipoInscrFederal> TipoInscrFederalGravado(int tipoInscr);
 // Modulo-11 check digits; the mask characters "." "-" "/" and blanks are ignored, anything else, a wrong length or
 // one character repeated throughout gives false. ValidarCNPJ also accepts the alphanumeric CNPJ: twelve digits or
 // letters (each worth its ASCII code minus 48) and two numeric check digits. No message is shown on this host.

@@ -97,10 +97,17 @@ public:
     Value value;
   };
   static constexpr std::size_t kCapacity = 16;
+  // The values a field holds themselves (numbers, flags, null) or that are views already.
+  template <class T>
+  static constexpr bool HeldByValue =
+      std::is_arithmetic_v<T> || std::is_null_pointer_v<T> || std::is_pointer_v<T> || std::is_same_v<T, Literal> ||
+      std::is_same_v<T, std::string_view> || std::is_same_v<T, std::span<const rtl::Variant>> ||
+      std::is_same_v<T, std::span<rtl::Variant>>;
 
   explicit RecordEvent(const char* type) noexcept : type_(type) {}
   explicit RecordEvent(const Json& whole);  // a complete event object (its "type" among its fields)
 
+  // The value is viewed, not copied, when it is text, JSON or a list of values: it must outlive the record.
   template <class T>
   RecordEvent& Add(const char* name, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
@@ -121,6 +128,9 @@ public:
       return Put(name, Value(std::string_view(value)));
     }
   }
+  // A temporary that holds its own text, JSON or values would be gone before the record is written.
+  template <class T, std::enable_if_t<!std::is_lvalue_reference_v<T> && !HeldByValue<std::remove_cv_t<T>>, int> = 0>
+  RecordEvent& Add(const char* name, T&& value) = delete;
 
   std::string_view Type() const noexcept { return type_; }
   const Json* Whole() const noexcept { return whole_; }  // the complete event, when it came as one

@@ -79,10 +79,8 @@ std::string EnderecoEstab(TnClientDataSet& ds) {
 
 // Stored kinds 1 CPF, 2 CNPJ, 3 CEI; another (or none) by the number of digits.
 std::string Inscricao(const rtl::Variant& tipo, const std::string& inscricao) {
-  const int t = tipo.IsNull() ? 0 : tipo.AsInteger();
-  const auto kind =
-      t >= 1 && t <= 3 ? static_cast<uicore::TnTipoInscrFederal>(t - 1) : uicore::TipoInscrFederal(inscricao);
-  return servicecore::FormatarInscrFederal(kind, inscricao, false);
+  const auto gravado = uicore::TipoInscrFederalGravado(tipo.IsNull() ? 0 : tipo.AsInteger());
+  return servicecore::FormatarInscrFederal(gravado ? *gravado : uicore::TipoInscrFederal(inscricao), inscricao, false);
 }
 
 std::string Competencia(int tipoGPS, TDateTime lcto) {

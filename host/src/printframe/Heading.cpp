@@ -31,11 +31,9 @@ void TnCabecalhoRelatorio::Executar(int codigoEmpresa) {
       db.Lookup("ESTAB", "TIPOINSCR, INSCRFEDERAL", "CODIGOEMPRESA = " + empresa + " and CODIGOESTAB = 1");
   inscricao_.clear();
   if (matriz.IsArray() && !matriz[1].IsNull()) {
-    const int tipo = matriz[0].IsNull() ? 2 : static_cast<int>(matriz[0].AsInt64());
-    inscricao_ = tipo >= 1 && tipo <= 3
-                     ? servicecore::FormatarInscrFederal(static_cast<uicore::TnTipoInscrFederal>(tipo - 1),
-                                                         matriz[1].AsString(), false)
-                     : matriz[1].AsString();
+    // No stored kind reads as a CNPJ; a kind outside CPF, CNPJ and CEI prints the inscription as it stands.
+    const auto tipo = uicore::TipoInscrFederalGravado(matriz[0].IsNull() ? 2 : static_cast<int>(matriz[0].AsInt64()));
+    inscricao_ = tipo ? servicecore::FormatarInscrFederal(*tipo, matriz[1].AsString(), false) : matriz[1].AsString();
   }
 }
 

@@ -1,3 +1,5 @@
+// The data modules: their registry, the voucher layouts, the run's parameter module and the saved defaults, and the
+// report-class contract's own behaviour.
 #include <mutex>
 
 #include "host/DataCoreLib.h"
@@ -6,6 +8,7 @@
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
 #include "ledgercore/Contabilizacao.h"
+#include "printframe/State.h"
 
 namespace host::printframe {
 
@@ -167,14 +170,17 @@ TnDMDBXDataModel& nDMDBXDataModel() {
 // ---------------------------------------------------------------------------------------------------------------
 TnrwBaseDllClass::~TnrwBaseDllClass() = default;
 
-TnrwBaseDll::TnrwBaseDll(TnrwReport& report) : MainDataSet(report.MainDataSet()), report_(report) {}
+TnrwBaseDll::TnrwBaseDll(TnrwReport& report)
+    : MainDataSet(TnrwReport::State::Of(report).mainDataSet.get()), report_(report) {}
 
 TnrwBaseDll::~TnrwBaseDll() = default;
 
 void TnrwBaseDll::Inherited(const char* hook, std::string_view item) {
-  HostAccess::Context(report_).Emit(
+  TnrwReport::State::Of(report_).context.Emit(
       {{fields::kType, events::kInherited}, {fields::kHook, hook}, {fields::kItem, item}});
 }
+
+TnDMPowerParam& TnrwBaseDll::GetDMPower() { return TnrwReport::State::Of(report_).DMPower(); }
 
 void TnrwBaseDll::CriarListaSectionsParaZebrar() {}
 void TnrwBaseDll::CriarListaSectionsTrocaCor() {}

@@ -1,3 +1,5 @@
+// The report object: its labels, images and message list, and the engine that prints its sections into pages and
+// records each with the state behind it.
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -7,6 +9,7 @@
 #include "host/HostAccess.h"
 #include "host/PrintFrameLib.h"
 #include "host/Session.h"
+#include "printframe/State.h"
 
 namespace host::printframe {
 
@@ -23,10 +26,11 @@ void TnpqLabel::Init(bool visible, int left, int width, std::uint8_t alignment) 
 
 void TnpqLabel::Changed(const char* property, int value) {
   touched_ = true;
-  auto& context = HostAccess::Context(report_);
+  auto& state = TnrwReport::State::Of(report_);
+  auto& context = state.context;
   if (!setSinceSection_ && context.TracksChanges()) {  // what the next section compares with what was stated
     setSinceSection_ = true;
-    report_.labelsSetSinceSection_.push_back(this);
+    state.labelsSetSinceSection.push_back(this);
   }
   if (!context.Recording()) return;
   if (!context.RecordsLabelEvents()) return context.Skip();
@@ -122,7 +126,7 @@ void TnFraListaMensagem::Configure(std::vector<std::string> titles) {
 
 // ---------------------------------------------------------------------------------------------------------------
 // What the previous section recorded stated, so that the next one can tell what changed since.
-struct TnrwReport::SectionBook {
+struct TnrwReport::State::SectionBook {
   std::uint64_t lastEventSeq = 0;                 // the variables' write sequence when it was recorded
   std::vector<std::optional<LabelState>> labels;  // by the labels' number in the order they were made
 
@@ -136,17 +140,23 @@ struct TnrwReport::SectionBook {
   std::map<std::string, std::string, rtl::CaseInsensitiveLess> captions;
 };
 
-TnrwReport::TnrwReport(RunContext& context, const ReportDefinition& definition)
-    : context_(context), definition_(definition), mensagens_(*this) {
-  params_.AttachContext(&context);
+TnrwReport::State::State(TnrwReport& report, RunContext& context, const ReportDefinition& definition)
+    : report(report), context(context), definition(definition), mensagens(report) {
   // Section numbers are small: their heights are kept by number, the odd large one is looked up.
   constexpr int kNumbered = 256;
   for (const auto& [number, section] : definition.sections) {
     if (number < 0 || number >= kNumbered) continue;
     const auto at = static_cast<std::size_t>(number);
-    if (heights_.size() <= at) heights_.resize(at + 1, 1);
-    heights_[at] = section.height;
+    if (heights.size() <= at) heights.resize(at + 1, 1);
+    heights[at] = section.height;
   }
+}
+
+TnrwReport::State::~State() = default;
+
+TnrwReport::TnrwReport(RunContext& context, const ReportDefinition& definition)
+    : state_(std::make_unique<State>(*this, context, definition)) {
+  TnpqPowerParam::State::Of(params_).context = &context;
   for (const auto& [name, label] : definition.labels) {
     auto& l = LabelByName(name);
     l.Init(label.visible, label.left, label.width, label.alignment);
@@ -155,161 +165,170 @@ TnrwReport::TnrwReport(RunContext& context, const ReportDefinition& definition)
 
 TnrwReport::~TnrwReport() = default;
 
-TnDMPowerParam& TnrwReport::DMPower() {
-  if (!dmPower_) {
-    dmPower_ = std::make_unique<TnDMPowerParam>();
-    dmPower_->NomeAcao = definition_.action;
+TnDMPowerParam& TnrwReport::State::DMPower() {
+  if (!dmPower) {
+    dmPower = std::make_unique<TnDMPowerParam>();
+    dmPower->NomeAcao = definition.action;
   }
-  return *dmPower_;
+  return *dmPower;
 }
 
-void TnrwReport::SetMainDataSet(std::unique_ptr<TnClientDataSet> ds) { mainDataSet_ = std::move(ds); }
-
-int TnrwReport::Height(int section) const {
+int TnrwReport::State::Height(int section) const {
   const auto at = static_cast<std::size_t>(section);
-  return section >= 0 && at < heights_.size() ? heights_[at] : definition_.HeightOf(section);
+  return section >= 0 && at < heights.size() ? heights[at] : definition.HeightOf(section);
 }
-int TnrwReport::LinesPerPage() const { return std::max(1, definition_.lines); }
+int TnrwReport::State::LinesPerPage() const { return std::max(1, definition.lines); }
 
 // A new page: numbered after the previous one (or 1 after SetPageNo(0)), with the page header band printed by the
 // engine and the after-section event fired for it, as the company headings hang on it.
-void TnrwReport::OpenPage() {
-  ++pageIndex_;
-  ++pageNo_;
-  pageOpen_ = true;
-  pageEndPending_ = false;
-  linesUsed_ = 0;
-  if (context_.Detailed()) {
+void TnrwReport::State::OpenPage() {
+  ++pageIndex;
+  ++report.pageNo_;
+  pageOpen = true;
+  pageEndPending = false;
+  linesUsed = 0;
+  if (context.Detailed()) {
     RecordEvent event(events::kPage);
-    context_.Emit(event.Add(fields::kPage, pageIndex_).Add(fields::kPageNumber, pageNo_));
+    context.Emit(event.Add(fields::kPage, pageIndex).Add(fields::kPageNumber, report.pageNo_));
   }
-  if (definition_.header) {
+  if (definition.header) {
     // Ends with the band even when its handler raises: a run that goes on after catching that still breaks pages.
     struct Opening {
       bool& flag;
       ~Opening() { flag = false; }
-    } opening{openingPage_};
-    openingPage_ = true;
+    } opening{openingPage};
+    openingPage = true;
     Snapshot(1);
-    linesUsed_ += Height(1);
-    if (OnAfterSection) OnAfterSection(*this, 1);
+    linesUsed += Height(1);
+    if (report.OnAfterSection) report.OnAfterSection(report, 1);
   }
 }
 
 void TnrwReport::RepPrintSection(int section) {
-  const int height = Height(section);
-  if (pageOpen_ && pageEndPending_) pageOpen_ = false;
-  if (!pageOpen_) {
-    OpenPage();
-  } else if (!openingPage_ && linesUsed_ > 0 && linesUsed_ + height > LinesPerPage()) {
-    if (context_.Recording()) {
+  auto& s = *state_;
+  const int height = s.Height(section);
+  if (s.pageOpen && s.pageEndPending) s.pageOpen = false;
+  if (!s.pageOpen) {
+    s.OpenPage();
+  } else if (!s.openingPage && s.linesUsed > 0 && s.linesUsed + height > s.LinesPerPage()) {
+    if (s.context.Recording()) {
       RecordEvent event(events::kPageBreak);
-      context_.Emit(event.Add(fields::kCause, "overflow").Add(fields::kSection, section));
+      s.context.Emit(event.Add(fields::kCause, "overflow").Add(fields::kSection, section));
     }
-    OpenPage();
+    s.OpenPage();
   }
-  Snapshot(section);
-  linesUsed_ += height;
+  s.Snapshot(section);
+  s.linesUsed += height;
   if (OnAfterSection) OnAfterSection(*this, section);
 }
 
-void TnrwReport::PrintHostBlock(RecordEvent& event, int lines) {
-  if (!pageOpen_) OpenPage();
-  if (context_.Detailed()) context_.Emit(event.Add(fields::kPage, pageIndex_));
-  linesUsed_ += lines;
+void TnrwReport::State::PrintHostBlock(RecordEvent& event, int lines) {
+  if (!pageOpen) OpenPage();
+  if (context.Detailed()) context.Emit(event.Add(fields::kPage, pageIndex));
+  linesUsed += lines;
 }
 
 bool TnrwReport::CanPrintSection(int section) { return CanPrintSection({section}); }
 
 bool TnrwReport::CanPrintSection(std::initializer_list<int> sections) {
+  const auto& s = *state_;
   const int needed =
-      std::accumulate(sections.begin(), sections.end(), 0, [this](int sum, int s) { return sum + Height(s); });
-  const bool fresh = !pageOpen_ || pageEndPending_;
-  const int used = fresh ? (definition_.header ? Height(1) : 0) : linesUsed_;
-  return used + needed <= LinesPerPage();
+      std::accumulate(sections.begin(), sections.end(), 0, [&s](int sum, int n) { return sum + s.Height(n); });
+  const bool fresh = !s.pageOpen || s.pageEndPending;
+  const int used = fresh ? (s.definition.header ? s.Height(1) : 0) : s.linesUsed;
+  return used + needed <= s.LinesPerPage();
 }
 
 void TnrwReport::SetCSLIsPageEnd(bool pending) {
-  if (pending && !pageEndPending_ && context_.Recording()) {
+  if (pending && !state_->pageEndPending && state_->context.Recording()) {
     RecordEvent event(events::kPageEnd);
-    context_.Emit(event);
+    state_->context.Emit(event);
   }
-  pageEndPending_ = pending;
+  state_->pageEndPending = pending;
 }
 
-void TnrwReport::Snapshot(int section) {
-  if (!context_.Detailed()) {  // nobody reads the details: keep only what the next snapshot needs
-    if (!openingPage_) params_.SetMark();
+bool TnrwReport::GetCSLIsPageEnd() const noexcept { return state_->pageEndPending; }
+
+void TnrwReport::State::Snapshot(int section) {
+  auto& params = TnpqPowerParam::State::Of(report.params_);
+  if (!context.Detailed()) {  // nobody reads the details: keep only what the next snapshot needs
+    if (!openingPage) params.SetMark();
     ForgetLabelsSet();
     return;
   }
-  if (!book_) book_ = std::make_unique<SectionBook>();
+  if (!book) book = std::make_unique<SectionBook>();
 
   // The section over the report's live state; the sinks read it while it is recorded.
   class Live final : public SectionRecord {
   public:
-    explicit Live(TnrwReport& report) : r_(report) { lasting = true; }
+    Live(State& report, TnpqPowerParam::State& params) : r_(report), p_(params) { lasting = true; }
     const std::string* Var(std::string_view name) const override {
-      const auto* item = r_.params_.Find(name);
-      return item != nullptr && item->Written() ? &item->text_ : nullptr;
+      const auto* item = p_.params.Find(name);
+      if (item == nullptr) return nullptr;
+      const auto& var = TnpqParamItem::State::Of(*item);
+      return var.Written() ? &var.text : nullptr;
     }
     const LabelState* Label(std::string_view name) const override {
-      const auto it = r_.labels_.find(name);
-      if (it == r_.labels_.end() || !it->second->Touched()) return nullptr;
+      const auto it = r_.labels.find(name);
+      if (it == r_.labels.end() || !it->second->Touched()) return nullptr;
       scratch_ = LabelState::Of(*it->second);
       return &scratch_;
     }
     const TnpqLabel* LabelObject(std::string_view name) const override {
-      const auto it = r_.labels_.find(name);
-      return it == r_.labels_.end() ? nullptr : it->second.get();
+      const auto it = r_.labels.find(name);
+      return it == r_.labels.end() ? nullptr : it->second.get();
     }
     void Vars(FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const override {
-      for (const auto* item : r_.params_.Items()) {
-        if (!item->Written()) continue;
-        visit(item->Name(), item->text_, item->WriteSeq() > r_.params_.Mark(),
-              item->WriteSeq() > r_.book_->lastEventSeq);
+      for (const auto* item : p_.order) {
+        const auto& var = TnpqParamItem::State::Of(*item);
+        if (!var.Written()) continue;
+        visit(var.name, var.text, var.writeSeq > p_.mark, var.writeSeq > r_.book->lastEventSeq);
       }
     }
     // The variables written since the mark (the previous section printed, which the previous one recorded follows).
     void ChangedVars(FunctionRef<void(std::string_view, std::string_view, bool, bool)> visit) const override {
-      auto& written = r_.params_.WrittenSinceMark();
-      const auto byIndex = [](const TnpqParamItem* a, const TnpqParamItem* b) { return a->index_ < b->index_; };
+      auto& written = p_.sinceMark;
+      const auto byIndex = [](const TnpqParamItem* a, const TnpqParamItem* b) {
+        return TnpqParamItem::State::Of(*a).index < TnpqParamItem::State::Of(*b).index;
+      };
       if (!std::is_sorted(written.begin(), written.end(), byIndex)) std::sort(written.begin(), written.end(), byIndex);
-      for (const auto* item : written)
-        visit(item->Name(), item->text_, true, item->WriteSeq() > r_.book_->lastEventSeq);
+      for (const auto* item : written) {
+        const auto& var = TnpqParamItem::State::Of(*item);
+        visit(var.name, var.text, true, var.writeSeq > r_.book->lastEventSeq);
+      }
     }
     void Labels(FunctionRef<void(std::string_view, const LabelState&, bool)> visit) const override {
-      for (const auto& [name, label] : r_.labels_) {
+      for (const auto& [name, label] : r_.labels) {
         if (!label->Touched()) continue;
         const LabelState state = LabelState::Of(*label);
-        visit(name, state, r_.book_->Differs(*label, state));
+        visit(name, state, r_.book->Differs(*label, state));
       }
     }
     // Only a label set since the previous section recorded can differ from what it stated; those that do are put
     // first and visited by name (most lines set their labels as the line before them did).
     void FreshLabels(FunctionRef<void(std::string_view, const LabelState&)> visit) const override {
-      if (!r_.context_.TracksChanges()) return SectionRecord::FreshLabels(visit);
-      auto& set = r_.labelsSetSinceSection_;
+      if (!r_.context.TracksChanges()) return SectionRecord::FreshLabels(visit);
+      auto& set = r_.labelsSetSinceSection;
       const auto differing = std::partition(set.begin(), set.end(), [this](const TnpqLabel* label) {
-        return r_.book_->Differs(*label, LabelState::Of(*label));
+        return r_.book->Differs(*label, LabelState::Of(*label));
       });
       std::sort(set.begin(), differing, [](const TnpqLabel* a, const TnpqLabel* b) { return a->rank_ < b->rank_; });
       for (auto at = set.begin(); at != differing; ++at) visit((*at)->Name(), LabelState::Of(**at));
     }
     void Captions(FunctionRef<void(std::string_view, std::string_view, bool)> visit) const override {
-      for (const auto& [object, caption] : r_.captions_) {
+      for (const auto& [object, caption] : r_.captions) {
         const std::string text = r_.ResolveCaption(caption);
-        const auto before = r_.book_->captions.find(object);
-        visit(object, text, before == r_.book_->captions.end() || before->second != text);
+        const auto before = r_.book->captions.find(object);
+        visit(object, text, before == r_.book->captions.end() || before->second != text);
       }
     }
     std::optional<std::string> Caption(std::string_view object) const override {
-      const auto it = r_.captions_.find(object);
-      if (it == r_.captions_.end()) return std::nullopt;
+      const auto it = r_.captions.find(object);
+      if (it == r_.captions.end()) return std::nullopt;
       return r_.ResolveCaption(it->second);
     }
     const rtl::Variant* MainField(std::string_view name) const override {
-      auto* ds = r_.mainDataSet_.get();
+      auto* ds = r_.mainDataSet.get();
       auto* field = ds != nullptr && ds->Active() && !ds->IsEmpty() ? ds->FindField(name) : nullptr;
       if (field == nullptr) return nullptr;
       mainField_ = field->Value();
@@ -318,39 +337,40 @@ void TnrwReport::Snapshot(int section) {
     // What this section stated becomes what the next one is compared with (the labels and captions only when a
     // sink reads what changed).
     void Book() {
-      auto& book = *r_.book_;
-      book.lastEventSeq = r_.params_.LastWriteSeq();
-      if (!r_.context_.TracksChanges()) return;
-      for (const auto* label : r_.labelsSetSinceSection_) book.Keep(*label, LabelState::Of(*label));
-      for (const auto& [object, caption] : r_.captions_)
+      auto& book = *r_.book;
+      book.lastEventSeq = p_.writeSeq;
+      if (!r_.context.TracksChanges()) return;
+      for (const auto* label : r_.labelsSetSinceSection) book.Keep(*label, LabelState::Of(*label));
+      for (const auto& [object, caption] : r_.captions)
         book.captions.insert_or_assign(object, r_.ResolveCaption(caption));
     }
 
   private:
-    TnrwReport& r_;
+    State& r_;
+    TnpqPowerParam::State& p_;
     mutable LabelState scratch_;
     mutable rtl::Variant mainField_;
-  } live(*this);
+  } live(*this, params);
 
   live.section = section;
-  live.page = pageIndex_;
-  live.pageNumber = pageNo_;
-  live.line = linesUsed_;
-  if (mainDataSet_ && mainDataSet_->Active()) live.mainRecNo = mainDataSet_->RecNo();
-  context_.Emit(live);
+  live.page = pageIndex;
+  live.pageNumber = report.pageNo_;
+  live.line = linesUsed;
+  if (mainDataSet && mainDataSet->Active()) live.mainRecNo = mainDataSet->RecNo();
+  context.Emit(live);
   live.Book();
   ForgetLabelsSet();
   // The page header band the engine prints does not consume what the run wrote for its next section.
-  if (!openingPage_) params_.SetMark();
+  if (!openingPage) params.SetMark();
 }
 
-void TnrwReport::ForgetLabelsSet() noexcept {
-  for (auto* label : labelsSetSinceSection_) label->setSinceSection_ = false;
-  labelsSetSinceSection_.clear();
+void TnrwReport::State::ForgetLabelsSet() noexcept {
+  for (auto* label : labelsSetSinceSection) label->setSinceSection_ = false;
+  labelsSetSinceSection.clear();
 }
 
 // "[Step_1.Field]" references take the main dataset's current row.
-std::string TnrwReport::ResolveCaption(const std::string& caption) const {
+std::string TnrwReport::State::ResolveCaption(const std::string& caption) const {
   std::string out;
   std::size_t pos = 0;
   while (pos < caption.size()) {
@@ -364,7 +384,7 @@ std::string TnrwReport::ResolveCaption(const std::string& caption) const {
     const std::string ref = caption.substr(open + 1, close - open - 1);
     const auto dot = ref.find('.');
     const std::string field = dot == std::string::npos ? ref : ref.substr(dot + 1);
-    auto* ds = mainDataSet_.get();
+    auto* ds = mainDataSet.get();
     auto* f = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(field) : nullptr;
     out += f ? f->AsString() : std::string();
     pos = close + 1;
@@ -373,49 +393,57 @@ std::string TnrwReport::ResolveCaption(const std::string& caption) const {
 }
 
 TnpqLabel& TnrwReport::LabelByName(std::string_view name) {
-  auto it = labels_.find(name);
-  if (it == labels_.end()) {
-    it = labels_.emplace(std::string(name), std::make_unique<TnpqLabel>(*this, std::string(name))).first;
-    it->second->id_ = labels_.size() - 1;
+  auto& labels = state_->labels;
+  auto it = labels.find(name);
+  if (it == labels.end()) {
+    it = labels.emplace(std::string(name), std::make_unique<TnpqLabel>(*this, std::string(name))).first;
+    it->second->id_ = labels.size() - 1;
     std::size_t rank = 0;
-    for (auto& [key, label] : labels_) label->rank_ = rank++;
+    for (auto& [key, label] : labels) label->rank_ = rank++;
   }
   return *it->second;
 }
 
 TnpqImage& TnrwReport::ImageByName(std::string_view name) {
-  auto it = images_.find(name);
-  if (it == images_.end()) {
-    it = images_.emplace(std::string(name), std::make_unique<TnpqImage>(*this, std::string(name))).first;
+  auto& images = state_->images;
+  auto it = images.find(name);
+  if (it == images.end()) {
+    it = images.emplace(std::string(name), std::make_unique<TnpqImage>(*this, std::string(name))).first;
   }
   return *it->second;
 }
 
+TnpqPicture& TnrwReport::Picture() noexcept { return state_->picture; }
+
 void TnrwReport::RepObjCaption(std::string_view object, std::string_view caption) {
-  captions_[std::string(object)] = std::string(caption);
+  state_->captions[std::string(object)] = std::string(caption);
 }
 
 void TnrwReport::CSLShowProgress(int i, int count) {
-  if (context_.Recording()) {
+  if (state_->context.Recording()) {
     RecordEvent event(events::kProgress);
-    context_.Emit(event.Add(fields::kI, i).Add(fields::kCount, count));
+    state_->context.Emit(event.Add(fields::kI, i).Add(fields::kCount, count));
   }
 }
 
 bool TnrwReport::ShowProgress(int i, int count) {
   CSLShowProgress(i, count);
-  const bool stop = context_.stopAtProgress > 0 && i >= context_.stopAtProgress;
-  if (stop) context_.Emit({{fields::kType, events::kStopped}, {fields::kI, i}});
+  auto& context = state_->context;
+  const bool stop = context.stopAtProgress > 0 && i >= context.stopAtProgress;
+  if (stop) context.Emit({{fields::kType, events::kStopped}, {fields::kI, i}});
   return stop;
 }
 
 void TnrwReport::MsgConfigurar(std::vector<std::string> titles, int /*high*/) {
-  mensagens_.Configure(std::move(titles));
+  state_->mensagens.Configure(std::move(titles));
 }
 
 void TnrwReport::MsgMensagem(int kind, std::string_view text) {
-  mensagens_.Add(kind, text);
-  mensagens_.SetVisible(true);
+  state_->mensagens.Add(kind, text);
+  state_->mensagens.SetVisible(true);
 }
+
+TnFraListaMensagem& TnrwReport::ListaMensagem() noexcept { return state_->mensagens; }
+TnConfiguracao& TnrwReport::Configuracao() noexcept { return state_->configuracao; }
 
 }  // namespace host::printframe

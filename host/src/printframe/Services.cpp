@@ -13,8 +13,9 @@ std::string FormatarDddFone(std::string_view ddd, std::string_view numero, bool 
 
 std::string FormatarInscrFed(int tipoInscr, std::string_view inscricaoFormatada, bool comTipo) {
   if (!comTipo) return std::string(inscricaoFormatada);
-  static constexpr const char* kTipos[] = {"CPF: ", "CNPJ: ", "CEI: "};
-  const std::string tipo = tipoInscr >= 1 && tipoInscr <= 3 ? kTipos[tipoInscr - 1] : "";
+  static constexpr const char* kTipos[] = {"CPF: ", "CNPJ: ", "CEI: "};  // by kind: CPF, CNPJ, CEI
+  const auto kind = uicore::TipoInscrFederalGravado(tipoInscr);
+  const std::string tipo = kind ? kTipos[static_cast<std::size_t>(*kind)] : "";
   return tipo + std::string(inscricaoFormatada);
 }
 

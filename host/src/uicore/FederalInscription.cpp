@@ -1,6 +1,6 @@
-// CPF, CNPJ and CEI: kind by digit count and the modulo-11 check digits. The CNPJ may be alphanumeric (the form
-// issued from 2026): its first twelve positions are digits or upper-case letters, each worth its ASCII code minus 48
-// in the sums, and its two check digits stay numeric.
+// CPF, CNPJ and CEI: kind by digit count or by the stored code, and the modulo-11 check digits. The CNPJ may be
+// alphanumeric (the form issued from 2026): its first twelve positions are digits or upper-case letters, each worth its
+// ASCII code minus 48 in the sums, and its two check digits stay numeric.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -64,6 +64,19 @@ TnTipoInscrFederal TipoInscrFederal(std::string_view inscription) {
       return TnTipoInscrFederal::CEI;
     default:
       return TnTipoInscrFederal::Outro;
+  }
+}
+
+std::optional<TnTipoInscrFederal> TipoInscrFederalGravado(int tipoInscr) {
+  switch (tipoInscr) {
+    case 1:
+      return TnTipoInscrFederal::CPF;
+    case 2:
+      return TnTipoInscrFederal::CNPJ;
+    case 3:
+      return TnTipoInscrFederal::CEI;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -84,27 +84,10 @@ protected:
 
 TEST_F(OpenLeviesByCompanyTest, EmptyMainDataSetPrintsNothingAndRejectedParametersRaiseTheirMessages) {
   Exec(Federal(1, 1, 1, 2089, 10));
-  const struct {
-    Params params;
-    const char* message;
-  } cases[] = {
-      {With(kMarco, {{"pTipoData", "0"}}), "Selecione um filtro para a data."},
-      {{{"pDataInicial", "31/03/2024"}, {"pDataFinal", "01/03/2024"}},
-       "A data final não pode ser menor que a inicial."},
-  };
-  for (const auto& c : cases) {
-    const auto run = Statement(c.params);
-    EXPECT_TRUE(run.outcome.raised);
-    EXPECT_EQ(run.outcome.exceptionMessage, c.message);
-    EXPECT_TRUE(run.Events("section").empty());
-    EXPECT_TRUE(run.Events("label").empty());
-  }
-  Exec("DELETE FROM ESTAB;");
-  for (const auto& c : cases) {
-    const auto run = Statement(c.params);
-    EXPECT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
-    EXPECT_TRUE(run.Events("section").empty());
-  }
+  ExpectRejectedUnlessEmpty({{With(kMarco, {{"pTipoData", "0"}}), "Selecione um filtro para a data."},
+                             {{{"pDataInicial", "31/03/2024"}, {"pDataFinal", "01/03/2024"}},
+                              "A data final não pode ser menor que a inicial."}},
+                            "DELETE FROM ESTAB;");
 }
 
 // Two groups with rows for two companies, a group with rows all paid, groups without rows; establishment totals.
@@ -168,16 +151,11 @@ INSERT INTO DEBITOSINDICAL (CODIGOEMPRESA, CHAVEDEBITOSIND, CODIGOESTAB, CODIGOI
   EXPECT_EQ(Transcript(run), expected);
 
   // One query per kind for the whole run, re-run for every later group; all released with the group list.
-  int opened = 0, refreshed = 0, released = 0;
-  for (const auto& e : run.Events("statement")) {
-    if (e.value("sql", "").starts_with("select D.CHAVEDEBITO")) {
-      opened += e.value("kind", "") == "open";
-      refreshed += e.value("kind", "") == "refresh";
-    }
-  }
+  const auto use = UseOf(run, "select D.CHAVEDEBITO");
+  EXPECT_EQ(use.opened, 9);
+  EXPECT_EQ(use.refreshed, 9 * 6);
+  int released = 0;
   for (const auto& e : run.Events("release")) released += !e.value("sql", "").empty();
-  EXPECT_EQ(opened, 9);
-  EXPECT_EQ(refreshed, 9 * 6);
   EXPECT_EQ(released, 10);
 
   // Without establishment totals the blocks follow each other; the group total still adds them all.

@@ -66,26 +66,10 @@ protected:
 
 TEST_F(OpenLeviesByContractorTest, EmptyMainDataSetPrintsNothingAndRejectedParametersRaiseTheirMessages) {
   Exec(Debito(1, 1, 1, 1007, 7, 100));
-  const struct {
-    Params params;
-    const char* message;
-  } cases[] = {
-      {With(kPrimeiroTrimestre, {{"pTipoData", "0"}}), "Selecione um filtro para a data."},
-      {{{"pDataInicial", "31/03/2024"}, {"pDataFinal", "01/03/2024"}},
-       "A data final não pode ser menor que a inicial."},
-  };
-  for (const auto& c : cases) {
-    const auto run = Statement(c.params);
-    EXPECT_TRUE(run.outcome.raised);
-    EXPECT_EQ(run.outcome.exceptionMessage, c.message);
-    EXPECT_TRUE(run.Events("section").empty());
-  }
-  Exec("DELETE FROM TERCEIRO;");
-  for (const auto& c : cases) {
-    const auto run = Statement(c.params);
-    EXPECT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
-    EXPECT_TRUE(run.Events("section").empty());
-  }
+  ExpectRejectedUnlessEmpty({{With(kPrimeiroTrimestre, {{"pTipoData", "0"}}), "Selecione um filtro para a data."},
+                             {{{"pDataInicial", "31/03/2024"}, {"pDataFinal", "01/03/2024"}},
+                              "A data final não pode ser menor que a inicial."}},
+                            "DELETE FROM TERCEIRO;");
 }
 
 // Every unsettled debit of a party prints with its balance (a covered one at zero), by tax, with the tax and party
@@ -129,14 +113,9 @@ VALUES (1, 12, 1, 1, '2024-03-15', '2024-03-15', 200), (1, 12, 2, 1, '2024-06-01
                                  "T ",
                              }));
   // Party 3 has no debit: nothing, not even its heading. One query for the run, re-run per party.
-  int opened = 0, refreshed = 0;
-  for (const auto& e : run.Events("statement")) {
-    if (!e.value("sql", "").starts_with("select D.CHAVEDEBITOGPS")) continue;
-    opened += e.value("kind", "") == "open";
-    refreshed += e.value("kind", "") == "refresh";
-  }
-  EXPECT_EQ(opened, 1);
-  EXPECT_EQ(refreshed, 2);
+  const auto use = UseOf(run, "select D.CHAVEDEBITOGPS");
+  EXPECT_EQ(use.opened, 1);
+  EXPECT_EQ(use.refreshed, 2);
   EXPECT_EQ(run.Events("release").size(), 1U);
 
   // The date on the due date, the tax groups through the host's builder.

@@ -294,17 +294,10 @@ INSERT INTO DEBITOFGTSFUNC (CODIGOEMPRESA, CODIGOESTAB, CODIGOFUNCCONTR, DATALCT
   EXPECT_EQ(Transcript(run), expected);
 
   // Each kind's statement is opened once and re-run for the two later establishments; all are released.
-  int opened = 0, refreshed = 0, released = 0;
-  for (const auto& e : run.Events("statement")) {
-    if (e.value("sql", "").starts_with("select D.CHAVEDEBITO")) {
-      opened += e.value("kind", "") == "open";
-      refreshed += e.value("kind", "") == "refresh";
-    }
-  }
-  for (const auto& e : run.Events("release")) released += e.value("sql", "").starts_with("select D.CHAVEDEBITO");
-  EXPECT_EQ(opened, 9);
-  EXPECT_EQ(refreshed, 18);
-  EXPECT_EQ(released, 9);
+  const auto use = UseOf(run, "select D.CHAVEDEBITO");
+  EXPECT_EQ(use.opened, 9);
+  EXPECT_EQ(use.refreshed, 18);
+  EXPECT_EQ(use.released, 9);
   // The company header follows the establishment rows and hangs on the page header.
   const auto headers = run.Events("header");
   ASSERT_FALSE(headers.empty());
@@ -687,9 +680,7 @@ DROP TABLE FUNCIONARIO;
   EXPECT_TRUE(run.outcome.raised);
   EXPECT_EQ(run.outcome.exceptionClass, "EDatabaseError");
   EXPECT_EQ(Debits(run), (std::vector<std::string>{"000001 0,00", "000002 0,00"}));
-  int released = 0;
-  for (const auto& e : run.Events("release")) released += e.value("sql", "").starts_with("select D.CHAVEDEBITO");
-  EXPECT_EQ(released, 9);
+  EXPECT_EQ(UseOf(run, "select D.CHAVEDEBITO").released, 9);
 }
 
 // The tax-group text reaches the statements only through the host's builder, which accepts group codes alone.

@@ -93,17 +93,10 @@ TEST_F(SettledLeviesByContractorTest, PaymentsOfEachThirdPartyByTaxGroup) {
       }));
 
   // One statement for the run, re-run for each later party and released at the end.
-  int opened = 0, refreshed = 0, released = 0;
-  for (const auto& e : run.Events("statement")) {
-    if (e.value("sql", "").starts_with("select C.CHAVEDEBITOGPS")) {
-      opened += e.value("kind", "") == "open";
-      refreshed += e.value("kind", "") == "refresh";
-    }
-  }
-  for (const auto& e : run.Events("release")) released += e.value("sql", "").starts_with("select C.CHAVEDEBITOGPS");
-  EXPECT_EQ(opened, 1);
-  EXPECT_EQ(refreshed, 2);
-  EXPECT_EQ(released, 1);
+  const auto use = UseOf(run, "select C.CHAVEDEBITOGPS");
+  EXPECT_EQ(use.opened, 1);
+  EXPECT_EQ(use.refreshed, 2);
+  EXPECT_EQ(use.released, 1);
 }
 
 TEST_F(SettledLeviesByContractorTest, PeriodAndTaxGroupSelectThePayments) {

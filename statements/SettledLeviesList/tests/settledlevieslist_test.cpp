@@ -149,17 +149,10 @@ INSERT INTO CREDITOGPS (CODIGOEMPRESA, CHAVEDEBITOGPS, SEQ, CODIGOESTAB, DATALCT
   EXPECT_EQ(Transcript(run), expected);
 
   // Each kind's statement is opened once and re-run for the two later establishments; all are released.
-  int opened = 0, refreshed = 0, released = 0;
-  for (const auto& e : run.Events("statement")) {
-    if (e.value("sql", "").starts_with("select C.CHAVEDEBITO")) {
-      opened += e.value("kind", "") == "open";
-      refreshed += e.value("kind", "") == "refresh";
-    }
-  }
-  for (const auto& e : run.Events("release")) released += e.value("sql", "").starts_with("select C.CHAVEDEBITO");
-  EXPECT_EQ(opened, 9);
-  EXPECT_EQ(refreshed, 18);
-  EXPECT_EQ(released, 9);
+  const auto use = UseOf(run, "select C.CHAVEDEBITO");
+  EXPECT_EQ(use.opened, 9);
+  EXPECT_EQ(use.refreshed, 18);
+  EXPECT_EQ(use.released, 9);
   const auto headers = run.Events("header");
   ASSERT_FALSE(headers.empty());
   EXPECT_EQ(headers.front().value("company", 0), 1);
@@ -292,9 +285,7 @@ TEST_F(SettledLeviesListTest, FailureInTheMiddleOfTheRunReleasesEverythingAndRea
   EXPECT_TRUE(run.outcome.raised);
   EXPECT_EQ(run.outcome.exceptionClass, "EDatabaseError");
   EXPECT_EQ(Payments(run), (std::vector<std::string>{"000001 10/04/2024"}));
-  int released = 0;
-  for (const auto& e : run.Events("release")) released += e.value("sql", "").starts_with("select C.CHAVEDEBITO");
-  EXPECT_EQ(released, 8);
+  EXPECT_EQ(UseOf(run, "select C.CHAVEDEBITO").released, 8);
 }
 
 // The tax-group text reaches the statements only through the host's builder, which accepts group codes alone.
