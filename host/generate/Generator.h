@@ -66,6 +66,17 @@ private:
     return static_cast<int>(static_cast<std::int64_t>(j) * months / count);
   }
   const Company& CompanyOf(const Estab& e) const { return companies_[e.company]; }
+  // Each establishment's debits of one kind, in order: `slot(e, c, month)`, each in its month among
+  // `months`.
+  template <typename Slot>
+  void EachSlot(int months, Slot&& slot) {
+    for (std::size_t ei = 0; ei < estabs_.size(); ++ei) {
+      const Estab& e = estabs_[ei];
+      const Company& c = CompanyOf(e);
+      const int count = CountFor(ei);
+      for (int j = 0; j < count; ++j) slot(e, c, SlotMonth(j, count, months));
+    }
+  }
   int UnionOf(const Estab& e) const { return e.town + 1; }
   int ThirdParty() { return r_.Between(1, thirdParties_); }
 
