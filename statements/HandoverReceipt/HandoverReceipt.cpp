@@ -36,9 +36,6 @@ constexpr std::string_view kSqlDebitos =
     "D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO %s where D.%s between :DataIni and :DataFim and "
     "D.FORMADEBITO <> 1 %s ";
 
-// What restricts every part of the debit statement to one establishment.
-constexpr std::string_view kCondicaoEstab = " and D.CODIGOEMPRESA = :CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab ";
-
 // The header of a receipt: the establishment with its street type and municipality.
 constexpr std::string_view kSqlCabecalho =
     " select F.CodigoEmpresa ,F.CodigoEstab ,F.TipoInscr ,F.InscrFederal ,F.EnderecoEstab ,TL.DescrTipoLograd "
@@ -137,8 +134,8 @@ void THandoverReceipt::DoAdd(TnrwReport&, int Section) {
 void THandoverReceipt::MontarSQL() {
   auto& params = Report().GetParams();
   FSQL = handovercore::MontarSqlDebitos(kSqlDebitos, params, handovercore::FiltroEstab::ComEmpresa);
-  FSQLEstab =
-      handovercore::MontarSqlDebitos(kSqlDebitos, params, handovercore::FiltroEstab::ComEmpresa, kCondicaoEstab);
+  FSQLEstab = handovercore::MontarSqlDebitos(kSqlDebitos, params, handovercore::FiltroEstab::ComEmpresa,
+                                             handovercore::kCondicaoEstab);
   FOutros.clear();
   for (int k = 1; k <= kOutros; ++k) {
     const std::string nome = "pOutros" + std::to_string(k);

@@ -56,6 +56,11 @@ enum class FiltroEstab {
 std::string MontarSqlDebitos(std::string_view modelo, host::printframe::TnpqPowerParam& params, FiltroEstab estab,
                              std::string_view condicaoRecibo = {});
 
+// What restricts every part of the debit statement to one establishment, by its values :CodigoEmpresa and
+// :CodigoEstab after the period's.
+inline constexpr std::string_view kCondicaoEstab =
+    " and D.CODIGOEMPRESA = :CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab ";
+
 // The groups of a debit statement's rows, one row per distinct value of `chaves` (its column list) with the count of
 // its debits in QUANTIDADE, ordered by `chaves`: a receipt then reads its debits one group at a time.
 std::string MontarSqlGrupos(std::string_view sqlDebitos, std::string_view chaves);
