@@ -32,7 +32,8 @@ std::string FiltroCodigo(std::string_view coluna, const std::string& inclusao) {
 
 }  // namespace
 
-std::string MontarSqlDebitos(std::string_view modelo, TnpqPowerParam& params, FiltroEstab estab) {
+std::string MontarSqlDebitos(std::string_view modelo, TnpqPowerParam& params, FiltroEstab estab,
+                             std::string_view condicaoRecibo) {
   const std::string grupo = levycore::ParamTexto(params, "pCodigoGrupoImposto");
   const std::string empresa = levycore::ParamTexto(params, "pCodigoEmpresa");
   const std::string estabs = levycore::ParamTexto(params, "pCodigoEstab");
@@ -42,8 +43,9 @@ std::string MontarSqlDebitos(std::string_view modelo, TnpqPowerParam& params, Fi
   const std::string_view coluna = levycore::ParamInteiro(params, "pTipoData", 1) == 1 ? kDataFinal : kDataVencimento;
   std::string filtros = FiltroCodigo(kColunaEmpresa, empresa);
   if (!empresa.empty() || estab == FiltroEstab::Sempre) filtros += FiltroCodigo(kColunaEstab, estabs);
-
-  const std::array<std::string, kPartes> ultimos = {filtros + std::string(kAndOrigemFederal), filtros, filtros};
+  const std::string grupoDoRecibo(condicaoRecibo);
+  const std::array<std::string, kPartes> ultimos = {filtros + std::string(kAndOrigemFederal) + grupoDoRecibo,
+                                                    filtros + grupoDoRecibo, filtros + grupoDoRecibo};
   std::string sql;
   std::size_t inicio = 0;
   int buraco = 0;
@@ -70,6 +72,11 @@ std::string MontarSqlDebitos(std::string_view modelo, TnpqPowerParam& params, Fi
   }
   sql += modelo.substr(inicio);
   return sql;
+}
+
+std::string MontarSqlGrupos(std::string_view sqlDebitos, std::string_view chaves) {
+  return "select " + std::string(chaves) + ", count(*) QUANTIDADE from (" + std::string(sqlDebitos) + ") group by " +
+         std::string(chaves) + " order by " + std::string(chaves);
 }
 
 THandoverDll::~THandoverDll() = default;

@@ -1,6 +1,6 @@
 #include "HandoverReceipt.h"
 
-#include <set>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -110,19 +110,18 @@ void THandoverReceipt::ImprimirInterno() {
   if (FTipoImpressao == "G") ImpressaoLogoEmpresa();
 
   Report().OnAfterSection.Set(this, [this](TnrwReport& sender, int section) { DoAdd(sender, section); });
-  curImposto.reset();
+  curEstabs.reset();
+  curImposto.Release();
   curEmpresa.Release();
   const support::ScopeExit fim([this] { FinalizarImpressao(); });
 
   CriarItens();
   MontarSQL();
   if (FSQL.empty()) return;
-  curImposto = support::Open(FSQL, rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
-  if (FListarValorLiquido) CarregarValorLiquido(*curImposto);
-  CarregarItens();
-  // The items are ordered once they are all in, which places them as inserting each into the order would (equal
-  // keys in the order they came), without moving the rows already placed at every insert.
-  FItens->SetIndexName("ixIndice");
+  // The debits are read one establishment at a time, so that a run holds the items of one receipt's establishment,
+  // whatever the number of debits of the period.
+  curEstabs = support::Open(handovercore::MontarSqlGrupos(FSQL, "CODIGOEMPRESA, CODIGOESTAB"),
+                            rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
   ImprimirItens(itens);
 }
 
@@ -133,7 +132,15 @@ void THandoverReceipt::DoAdd(TnrwReport&, int Section) {
 }
 
 void THandoverReceipt::MontarSQL() {
-  FSQL = handovercore::MontarSqlDebitos(kSqlDebitos, Report().GetParams(), handovercore::FiltroEstab::ComEmpresa);
+  auto& params = Report().GetParams();
+  FSQL = handovercore::MontarSqlDebitos(kSqlDebitos, params, handovercore::FiltroEstab::ComEmpresa);
+  FSQLEstab = handovercore::MontarSqlDebitos(kSqlDebitos, params, handovercore::FiltroEstab::ComEmpresa,
+                                             handovercore::kCondicaoEstab);
+  FOutros.clear();
+  for (int k = 1; k <= kOutros; ++k) {
+    const std::string nome = "pOutros" + std::to_string(k);
+    if (!rtl::Trim(params.GetValues(nome)).empty()) FOutros.push_back(rtl::Copy(RepParam(nome), 1, kTamanhoDesc));
+  }
 }
 
 void THandoverReceipt::CriarItens() {
@@ -147,16 +154,15 @@ void THandoverReceipt::CriarItens() {
   FItens->CreateDataSet();
 }
 
-// Every debit gives one item per copy; every establishment with debits then gets its free items once per copy.
+// Every debit gives one item per copy; the establishment then gets its free items once per copy. The items are
+// ordered once they are all in, which places them as inserting each into the order would (equal keys in the order
+// they came), without moving the rows already placed at every insert.
 void THandoverReceipt::CarregarItens() {
-  auto& params = Report().GetParams();
-  std::vector<std::string> outros;
-  for (int k = 1; k <= kOutros; ++k) {
-    const std::string nome = "pOutros" + std::to_string(k);
-    if (!rtl::Trim(params.GetValues(nome)).empty()) outros.push_back(rtl::Copy(RepParam(nome), 1, kTamanhoDesc));
-  }
-
-  auto& ds = *curImposto;
+  auto& estabs = *curEstabs;
+  auto& ds =
+      curImposto.Load(FSQLEstab, rtl::VarArrayOf({FDataInicial, FDataFinal, estabs.FieldByName("CODIGOEMPRESA").Value(),
+                                                  estabs.FieldByName("CODIGOESTAB").Value()}));
+  if (FListarValorLiquido) CarregarValorLiquido(ds);
   int ixCodigoEmpresa = 0, ixCodigoEstab = 0, ixDescrImposto = 0, ixDataVencimento = 0, ixDataLctoCtr = 0,
       ixDataFinal = 0, ixValorDebito = 0;
   support::BindColumns(ds, {{"CodigoEmpresa", ixCodigoEmpresa},
@@ -167,6 +173,8 @@ void THandoverReceipt::CarregarItens() {
                             {"DATAFINAL", ixDataFinal},
                             {"ValorDebito", ixValorDebito}});
   auto& itens = *FItens;
+  itens.SetIndexName("");
+  itens.EmptyDataSet();
   const auto acrescentar = [&](const rtl::Variant& empresa, const rtl::Variant& estab, int seq,
                                const std::string& desc) {
     itens.Append();
@@ -177,31 +185,34 @@ void THandoverReceipt::CarregarItens() {
     itens.FieldByName(kQuant).SetAsInteger(1);
   };
 
-  std::vector<std::pair<rtl::Variant, rtl::Variant>> estabs;  // in the order of their first debit
-  std::set<std::pair<std::int64_t, std::int64_t>> vistos;
   for (ds.First(); !ds.Eof(); ds.Next()) {
-    const auto& empresa = ds.Fields(ixCodigoEmpresa).Value();
-    const auto& estab = ds.Fields(ixCodigoEstab).Value();
-    if (vistos.emplace(empresa.AsInt64(), estab.AsInt64()).second) estabs.emplace_back(empresa, estab);
     const std::string desc = ds.Fields(ixDescrImposto).AsString() + " - " +
                              servicecore::FormatarDescDataDebitosNCtr(ds.Fields(ixDataLctoCtr).AsDateTime(),
                                                                       ds.Fields(ixDataFinal).AsDateTime());
     for (int n = 1; n <= FQuantCopias; ++n) {
-      acrescentar(empresa, estab, n, rtl::Copy(desc, 1, kTamanhoDesc));
+      acrescentar(ds.Fields(ixCodigoEmpresa).Value(), ds.Fields(ixCodigoEstab).Value(), n,
+                  rtl::Copy(desc, 1, kTamanhoDesc));
       itens.FieldByName(kVcto).SetValue(ds.Fields(ixDataVencimento).Value());
       itens.FieldByName(kCompet).SetValue(ds.Fields(ixDataLctoCtr).Value());
       itens.FieldByName(kValor).SetValue(ds.Fields(ixValorDebito).Value());
       itens.Post();
     }
   }
-  for (const auto& [empresa, estab] : estabs) {
-    for (const auto& desc : outros) {
-      for (int n = 1; n <= FQuantCopias; ++n) {
-        acrescentar(empresa, estab, n, desc);
-        itens.Post();
-      }
+  for (const auto& desc : FOutros) {
+    for (int n = 1; n <= FQuantCopias; ++n) {
+      acrescentar(estabs.FieldByName("CODIGOEMPRESA").Value(), estabs.FieldByName("CODIGOESTAB").Value(), n, desc);
+      itens.Post();
     }
   }
+  itens.SetIndexName("ixIndice");
+  itens.First();
+}
+
+void THandoverReceipt::ProximoItem() {
+  FItens->Next();
+  if (!FItens->Eof()) return;
+  curEstabs->Next();
+  if (!curEstabs->Eof()) CarregarItens();
 }
 
 void THandoverReceipt::ValoresItem(const std::string& sufixo, bool limparVencimento) {
@@ -227,7 +238,15 @@ void THandoverReceipt::ValoresItem(const std::string& sufixo, bool limparVencime
 void THandoverReceipt::ImprimirItens(int itens) {
   auto& ds = *FItens;
   auto& params = Report().GetParams();
-  const int total = ds.RecordCount();
+  // Every item counts in the progress, the establishments' free items as well.
+  auto& estabs = *curEstabs;
+  const int copias = std::max(FQuantCopias, 0);
+  int total = 0;
+  for (estabs.First(); !estabs.Eof(); estabs.Next())
+    total += (estabs.FieldByName("QUANTIDADE").AsInteger() + static_cast<int>(FOutros.size())) * copias;
+  if (total == 0) return;
+  estabs.First();
+  CarregarItens();
   const bool duasColunas = FColuna != 0;
   const bool limite = itens > 0;
   auto& empresaCampo = ds.FieldByName(kCodigoEmpresa);
@@ -248,7 +267,7 @@ void THandoverReceipt::ImprimirItens(int itens) {
     params.SetValues("pVcto4", "");
   };
 
-  for (ds.First(); !ds.Eof();) {
+  while (!ds.Eof()) {
     const int empresa = empresaCampo.AsInteger();
     const int estab = estabCampo.AsInteger();
     if (empresa != empresaAnterior && estab != estabAnterior) ImpressaoCabecalho(empresa, estab, false);
@@ -270,7 +289,7 @@ void THandoverReceipt::ImprimirItens(int itens) {
     seqAnterior = seqCampo.AsInteger();
     empresaAnterior = empresa;
     estabAnterior = estab;
-    ds.Next();
+    ProximoItem();
     ++progresso;
     RepShowProgress(progresso, total);  // the receipts are printed whole: a stop is not taken
 
@@ -372,7 +391,8 @@ void THandoverReceipt::ImpressaoLogoEmpresa() {
 
 void THandoverReceipt::FinalizarImpressao() {
   FItens.reset();
-  host::datacore::DestruirSQL(curImposto);
+  curImposto.Release();
+  host::datacore::DestruirSQL(curEstabs);
   curEmpresa.Release();
   Report().OnAfterSection.Set(this, nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HandoverCore/Handover.h"
 #include "host/DataCoreLib.h"
@@ -38,7 +39,10 @@ private:
   // Empties the right column's item values (a left item waiting at the end of a receipt).
   void LimparColunaDireita();
   void CriarItens();
+  // The items of the establishment at hand in curEstabs, in the order of ixIndice, in place of the last one's.
   void CarregarItens();
+  // The next item, the first of the next establishment after the last of one; Eof after the last of all.
+  void ProximoItem();
   void ImprimirItens(int itens);
   // The item values of the current item in one column, or in the column of the given suffix ("2" left, "4" right).
   void ValoresItem(const std::string& sufixo, bool limparVencimento);
@@ -48,11 +52,14 @@ private:
   TDateTime FDataFinal;
   std::string FTipoImpressao;
   std::string FSQL;
+  std::string FSQLEstab;  // FSQL restricted to one establishment
   int FCopias = 0;
   int FQuantCopias = 1;
   int FColuna = 0;
   support::ReusableQuery curEmpresa;
-  DataSetPtr curImposto;
+  DataSetPtr curEstabs;               // the establishments with debits, with the count of their debits
+  support::ReusableQuery curImposto;  // the debits of one establishment
+  std::vector<std::string> FOutros;   // the free items typed on the screen
   bool FListarValorLiquido = false;
   std::unique_ptr<TnClientDataSet> FItens;  // the items, in the order of ixIndice
 };

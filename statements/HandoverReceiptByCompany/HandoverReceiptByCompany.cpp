@@ -33,6 +33,9 @@ constexpr std::string_view kSqlDebitos =
 
 // Company name first; the company code keeps two companies of the same name apart.
 constexpr std::string_view kOrdemDebitos = "NOMEEMPRESA;CODIGOEMPRESA;CODIGOESTAB;DATALCTOCTR;DESCRIMPOSTO";
+// The establishments with debits, in the order of their debits.
+constexpr std::string_view kChavesFiliais = "NOMEEMPRESA, CODIGOEMPRESA, CODIGOESTAB";
+constexpr std::string_view kOrdemFiliaisDebitos = "NOMEEMPRESA;CODIGOEMPRESA;CODIGOESTAB";
 
 // The establishments of the selection with address and telephone, completed by their own where clause.
 constexpr std::string_view kSqlFiliais =
@@ -75,12 +78,13 @@ void THandoverReceiptByCompany::ImprimirInterno() {
   support::InformarCobertura(Report(), {support::kPorFimPeriodo, support::kPorVencimento}, false);
   FListarValorLiquido = levycore::ParamInteiro(params, "pListarValorLiquido", 0) == 1;
   curEmpresa.reset();
-  curDados.reset();
+  curFiliais.reset();
+  curDados.Release();
   FObservacao.clear();
   const support::ScopeExit fim([this] { FinalizarImpressao(); });
 
   CarregarDados();
-  if (curDados->IsEmpty()) return;
+  if (curFiliais->IsEmpty()) return;
   for (int i = 0; i < kLinhas; ++i) {
     const std::string linha = rtl::Trim(RepParam("pLinha" + std::to_string(i)));
     if (!linha.empty()) FObservacao.push_back(linha);
@@ -88,22 +92,34 @@ void THandoverReceiptByCompany::ImprimirInterno() {
   RepParam("pEscrit", rtl::Copy(RepParam("pEscrit"), 1, kTamanhoEscrit));
 
   Report().OnAfterSection.Set(this, [this](TnrwReport& sender, int section) { DoImprimirObservacao(sender, section); });
-  auto& ds = *curDados;
-  support::BindColumns(ds, {{"NomeEmpresa", ixNomeEmpresa},
-                            {"CodigoEmpresa", ixCodigoEmpresa},
-                            {"CodigoEstab", ixCodigoEstab},
-                            {"DescrImposto", ixDescrImposto},
-                            {"DataVencimento", ixDataVencimento},
-                            {"DataLctoCtr", ixDataLctoCtr},
-                            {"DataFinal", ixDataFinal},
-                            {"ValorDebito", ixValorDebito}});
-  if (FListarValorLiquido) CarregarValorLiquido(ds);
-
-  const int quantidade = ds.RecordCount();
+  auto& filiais = *curFiliais;
+  int quantidade = 0;
+  for (filiais.First(); !filiais.Eof(); filiais.Next()) quantidade += filiais.FieldByName("QUANTIDADE").AsInteger();
   FCodigoEmpresa = -1;
   FCodigoEstab = -1;
-  double total = 0;
   int feitos = 0;
+  // One establishment's debits at a time, its block whole: the establishments in the order of the debits.
+  for (filiais.First(); !filiais.Eof(); filiais.Next()) {
+    auto& ds = curDados.Load(FSQLFilial,
+                             rtl::VarArrayOf({FDataInicial, FDataFinal, filiais.FieldByName("CODIGOEMPRESA").Value(),
+                                              filiais.FieldByName("CODIGOESTAB").Value()}));
+    ds.SetIndexFieldNames(kOrdemDebitos);
+    support::BindColumns(ds, {{"NomeEmpresa", ixNomeEmpresa},
+                              {"CodigoEmpresa", ixCodigoEmpresa},
+                              {"CodigoEstab", ixCodigoEstab},
+                              {"DescrImposto", ixDescrImposto},
+                              {"DataVencimento", ixDataVencimento},
+                              {"DataLctoCtr", ixDataLctoCtr},
+                              {"DataFinal", ixDataFinal},
+                              {"ValorDebito", ixValorDebito}});
+    if (FListarValorLiquido) CarregarValorLiquido(ds);
+    ImprimirFilial(ds, feitos, quantidade);
+  }
+}
+
+// The block of one establishment: its heading, a line per debit and the total.
+void THandoverReceiptByCompany::ImprimirFilial(TnClientDataSet& ds, int& feitos, int quantidade) {
+  double total = 0;
   for (ds.First(); !ds.Eof();) {
     const auto& valor = ds.Fields(ixValorDebito);
     if (ds.Fields(ixCodigoEmpresa).AsInteger() != FCodigoEmpresa ||
@@ -124,8 +140,7 @@ void THandoverReceiptByCompany::ImprimirInterno() {
 
     Report().CSLShowProgress(++feitos, quantidade);
     ds.Next();
-    if (ds.Eof() || ds.Fields(ixCodigoEmpresa).AsInteger() != FCodigoEmpresa ||
-        ds.Fields(ixCodigoEstab).AsInteger() != FCodigoEstab) {
+    if (ds.Eof()) {
       RepParam("pValorTotal", support::FormatarValor(total));
       RepPrintSection(kSecTotal);
     }
@@ -143,11 +158,15 @@ void THandoverReceiptByCompany::DoImprimirObservacao(TnrwReport&, int Section) {
 }
 
 void THandoverReceiptByCompany::CarregarDados() {
-  host::datacore::DestruirSQL(curDados);
-  const std::string sql =
-      handovercore::MontarSqlDebitos(kSqlDebitos, Report().GetParams(), handovercore::FiltroEstab::Sempre);
-  curDados = support::Open(sql, rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
-  curDados->SetIndexFieldNames(kOrdemDebitos);
+  host::datacore::DestruirSQL(curFiliais);
+  curDados.Release();
+  auto& params = Report().GetParams();
+  const std::string sql = handovercore::MontarSqlDebitos(kSqlDebitos, params, handovercore::FiltroEstab::Sempre);
+  FSQLFilial = handovercore::MontarSqlDebitos(kSqlDebitos, params, handovercore::FiltroEstab::Sempre,
+                                              handovercore::kCondicaoEstab);
+  curFiliais = support::Open(handovercore::MontarSqlGrupos(sql, kChavesFiliais),
+                             rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
+  curFiliais->SetIndexFieldNames(kOrdemFiliaisDebitos);
 }
 
 void THandoverReceiptByCompany::ImprimirCabecalhoFilial() {
@@ -170,8 +189,8 @@ void THandoverReceiptByCompany::ImprimirCabecalhoFilial() {
     const std::string texto = campo.AsString();
     return campo.IsNull() || texto == "0" ? std::string() : texto + std::string(sep);
   };
-  RepParam("pNomeEmpresa",
-           curDados->Fields(ixNomeEmpresa).AsString() + " - " + filiais.FieldByName("APELIDOESTAB").AsString());
+  RepParam("pNomeEmpresa", curDados.DataSet().Fields(ixNomeEmpresa).AsString() + " - " +
+                               filiais.FieldByName("APELIDOESTAB").AsString());
   std::string texto = std::string(kEndereco) + ParteEndereco(" ", "DESCRTIPOLOGRAD") +
                       ParteEndereco(", ", "ENDERECOESTAB") + ParteEndereco(", ", "NUMENDERESTAB") +
                       ParteEndereco(", ", "COMPLENDERESTAB") + ParteEndereco(", ", "BAIRROENDERESTAB") +
@@ -186,7 +205,8 @@ void THandoverReceiptByCompany::ImprimirCabecalhoFilial() {
 
 void THandoverReceiptByCompany::FinalizarImpressao() {
   Report().OnAfterSection.Set(this, nullptr);
-  host::datacore::DestruirSQL(curDados);
+  curDados.Release();
+  host::datacore::DestruirSQL(curFiliais);
   host::datacore::DestruirSQL(curEmpresa);
   FObservacao.clear();
 }

@@ -238,6 +238,12 @@ TEST_F(HandoverReceiptTest, FreeItemsOncePerEstablishmentAfterTheDatedOnes) {
                                            "I ICMS - 03/2024 | 1 | 05/04/2024 | 30,00", "I   Livro fiscal   | 1 |  | ",
                                            "I Contrato social | 1 |  | ", "I IRPJ - 03/2024 | 1 | 10/04/2024 | 20,00",
                                            "I   Livro fiscal   | 1 |  | ", "I Contrato social | 1 |  | ", "F"));
+  // The debits come one establishment at a time, after the count of each establishment's debits.
+  std::vector<int> linhas;
+  for (const auto& s : run.Events("statement")) {
+    if (s.value("sql", "").starts_with("select D.CODIGOEMPRESA")) linhas.push_back(s.value("rows", 0));
+  }
+  EXPECT_THAT(linhas, ElementsAre(2, 1));
 }
 
 TEST_F(HandoverReceiptTest, NetValuesTakeEachDebitsOwnCompany) {

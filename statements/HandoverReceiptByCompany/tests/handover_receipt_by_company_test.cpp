@@ -130,6 +130,12 @@ TEST_F(HandoverReceiptByCompanyTest, OneBlockPerEstablishmentByCompanyName) {
   EXPECT_EQ(run.Var(run.Sections(10).front(), "pPeriodo"), "01/03/2024 a 31/03/2024");
   EXPECT_EQ(run.Events("progress").size(), 7u);
   EXPECT_EQ(run.Events("progress").back().value("count", 0), 7);
+  // The debits come one establishment at a time, after the count of each establishment's debits.
+  std::vector<int> linhas;
+  for (const auto& s : run.Events("statement")) {
+    if (s.value("sql", "").starts_with("select D.CODIGOEMPRESA")) linhas.push_back(s.value("rows", 0));
+  }
+  EXPECT_THAT(linhas, ElementsAre(2, 1, 1, 2, 1));
 }
 
 TEST_F(HandoverReceiptByCompanyTest, ObservationLinesUnderEveryPageHeader) {
@@ -158,11 +164,14 @@ TEST_F(HandoverReceiptByCompanyTest, TheEstablishmentFilterAloneRestrictsBothSta
               ElementsAre("p", "H", "=", "C", "D IRPJ | 30/04/2024 | 5,00 | " + std::string(kRecebido), "S 5,00",
                           "B Zeta Metais Ltda - Zeta Filial | Endereço: Rua Augusta, Consolação, São Paulo / SP",
                           "D ISS | 10/04/2024 | 20,00 | " + std::string(kRecebido), "S 20,00"));
-  const auto statements = run.Events("statement");
-  ASSERT_EQ(statements.size(), 2u);
-  EXPECT_NE(statements[1].value("sql", "").find("where (F.CODIGOESTAB = 2)"), std::string::npos)
-      << statements[1].value("sql", "");
-  EXPECT_EQ(statements[1].value("rows", 0), 1);
+  decltype(run.Events("statement")) filiais;
+  for (const auto& s : run.Events("statement")) {
+    if (s.value("sql", "").find("from ESTAB F") != std::string::npos) filiais.push_back(s);
+  }
+  ASSERT_EQ(filiais.size(), 1u);
+  EXPECT_NE(filiais[0].value("sql", "").find("where (F.CODIGOESTAB = 2)"), std::string::npos)
+      << filiais[0].value("sql", "");
+  EXPECT_EQ(filiais[0].value("rows", 0), 1);
 }
 
 TEST_F(HandoverReceiptByCompanyTest, NetValuesPerCompanyAndAnEmptySelection) {

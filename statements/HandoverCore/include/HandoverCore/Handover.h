@@ -51,8 +51,19 @@ enum class FiltroEstab {
 // Fills the nine holes ("%s") of a three-part debit statement, in order, by plain substitution (the texts may hold
 // "%"): per part the tax-group condition (pCodigoGrupoImposto, in the IMPOSTO join), the date column (pTipoData 1:
 // DATAFINAL, otherwise DATAVENCIMENTO) and the company and establishment conditions, the federal part followed by
-// its origin condition. Raises when the template does not have nine holes.
-std::string MontarSqlDebitos(std::string_view modelo, host::printframe::TnpqPowerParam& params, FiltroEstab estab);
+// its origin condition, then `condicaoRecibo` (" and ..." restricting every part to one group of a receipt, or
+// nothing). Raises when the template does not have nine holes.
+std::string MontarSqlDebitos(std::string_view modelo, host::printframe::TnpqPowerParam& params, FiltroEstab estab,
+                             std::string_view condicaoRecibo = {});
+
+// What restricts every part of the debit statement to one establishment, by its values :CodigoEmpresa and
+// :CodigoEstab after the period's.
+inline constexpr std::string_view kCondicaoEstab =
+    " and D.CODIGOEMPRESA = :CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab ";
+
+// The groups of a debit statement's rows, one row per distinct value of `chaves` (its column list) with the count of
+// its debits in QUANTIDADE, ordered by `chaves`: a receipt then reads its debits one group at a time.
+std::string MontarSqlGrupos(std::string_view sqlDebitos, std::string_view chaves);
 
 // The base of the handover receipts.
 class THandoverDll : public host::printframe::TnrwBaseDll {

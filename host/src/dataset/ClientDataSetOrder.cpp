@@ -1,0 +1,355 @@
+// The client dataset's order, key search and filter: the active index, the rows a filter shows, and the key range
+// that answers a filter repeated on the same fields.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dataset/DataSetShared.h"
+#include "dataset/Filter.h"
+#include "dataset/Values.h"
+#include "host/UiCoreLib.h"
+
+namespace host::uicore {
+namespace {
+
+using dataset::Cell;
+using dataset::Column;
+using dataset::Fail;
+using dataset::kNone;
+
+// "A; B;;C" -> {"A", "B", "C"}
+std::vector<std::string> SplitNames(std::string_view list) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(';', start);
+    if (end == std::string_view::npos) end = list.size();
+    std::string name = rtl::Trim(list.substr(start, end - start));
+    if (!name.empty()) names.push_back(std::move(name));
+    start = end + 1;
+  }
+  return names;
+}
+
+}  // namespace
+
+int TnClientDataSet::CompareRows(std::size_t a, std::size_t b) const {
+  for (const KeyField& k : keyFields_) {
+    const Column& column = rows_->ColumnAt(static_cast<std::size_t>(k.field));
+    if (const int c = dataset::CompareCells(column.At(a), column.At(b)); c != 0) return k.descending ? -c : c;
+  }
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+void TnClientDataSet::SortOrder() {
+  equalIndex_.reset();
+  order_.resize(rows_->RowCount());
+  std::iota(order_.begin(), order_.end(), std::size_t{0});
+  SortRows(order_, keyFields_);
+}
+
+void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector<KeyField>& keyFields) const {
+  const std::size_t n = rows_->RowCount();
+  if (keyFields.empty() || rows.size() < 2) return;
+
+  // Texts are compared through their collation keys, made once per row: one buffer per key field, with each row's
+  // key at an offset (no allocation per row).
+  struct TextKeys {
+    std::string bytes;
+    std::vector<std::uint32_t> offset;  // n + 1 offsets; row i's key is [offset[i], offset[i + 1])
+  };
+  std::vector<TextKeys> keys(keyFields.size());
+  std::u16string scratch;
+  std::string key;
+  std::vector<const Column*> columns;
+  columns.reserve(keyFields.size());
+  for (std::size_t k = 0; k < keyFields.size(); ++k) {
+    const Column& column = rows_->ColumnAt(static_cast<std::size_t>(keyFields[k].field));
+    columns.push_back(&column);
+    bool hasText = false;
+    for (std::size_t r = 0; r < n && !hasText; ++r) hasText = column.At(r).kind == Variant::Kind::Text;
+    if (!hasText) continue;
+    TextKeys& tk = keys[k];
+    tk.offset.reserve(n + 1);
+    tk.offset.push_back(0);
+    for (std::size_t r = 0; r < n; ++r) {
+      const Cell cell = column.At(r);
+      if (cell.kind == Variant::Kind::Text) tk.bytes += dataset::TextSortKey(cell.text, scratch, key);
+      tk.offset.push_back(static_cast<std::uint32_t>(tk.bytes.size()));
+    }
+  }
+
+  std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+    for (std::size_t k = 0; k < keyFields.size(); ++k) {
+      const Cell va = columns[k]->At(a);
+      const Cell vb = columns[k]->At(b);
+      int c;
+      const Variant::Kind kind = va.kind;
+      if (kind == Variant::Kind::Integer && vb.kind == kind) {
+        c = va.integer < vb.integer ? -1 : (vb.integer < va.integer ? 1 : 0);
+      } else if (kind == Variant::Kind::Text && vb.kind == kind) {
+        const TextKeys& tk = keys[k];
+        const std::string_view ka(tk.bytes.data() + tk.offset[a], tk.offset[a + 1] - tk.offset[a]);
+        const std::string_view kb(tk.bytes.data() + tk.offset[b], tk.offset[b + 1] - tk.offset[b]);
+        c = ka.compare(kb);
+      } else {
+        c = dataset::CompareCells(va, vb);
+      }
+      if (c != 0) return keyFields[k].descending ? c > 0 : c < 0;
+    }
+    return false;
+  });
+}
+
+bool TnClientDataSet::RowVisible(std::size_t row) const {
+  return !filtered_ || !filterExpr_ || filterExpr_->Matches(*rows_, row);
+}
+
+void TnClientDataSet::Refilter() {
+  if (!filtered_ || !filterExpr_) {
+    visible_ = order_;
+    return;
+  }
+  visible_.clear();
+  const std::optional<std::span<const std::size_t>> range = EqualRange();
+  for (std::size_t r : range ? *range : std::span<const std::size_t>(order_)) {
+    if (filterExpr_->Matches(*rows_, r)) visible_.push_back(r);
+  }
+}
+
+std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
+  const std::vector<FilterExpr::Equality>& equalities = filterExpr_->equalities;
+  if (equalities.empty()) return std::nullopt;
+  std::vector<KeyField> fields;
+  fields.reserve(equalities.size());
+  for (const auto& e : equalities) fields.push_back(KeyField{e.field, false});
+  const auto same = [&](const KeyField& a, const KeyField& b) { return a.field == b.field; };
+  if (!equalIndex_ ||
+      !std::equal(fields.begin(), fields.end(), equalIndex_->fields.begin(), equalIndex_->fields.end(), same)) {
+    // A filter used once is cheaper read row by row than sorted for.
+    equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}});
+    return std::nullopt;
+  }
+  EqualIndex& index = *equalIndex_;
+  if (!index.built) {
+    index.rows = order_;
+    SortRows(index.rows, index.fields);
+    index.built = true;
+  }
+  std::vector<Cell> values;
+  values.reserve(equalities.size());
+  for (const auto& e : equalities) {
+    if (e.value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
+    values.push_back(Cell::Of(e.value));
+  }
+  const auto compare = [&](std::size_t row) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(equalities[i].field)), values[i]);
+      if (c != 0) return c;
+    }
+    return 0;
+  };
+  const auto first =
+      std::partition_point(index.rows.begin(), index.rows.end(), [&](std::size_t row) { return compare(row) < 0; });
+  const auto last = std::partition_point(first, index.rows.end(), [&](std::size_t row) { return compare(row) == 0; });
+  return std::span<const std::size_t>(first, last);
+}
+
+void TnClientDataSet::Rebuild() {
+  SortOrder();
+  Refilter();
+}
+
+std::size_t TnClientDataSet::PlaceRow(std::size_t row) {
+  equalIndex_.reset();
+  const auto before = [this](std::size_t x, std::size_t r) { return CompareRows(x, r) < 0; };
+  order_.insert(std::lower_bound(order_.begin(), order_.end(), row, before), row);
+  if (!RowVisible(row)) return kNone;
+  auto at = std::lower_bound(visible_.begin(), visible_.end(), row, before);
+  const auto position = static_cast<std::size_t>(at - visible_.begin());
+  visible_.insert(at, row);
+  return position;
+}
+
+void TnClientDataSet::RemoveRow(std::size_t row) {
+  equalIndex_.reset();
+  if (auto it = std::find(order_.begin(), order_.end(), row); it != order_.end()) order_.erase(it);
+  if (auto it = std::find(visible_.begin(), visible_.end(), row); it != visible_.end()) visible_.erase(it);
+}
+
+void TnClientDataSet::ShiftRows(std::size_t from, bool up) {
+  equalIndex_.reset();
+  for (auto* list : {&order_, &visible_}) {
+    for (std::size_t& r : *list) {
+      if (r >= from) up ? ++r : --r;
+    }
+  }
+}
+
+std::vector<TnClientDataSet::KeyField> TnClientDataSet::KeyFieldsOf(std::string_view fieldNames,
+                                                                    std::string_view descFields) const {
+  const std::vector<std::string> desc = SplitNames(descFields);
+  std::vector<KeyField> keys;
+  for (const std::string& name : SplitNames(fieldNames)) {
+    auto it = fieldIndex_.find(name);
+    if (it == fieldIndex_.end()) Fail(fmt::format("Field '{}' not found", name));
+    const bool descending =
+        std::any_of(desc.begin(), desc.end(), [&](const std::string& d) { return NameEqual()(d, name); });
+    keys.push_back(KeyField{it->second, descending});
+  }
+  return keys;
+}
+
+const TIndexDef& TnClientDataSet::IndexDefByName(std::string_view name) const {
+  for (const TIndexDef& def : indexDefs_) {
+    if (NameEqual()(def.Name, name)) return def;
+  }
+  Fail(fmt::format("Index '{}' not found", name));
+}
+
+void TnClientDataSet::Reindex() {
+  if (!indexName_.empty()) {
+    const TIndexDef& def = IndexDefByName(indexName_);
+    keyFields_ = KeyFieldsOf(def.Fields, def.DescFields);
+  } else {
+    keyFields_ = KeyFieldsOf(indexFieldNames_, "");
+  }
+}
+
+void TnClientDataSet::ChangeOrder(std::vector<KeyField> keys) {
+  const bool keepRow = state_ != State::Inactive && !visible_.empty();
+  const std::size_t row = keepRow ? visible_[cursor_] : 0;
+  keyFields_ = std::move(keys);
+  if (state_ == State::Inactive) return;
+  Rebuild();
+  if (keepRow) {
+    GoToRow(row);
+  } else {
+    ClampCursor();
+  }
+}
+
+void TnClientDataSet::SetIndexFieldNames(std::string_view fields) {
+  if (indexName_.empty() && fields == indexFieldNames_) return;  // already the active order
+  CheckBrowseMode();
+  std::vector<KeyField> keys = state_ == State::Inactive ? std::vector<KeyField>{} : KeyFieldsOf(fields, "");
+  indexFieldNames_ = std::string(fields);
+  indexName_.clear();
+  ChangeOrder(std::move(keys));
+}
+
+void TnClientDataSet::SetIndexName(std::string_view name) {
+  CheckBrowseMode();
+  std::vector<KeyField> keys;
+  std::string indexName;
+  if (!rtl::Trim(name).empty()) {
+    const TIndexDef& def = IndexDefByName(rtl::Trim(name));
+    if (state_ != State::Inactive) keys = KeyFieldsOf(def.Fields, def.DescFields);
+    indexName = def.Name;
+  }
+  indexName_ = std::move(indexName);
+  indexFieldNames_.clear();
+  ChangeOrder(std::move(keys));
+}
+
+bool TnClientDataSet::FindKey(const VariantArray& key) {
+  CheckActive();
+  CheckBrowseMode();
+  if (keyFields_.empty()) Fail("No index currently active");
+  if (key.size() > keyFields_.size()) {
+    Fail(fmt::format("{} key values for an index of {} fields", key.size(), keyFields_.size()));
+  }
+  VariantArray typed;
+  typed.reserve(key.size());
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    try {
+      typed.push_back(dataset::Coerce(key[i], fields_[static_cast<std::size_t>(keyFields_[i].field)]->DataType()));
+    } catch (const rtl::Exception&) {
+      return false;  // a value the field cannot hold matches no row
+    }
+  }
+  std::vector<Cell> cells;
+  cells.reserve(typed.size());
+  for (const Variant& v : typed) cells.push_back(Cell::Of(v));
+  const auto compare = [&](std::size_t row) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(keyFields_[i].field)), cells[i]);
+      if (c != 0) return keyFields_[i].descending ? -c : c;
+    }
+    return 0;
+  };
+  auto it = std::partition_point(visible_.begin(), visible_.end(), [&](std::size_t row) { return compare(row) < 0; });
+  if (it == visible_.end() || compare(*it) != 0) return false;
+  MoveTo(static_cast<std::size_t>(it - visible_.begin()));
+  return true;
+}
+
+bool TnClientDataSet::Locate(std::string_view fields, const VariantArray& values) {
+  CheckActive();
+  CheckBrowseMode();
+  const std::vector<std::string> names = SplitNames(fields);
+  if (names.size() != values.size()) {
+    Fail(fmt::format("Locate on {} fields with {} values", names.size(), values.size()));
+  }
+  std::vector<std::size_t> columns;
+  VariantArray typed;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    TField& f = FieldByName(names[i]);
+    columns.push_back(static_cast<std::size_t>(f.Index()));
+    try {
+      typed.push_back(dataset::Coerce(values[i], f.DataType()));
+    } catch (const rtl::Exception&) {
+      return false;
+    }
+  }
+  std::vector<Cell> cells;
+  cells.reserve(typed.size());
+  for (const Variant& v : typed) cells.push_back(Cell::Of(v));
+  for (std::size_t pos = 0; pos < visible_.size(); ++pos) {
+    const std::size_t row = visible_[pos];
+    bool match = true;
+    for (std::size_t i = 0; match && i < columns.size(); ++i)
+      match = dataset::CompareCells(rows_->At(row, columns[i]), cells[i]) == 0;
+    if (match) {
+      MoveTo(pos);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TnClientDataSet::SetFilter(std::string_view expression) {
+  if (expression == filter_) return;
+  if (state_ == State::Inactive || !filtered_) {
+    filter_ = std::string(expression);
+    filterExpr_.reset();
+    return;
+  }
+  CheckBrowseMode();
+  auto compiled = FilterExpr::Compile(expression, *this);
+  filter_ = std::string(expression);
+  filterExpr_ = std::move(compiled);
+  Refilter();
+  First();
+}
+
+void TnClientDataSet::SetFiltered(bool on) {
+  if (on == filtered_) return;
+  if (state_ == State::Inactive) {
+    filtered_ = on;
+    return;
+  }
+  CheckBrowseMode();
+  if (on) filterExpr_ = FilterExpr::Compile(filter_, *this);
+  filtered_ = on;
+  Refilter();
+  First();
+}
+
+}  // namespace host::uicore
