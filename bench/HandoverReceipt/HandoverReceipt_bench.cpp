@@ -1,7 +1,7 @@
 // The handover receipts of three years of federal, state and municipal debits, over a generated database: the run with
 // its text form, its JSON record and without output, beside the bare time of the same statements (recorded from one
-// run, with their values) stepped directly on SQLite, and their floor: its one statement of the debits received,
-// without the establishments' headers and the logo.
+// run, with their values) stepped directly on SQLite, and their floor: its statement of the debits received run once
+// for every establishment, without the establishments' headers and the logo.
 //
 //   HandoverReceipt_bench [--establishments 1000] [--debits-per-kind 143000] [--db FILE] [--repeat 3]
 #include "bench/Harness.h"
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
                           {"pEscrit", "Escritório"},
                           {"pCliente", "Cliente"},
                           {"pCodigoEmpresaLogo", "1"}});
-    b.MeasureRecorded(bench::Reading({"DEBITOFEDERAL"}));
+    b.MeasureRecorded(bench::Ungrouped());
     return 0;
   });
 }

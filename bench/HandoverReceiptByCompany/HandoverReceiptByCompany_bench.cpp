@@ -1,7 +1,7 @@
 // The handover receipts by company of three years of debits, over a generated database: the run with its text form, its
 // JSON record and without output, beside the bare time of the same statements (recorded from one run, with their
-// values) stepped directly on SQLite, and their floor: its one statement of the debits received, without the companies'
-// headers.
+// values) stepped directly on SQLite, and their floor: its statement of the debits received run once for every
+// establishment, without the companies' headers.
 //
 //   HandoverReceiptByCompany_bench [--establishments 1000] [--debits-per-kind 143000] [--db FILE] [--repeat 3]
 #include "bench/Harness.h"
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
                           {"pDataFinal", bench::kDataFinal},
                           {"pTipoData", "1"},
                           {"pEscrit", "Escritório"}});
-    b.MeasureRecorded(bench::Reading({"DEBITOFEDERAL"}));
+    b.MeasureRecorded(bench::Ungrouped());
     return 0;
   });
 }

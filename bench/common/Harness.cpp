@@ -197,12 +197,11 @@ Times Bench::Measure(const std::function<void()>& bare, const std::function<void
   return t;
 }
 
-std::uint64_t Bench::MeasureRecorded(const std::function<bool(const Recorded&)>& floor) const {
+std::uint64_t Bench::MeasureRecorded(const Floor& floor) const {
   const auto statements = RecordedStatements(Record(request));
   // The record is gone: its memory goes back to the system, so that the peak measured next is the run's.
   malloc_trim(0);
-  std::vector<Recorded> floorStatements;
-  if (floor) std::copy_if(statements.begin(), statements.end(), std::back_inserter(floorStatements), floor);
+  const std::vector<Recorded> floorStatements = floor ? floor(statements) : std::vector<Recorded>{};
   Replay replay(Handle());
   std::uint64_t rows = 0;
   std::uint64_t floorRows = 0;
@@ -217,12 +216,33 @@ std::uint64_t Bench::MeasureRecorded(const std::function<bool(const Recorded&)>&
   return rows;
 }
 
-std::function<bool(const Recorded&)> Reading(std::vector<std::string> tables) {
+Floor Reading(std::vector<std::string> tables) {
   for (auto& t : tables) t = host::rtl::UpperCase("from " + t);
-  return [tables = std::move(tables)](const Recorded& r) {
-    const std::string sql = host::rtl::UpperCase(r.sql);
-    return std::any_of(tables.begin(), tables.end(),
-                       [&](const std::string& t) { return sql.find(t) != std::string::npos; });
+  return [tables = std::move(tables)](const std::vector<Recorded>& statements) {
+    std::vector<Recorded> kept;
+    std::copy_if(statements.begin(), statements.end(), std::back_inserter(kept), [&](const Recorded& r) {
+      const std::string sql = host::rtl::UpperCase(r.sql);
+      return std::any_of(tables.begin(), tables.end(),
+                         [&](const std::string& t) { return sql.find(t) != std::string::npos; });
+    });
+    return kept;
+  };
+}
+
+Floor Ungrouped() {
+  return [](const std::vector<Recorded>& statements) {
+    constexpr std::string_view kCount = ", count(*) QUANTIDADE from (";
+    constexpr std::string_view kGroup = ") group by ";
+    std::vector<Recorded> kept;
+    for (const Recorded& r : statements) {
+      const auto from = r.sql.find(kCount);
+      const auto group = r.sql.rfind(kGroup);
+      if (from == std::string::npos || group == std::string::npos || group < from) continue;
+      const auto inner = from + kCount.size();
+      kept.push_back({r.sql.substr(inner, group - inner), r.values});
+    }
+    if (kept.empty()) throw std::runtime_error("no statement counting groups of rows in the recorded run");
+    return kept;
   };
 }
 

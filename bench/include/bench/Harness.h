@@ -52,6 +52,9 @@ struct Times {
   long residentKb = 0;
 };
 
+// The statements a benchmark times as its floor, made of those a recorded run issued.
+using Floor = std::function<std::vector<Recorded>(const std::vector<Recorded>&)>;
+
 // One report over the generated database.
 class Bench {
 public:
@@ -76,8 +79,9 @@ public:
   Times Measure(const std::function<void()>& bare, const std::function<void()>& floor = {}) const;
 
   // Measure with, as the bare run, every statement of a recorded run of the request replayed, and as the floor
-  // (when `floor` is given) the recorded statements it keeps, replayed alone. Returns the rows the replay read.
-  std::uint64_t MeasureRecorded(const std::function<bool(const Recorded&)>& floor = {}) const;
+  // (when `floor` is given) the statements it makes of the recorded ones, replayed alone. Returns the rows the replay
+  // read.
+  std::uint64_t MeasureRecorded(const Floor& floor = {}) const;
 
   host::RunRequest request;
 
@@ -104,7 +108,12 @@ std::vector<Establishment> Establishments(Statement& main);
 // Keeps the statements that read one of `tables` (as "from TABLE"), without regard to case: for a report whose run
 // already issues the fewest statements for its rows, its floor is those that bring the rows listed, without its
 // headers' lookups and the host's services.
-std::function<bool(const Recorded&)> Reading(std::vector<std::string> tables);
+Floor Reading(std::vector<std::string> tables);
+
+// For a run that reads its rows a group at a time after counting the groups ("select <keys>, count(*) QUANTIDADE
+// from (<statement>) group by ..."): the statement counted, once, with the count's values; its floor is that one
+// statement of every group's rows.
+Floor Ungrouped();
 
 // Throws when a run raised or left objects alive.
 void Check(const host::RunOutcome& outcome);
