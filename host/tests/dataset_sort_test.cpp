@@ -279,4 +279,38 @@ TEST(DatasetSort, LargeSetSortAndKeySearchAgree) {
   }
 }
 
+// Codes of digits, capitals and separators are ordered and searched by their bytes, without the collator: the order
+// must be the collation's, as it is for a column that also holds a text the collator alone can place.
+TEST(DatasetSort, CodesOrderAsTheCollationOrdersThem) {
+  const std::string alphabet = " -./09AZ";
+  std::vector<std::string> codes = {""};
+  for (char a : alphabet) {
+    codes.emplace_back(1, a);
+    for (char b : alphabet) codes.push_back(std::string{a, b});
+  }
+  std::shuffle(codes.begin(), codes.end(), std::mt19937(11));
+  Rows plain;
+  for (std::size_t i = 0; i < codes.size(); ++i) plain.push_back({static_cast<int>(i), codes[i]});
+  Rows mixed = plain;
+  mixed.push_back({static_cast<int>(codes.size()), "Água"});
+  const auto ordered = [](Rows rows, std::size_t skip) {
+    auto ds = Open({{"ID", TFieldType::ftInteger}, {"NOME", TFieldType::ftString}}, std::move(rows));
+    ds->SetIndexFieldNames("NOME");
+    std::vector<std::string> out;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      if (ds->FieldByName("ID").AsInteger() != static_cast<int>(skip))
+        out.push_back(ds->FieldByName("NOME").AsString());
+    }
+    return out;
+  };
+  const std::vector<std::string> byBytes = ordered(plain, codes.size());
+  EXPECT_EQ(byBytes, ordered(mixed, codes.size()));
+  auto ds = Open({{"ID", TFieldType::ftInteger}, {"NOME", TFieldType::ftString}}, plain);
+  ds->SetIndexFieldNames("NOME");
+  for (const std::string& code : codes) {
+    ASSERT_TRUE(ds->FindKey({code})) << '"' << code << '"';
+    EXPECT_EQ(ds->FieldByName("NOME").AsString(), code);
+  }
+}
+
 }  // namespace

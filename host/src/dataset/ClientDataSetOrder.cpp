@@ -59,10 +59,11 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
   if (keyFields.empty() || rows.size() < 2) return;
 
   // Texts are compared through their collation keys, made once per row: one buffer per key field, with each row's
-  // key at an offset (no allocation per row).
+  // key at an offset (no allocation per row). A column whose texts are all byte-ordered compares them as they are.
   struct TextKeys {
     std::string bytes;
     std::vector<std::uint32_t> offset;  // n + 1 offsets; row i's key is [offset[i], offset[i + 1])
+    bool byBytes = false;
   };
   std::vector<TextKeys> keys(keyFields.size());
   std::u16string scratch;
@@ -73,9 +74,17 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
     const Column& column = rows_->ColumnAt(static_cast<std::size_t>(keyFields[k].field));
     columns.push_back(&column);
     bool hasText = false;
-    for (std::size_t r = 0; r < n && !hasText; ++r) hasText = column.At(r).kind == Variant::Kind::Text;
+    bool byBytes = true;
+    for (std::size_t r = 0; r < n && byBytes; ++r) {
+      const Cell cell = column.At(r);
+      if (cell.kind != Variant::Kind::Text) continue;
+      hasText = true;
+      byBytes = dataset::ByteOrdered(cell.text);
+    }
     if (!hasText) continue;
     TextKeys& tk = keys[k];
+    tk.byBytes = byBytes;
+    if (byBytes) continue;
     tk.offset.reserve(n + 1);
     tk.offset.push_back(0);
     for (std::size_t r = 0; r < n; ++r) {
@@ -95,9 +104,13 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
         c = va.integer < vb.integer ? -1 : (vb.integer < va.integer ? 1 : 0);
       } else if (kind == Variant::Kind::Text && vb.kind == kind) {
         const TextKeys& tk = keys[k];
-        const std::string_view ka(tk.bytes.data() + tk.offset[a], tk.offset[a + 1] - tk.offset[a]);
-        const std::string_view kb(tk.bytes.data() + tk.offset[b], tk.offset[b + 1] - tk.offset[b]);
-        c = ka.compare(kb);
+        if (tk.byBytes) {
+          c = va.text.compare(vb.text);
+        } else {
+          const std::string_view ka(tk.bytes.data() + tk.offset[a], tk.offset[a + 1] - tk.offset[a]);
+          const std::string_view kb(tk.bytes.data() + tk.offset[b], tk.offset[b + 1] - tk.offset[b]);
+          c = ka.compare(kb);
+        }
       } else {
         c = dataset::CompareCells(va, vb);
       }

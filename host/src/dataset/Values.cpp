@@ -130,8 +130,16 @@ Variant Coerce(const Variant& value, TFieldType type) {
   return value;
 }
 
+bool ByteOrdered(std::string_view text) noexcept {
+  // Space, then the separators, then the digits, then the letters: the collation's order and ASCII's agree.
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '-' || c == '.' || c == '/';
+  });
+}
+
 int CompareText(std::string_view a, std::string_view b) {
   if (a == b) return 0;
+  if (ByteOrdered(a) && ByteOrdered(b)) return a < b ? -1 : 1;
   UErrorCode status = U_ZERO_ERROR;
   const UCollationResult r = ucol_strcollUTF8(Collator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
                                               static_cast<int32_t>(b.size()), &status);

@@ -27,6 +27,10 @@ bool SameCells(const Cell& a, const Cell& b);
 // Texts by the Portuguese collation (accents after their base letter, case after accents).
 int CompareText(std::string_view a, std::string_view b);
 
+// A text of digits, capital letters, spaces, hyphens, dots and slashes only (codes, keys and accounts): among such
+// texts the collation order is the order of their bytes, so they compare without the collator.
+bool ByteOrdered(std::string_view text) noexcept;
+
 // Binary key of a text whose byte order is the collation order of CompareText. The key lives in `key`; both
 // buffers are reused between calls.
 std::string_view TextSortKey(std::string_view text, std::u16string& scratch, std::string& key);
