@@ -273,6 +273,38 @@ TEST_F(DataDatabase, RefreshesShowTheirOwnRowsOnly) {
   EXPECT_EQ(rows(*other), runs[2].rows);
 }
 
+// Equal texts of neighbouring rows share their bytes: rewriting one row's text leaves the others as read.
+TEST_F(DataDatabase, EqualNeighbouringTextsStayApartWhenOneIsRewritten) {
+  db.Exec(
+      "create table T (K integer, N varchar(20));"
+      "insert into T values (1, 'igual'), (2, 'igual'), (3, null), (4, 'igual'), (5, ''), (6, ''), (7, 'igual')");
+  auto dataset = db.OpenDataSet("select N from T order by K", Null);
+  const auto texts = [&dataset] {
+    std::string out;
+    for (dataset->First(); !dataset->Eof(); dataset->Next()) out += dataset->Fields(0).AsString() + "|";
+    return out;
+  };
+  EXPECT_EQ(texts(), "igual|igual||igual|||igual|");
+  const struct {
+    int row;
+    const char* text;
+    const char* texts;
+  } edits[] = {
+      {2, "outro", "igual|outro||igual|||igual|"},
+      {1, "igu", "igu|outro||igual|||igual|"},
+      {5, "x", "igu|outro||igual|x||igual|"},
+      {7, "igual", "igu|outro||igual|x||igual|"},
+      {4, "igualdade", "igu|outro||igualdade|x||igual|"},
+  };
+  for (const auto& edit : edits) {
+    dataset->SetRecNo(edit.row);
+    dataset->Edit();
+    dataset->Fields(0).SetAsString(edit.text);
+    dataset->Post();
+    EXPECT_EQ(texts(), edit.texts) << "row " << edit.row;
+  }
+}
+
 TEST_F(DataDatabase, ReadOnlyTransactionRefusesWritesAndRollbackLeavesNothing) {
   db.Exec("create table T (A integer)");
   db.StartTransactionRO();

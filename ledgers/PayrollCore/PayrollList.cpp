@@ -1,5 +1,7 @@
 #include "PayrollCore/PayrollList.h"
 
+#include <string>
+
 #include "host/Rtl.h"
 #include "host/UiCoreLib.h"
 #include "support/ScopeExit.h"
@@ -220,8 +222,10 @@ void TPayrollList::CarregarAvisos() {
   }
 }
 
-void TPayrollList::Detalhe(std::string_view nome, std::string_view texto) {
-  Report().GetParams().Param(nome).SetAsString(texto);
+void TPayrollList::Detalhe(std::size_t n, std::string_view texto) {
+  TnpqParamItem*& item = FDetalhe.at(n - 1);
+  if (item == nullptr) item = &Report().GetParams().Param("R" + std::to_string(n));
+  item->SetAsString(texto);
 }
 
 void TPayrollList::ImprimirSeparador() { RepPrintSection(kSecaoSeparador); }

@@ -74,14 +74,14 @@ std::string_view TWageDuesList::ColunasOrdenacao(std::int64_t ordenar) const {
 
 // The fit test comes after the sub-list.
 void TWageDuesList::ImprimirDetalhe() {
-  Detalhe("R1", FMapQuery->ChaveDebitoFolha->AsString());
-  Detalhe("R2", FMapQuery->CodigoFuncContr->AsString());
-  Detalhe("R3", ledgers::payroll::NomeOuDebitoAcumulado(*FMapQuery->NomeFunc));
-  Detalhe("R4", support::FormatarData(*FMapQuery->DataLctoCtr));
-  Detalhe("R5", support::FormatarData(*FMapQuery->DataVencimento));
-  Detalhe("R6", FMapQuery->DescrTipoMovimento->AsString());
-  Detalhe("R7", FMapQuery->DescrSituacaoDebito->AsString());
-  Detalhe("R8", support::FormatarValor(FMapQuery->ValorDebito->AsFloat()));
+  Detalhe(1, FMapQuery->ChaveDebitoFolha->AsString());
+  Detalhe(2, FMapQuery->CodigoFuncContr->AsString());
+  Detalhe(3, ledgers::payroll::NomeOuDebitoAcumulado(*FMapQuery->NomeFunc));
+  Detalhe(4, support::FormatarData(*FMapQuery->DataLctoCtr));
+  Detalhe(5, support::FormatarData(*FMapQuery->DataVencimento));
+  Detalhe(6, FMapQuery->DescrTipoMovimento->AsString());
+  Detalhe(7, FMapQuery->DescrSituacaoDebito->AsString());
+  Detalhe(8, support::FormatarValor(FMapQuery->ValorDebito->AsFloat()));
   RepPrintSection(FBandaDetalhe);
   ImprimirDebitosAcumulados();
   if (!Report().CanPrintSection(FBandaDetalhe)) ImprimirSeparador();

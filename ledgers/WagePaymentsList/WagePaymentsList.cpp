@@ -100,16 +100,16 @@ std::string TWagePaymentsList::Situacao() const {
 }
 
 void TWagePaymentsList::ImprimirDetalhe() {
-  Detalhe("R1", FMapQuery->ChaveDebitoFolha->AsString());
-  Detalhe("R2", FMapQuery->CodigoFuncContr->AsString());
-  Detalhe("R3", ledgers::payroll::NomeOuDebitoAcumulado(*FMapQuery->NomeFunc));
-  Detalhe("R4", support::FormatarData(*FMapQuery->DataVencimento));
-  Detalhe("R5", FMapQuery->DescrTipoMovimento->AsString());
-  Detalhe("R6", Situacao());
-  Detalhe("R7", support::FormatarData(*FMapQuery->DataPagamento));
-  Detalhe("R8", support::FormatarData(*FMapQuery->DataBaixa));
-  Detalhe("R9", support::FormatarValor(FMapQuery->ValorDebito->AsFloat()));
-  Detalhe("R10", support::FormatarValor(FMapQuery->ValorCredito->AsFloat()));
+  Detalhe(1, FMapQuery->ChaveDebitoFolha->AsString());
+  Detalhe(2, FMapQuery->CodigoFuncContr->AsString());
+  Detalhe(3, ledgers::payroll::NomeOuDebitoAcumulado(*FMapQuery->NomeFunc));
+  Detalhe(4, support::FormatarData(*FMapQuery->DataVencimento));
+  Detalhe(5, FMapQuery->DescrTipoMovimento->AsString());
+  Detalhe(6, Situacao());
+  Detalhe(7, support::FormatarData(*FMapQuery->DataPagamento));
+  Detalhe(8, support::FormatarData(*FMapQuery->DataBaixa));
+  Detalhe(9, support::FormatarValor(FMapQuery->ValorDebito->AsFloat()));
+  Detalhe(10, support::FormatarValor(FMapQuery->ValorCredito->AsFloat()));
   RepPrintSection(FBandaDetalhe);
   if (!Report().CanPrintSection(FBandaDetalhe)) ImprimirSeparador();
   ImprimirDebitosAcumulados();

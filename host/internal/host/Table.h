@@ -113,8 +113,18 @@ public:
     nulls_.push_back(0);
     reals_.push_back(value.Value);
   }
+  // A text equal to the previous row's takes the place of its bytes: the repeated names and descriptions of a
+  // joined statement are held once per run of equal values.
   void AppendText(std::string_view value) {
     if (storage_ != Storage::Text || !SpanFits(value.size())) return Append(Variant(value));
+    if (!nulls_.empty() && nulls_.back() == 0) {
+      const TextSpan previous = texts_.back();
+      if (previous.size == value.size() && bytes_.compare(previous.offset, previous.size, value) == 0) {
+        nulls_.push_back(0);
+        texts_.push_back(previous);
+        return;
+      }
+    }
     nulls_.push_back(0);
     texts_.push_back(TextSpan{bytes_.size(), value.size()});
     bytes_.append(value);
@@ -161,7 +171,8 @@ private:
   std::vector<std::int64_t> integers_;
   std::vector<double> reals_;
   std::vector<TextSpan> texts_;
-  std::string bytes_;  // the texts, one after another (a replaced text leaves its bytes behind)
+  // The texts, one after another; rows may share the bytes of one text, so a replaced text leaves its bytes behind.
+  std::string bytes_;
   std::vector<Variant> variants_;
 };
 

@@ -166,11 +166,8 @@ void Column::Store(std::size_t row, const Variant& value) {
       reals_[row] = cell.real;
       break;
     case Storage::Text:
-      // A text no longer than the one it replaces takes its place; a longer one goes to the end of the bytes.
-      if (cell.text.size() <= texts_[row].size) {
-        cell.text.copy(bytes_.data() + texts_[row].offset, cell.text.size());
-        texts_[row].size = cell.text.size();
-      } else {
+      // Other rows may share the bytes of the text it replaces: an equal text keeps them, another goes to the end.
+      if (cell.text != std::string_view(bytes_.data() + texts_[row].offset, texts_[row].size)) {
         texts_[row] = TextSpan{bytes_.size(), cell.text.size()};
         bytes_.append(cell.text);
       }

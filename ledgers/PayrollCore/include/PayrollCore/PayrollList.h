@@ -5,6 +5,8 @@
 // that is configured not to generate payroll debits in the tax control.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,8 +95,8 @@ protected:
   virtual void VincularDebitosAcumulados(TnClientDataSet& dataSet) = 0;
   virtual void PreencherDebitoAcumulado(TnClientDataSet& dataSet) = 0;
 
-  // A variable of the detail line, an item of the report's parameter set.
-  void Detalhe(std::string_view nome, std::string_view texto);
+  // The detail line's variable R`n` (1 to 10), an item of the report's parameter set, found once per run.
+  void Detalhe(std::size_t n, std::string_view texto);
   // Section 11.
   void ImprimirSeparador();
   // Under the current line, when pDebitoAcumulado asks for it: section 17, one section 18 per debit accumulated
@@ -135,7 +137,8 @@ private:
   // The sub-list's query, prepared once and re-run for each line; released at the end of the run.
   support::ReusableQuery FDebitosAcumulados;
   bool FDebitosAcumuladosVinculados = false;
-  bool FEmpresaIniciada = false;  // some company's lines began: the next company starts a page
+  bool FEmpresaIniciada = false;              // some company's lines began: the next company starts a page
+  std::array<TnpqParamItem*, 10> FDetalhe{};  // R1 to R10, each from its first use on
 };
 
 }  // namespace ledgers::payroll
