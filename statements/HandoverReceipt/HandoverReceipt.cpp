@@ -1,6 +1,7 @@
 #include "HandoverReceipt.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -152,6 +153,26 @@ void THandoverReceipt::CriarItens() {
       {std::string(kCompet), TFieldType::ftDateTime, 0},       {std::string(kValor), TFieldType::ftFloat, 0}};
   FItens->IndexDefs().push_back({"ixIndice", "CodigoEmpresa;CodigoEstab;Seq;Vcto", "Vcto"});
   FItens->CreateDataSet();
+  auto& itens = *FItens;
+  FCampos = {&itens.FieldByName(kCodigoEmpresa), &itens.FieldByName(kCodigoEstab), &itens.FieldByName(kSeq),
+             &itens.FieldByName(kDesc),          &itens.FieldByName(kQuant),       &itens.FieldByName(kVcto),
+             &itens.FieldByName(kCompet),        &itens.FieldByName(kValor)};
+}
+
+std::size_t THandoverReceipt::HashDescricao::operator()(const ChaveDescricao& chave) const noexcept {
+  const std::size_t datas = std::hash<double>{}(chave.lancamento) * 31 + std::hash<double>{}(chave.final);
+  return std::hash<std::string>{}(chave.imposto) ^ (datas + 0x9e3779b97f4a7c15ULL + (datas << 6));
+}
+
+const std::string& THandoverReceipt::DescricaoItem(const TField& imposto, const TField& lancamento,
+                                                   const TField& final) {
+  ChaveDescricao chave{imposto.AsString(), lancamento.AsDateTime().Value, final.AsDateTime().Value};
+  const auto achada = FDescricoes.find(chave);
+  if (achada != FDescricoes.end()) return achada->second;
+  const std::string desc =
+      chave.imposto + " - " +
+      servicecore::FormatarDescDataDebitosNCtr(TDateTime(chave.lancamento), TDateTime(chave.final));
+  return FDescricoes.emplace(std::move(chave), rtl::Copy(desc, 1, kTamanhoDesc)).first->second;
 }
 
 // Every debit gives one item per copy; the establishment then gets its free items once per copy. The items are
@@ -173,35 +194,43 @@ void THandoverReceipt::CarregarItens() {
                             {"DATAFINAL", ixDataFinal},
                             {"ValorDebito", ixValorDebito}});
   auto& itens = *FItens;
+  const auto& campos = FCampos;
   itens.SetIndexName("");
   itens.EmptyDataSet();
+  FDescricoes.clear();
   const auto acrescentar = [&](const rtl::Variant& empresa, const rtl::Variant& estab, int seq,
                                const std::string& desc) {
     itens.Append();
-    itens.FieldByName(kCodigoEmpresa).SetValue(empresa);
-    itens.FieldByName(kCodigoEstab).SetValue(estab);
-    itens.FieldByName(kSeq).SetAsInteger(seq);
-    itens.FieldByName(kDesc).SetAsString(desc);
-    itens.FieldByName(kQuant).SetAsInteger(1);
+    campos.empresa->SetValue(empresa);
+    campos.estab->SetValue(estab);
+    campos.seq->SetAsInteger(seq);
+    campos.desc->SetAsString(desc);
+    campos.quant->SetAsInteger(1);
   };
 
+  const auto& empresa = ds.Fields(ixCodigoEmpresa);
+  const auto& estab = ds.Fields(ixCodigoEstab);
+  const auto& vencimento = ds.Fields(ixDataVencimento);
+  const auto& lancamento = ds.Fields(ixDataLctoCtr);
+  const auto& valor = ds.Fields(ixValorDebito);
   for (ds.First(); !ds.Eof(); ds.Next()) {
-    const std::string desc = ds.Fields(ixDescrImposto).AsString() + " - " +
-                             servicecore::FormatarDescDataDebitosNCtr(ds.Fields(ixDataLctoCtr).AsDateTime(),
-                                                                      ds.Fields(ixDataFinal).AsDateTime());
+    const std::string& desc = DescricaoItem(ds.Fields(ixDescrImposto), lancamento, ds.Fields(ixDataFinal));
     for (int n = 1; n <= FQuantCopias; ++n) {
-      acrescentar(ds.Fields(ixCodigoEmpresa).Value(), ds.Fields(ixCodigoEstab).Value(), n,
-                  rtl::Copy(desc, 1, kTamanhoDesc));
-      itens.FieldByName(kVcto).SetValue(ds.Fields(ixDataVencimento).Value());
-      itens.FieldByName(kCompet).SetValue(ds.Fields(ixDataLctoCtr).Value());
-      itens.FieldByName(kValor).SetValue(ds.Fields(ixValorDebito).Value());
+      acrescentar(empresa.Value(), estab.Value(), n, desc);
+      campos.vcto->SetValue(vencimento.Value());
+      campos.compet->SetValue(lancamento.Value());
+      campos.valor->SetValue(valor.Value());
       itens.Post();
     }
   }
-  for (const auto& desc : FOutros) {
-    for (int n = 1; n <= FQuantCopias; ++n) {
-      acrescentar(estabs.FieldByName("CODIGOEMPRESA").Value(), estabs.FieldByName("CODIGOESTAB").Value(), n, desc);
-      itens.Post();
+  if (!FOutros.empty()) {
+    const rtl::Variant empresaEstab = estabs.FieldByName("CODIGOEMPRESA").Value();
+    const rtl::Variant codigoEstab = estabs.FieldByName("CODIGOESTAB").Value();
+    for (const auto& desc : FOutros) {
+      for (int n = 1; n <= FQuantCopias; ++n) {
+        acrescentar(empresaEstab, codigoEstab, n, desc);
+        itens.Post();
+      }
     }
   }
   itens.SetIndexName("ixIndice");
@@ -217,11 +246,10 @@ void THandoverReceipt::ProximoItem() {
 
 void THandoverReceipt::ValoresItem(const std::string& sufixo, bool limparVencimento) {
   auto& params = Report().GetParams();
-  auto& itens = *FItens;
-  const auto& desc = itens.FieldByName(kDesc);
-  const auto& valor = itens.FieldByName(kValor);
-  const auto& quant = itens.FieldByName(kQuant);
-  const auto& vcto = itens.FieldByName(kVcto);
+  const auto& desc = *FCampos.desc;
+  const auto& valor = *FCampos.valor;
+  const auto& quant = *FCampos.quant;
+  const auto& vcto = *FCampos.vcto;
   const bool temVencimento = !vcto.IsNull() && !vcto.AsDateTime().IsZero();
   params.SetValues("pDesc" + sufixo, desc.AsString());
   params.SetValues("pVal" + sufixo, valor.IsNull() ? std::string() : support::FormatarValor(valor.AsFloat()));
@@ -249,9 +277,9 @@ void THandoverReceipt::ImprimirItens(int itens) {
   CarregarItens();
   const bool duasColunas = FColuna != 0;
   const bool limite = itens > 0;
-  auto& empresaCampo = ds.FieldByName(kCodigoEmpresa);
-  auto& estabCampo = ds.FieldByName(kCodigoEstab);
-  auto& seqCampo = ds.FieldByName(kSeq);
+  auto& empresaCampo = *FCampos.empresa;
+  auto& estabCampo = *FCampos.estab;
+  auto& seqCampo = *FCampos.seq;
 
   int linhas = 0;
   int pares = 0;
@@ -390,6 +418,8 @@ void THandoverReceipt::ImpressaoLogoEmpresa() {
 }
 
 void THandoverReceipt::FinalizarImpressao() {
+  FCampos = {};
+  FDescricoes.clear();
   FItens.reset();
   curImposto.Release();
   host::datacore::DestruirSQL(curEstabs);

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "HandoverCore/Handover.h"
@@ -18,6 +20,7 @@ namespace plugins::HandoverReceipt {
 using host::datacore::DataSetPtr;
 using host::printframe::TnrwReport;
 using host::rtl::TDateTime;
+using host::uicore::TField;
 using host::uicore::TnClientDataSet;
 
 class THandoverReceipt final : public handovercore::THandoverDll {
@@ -47,7 +50,31 @@ private:
   // The item values of the current item in one column, or in the column of the given suffix ("2" left, "4" right).
   void ValoresItem(const std::string& sufixo, bool limparVencimento);
   void FinalizarImpressao();
+  // The description of a debit's item: its tax, " - " and its period, cut to the item's width. Debits of one
+  // establishment repeat a few taxes and periods, so each description is built once per establishment.
+  const std::string& DescricaoItem(const TField& imposto, const TField& lancamento, const TField& final);
 
+  // The columns of the item dataset, found once when it is created.
+  struct CamposItem {
+    TField* empresa = nullptr;
+    TField* estab = nullptr;
+    TField* seq = nullptr;
+    TField* desc = nullptr;
+    TField* quant = nullptr;
+    TField* vcto = nullptr;
+    TField* compet = nullptr;
+    TField* valor = nullptr;
+  };
+  // The descriptions built for the establishment at hand, by tax and period.
+  struct ChaveDescricao {
+    std::string imposto;
+    double lancamento = 0;
+    double final = 0;
+    bool operator==(const ChaveDescricao&) const = default;
+  };
+  struct HashDescricao {
+    std::size_t operator()(const ChaveDescricao& chave) const noexcept;
+  };
   TDateTime FDataInicial;
   TDateTime FDataFinal;
   std::string FTipoImpressao;
@@ -62,6 +89,8 @@ private:
   std::vector<std::string> FOutros;   // the free items typed on the screen
   bool FListarValorLiquido = false;
   std::unique_ptr<TnClientDataSet> FItens;  // the items, in the order of ixIndice
+  CamposItem FCampos;
+  std::unordered_map<ChaveDescricao, std::string, HashDescricao> FDescricoes;
 };
 
 }  // namespace plugins::HandoverReceipt
