@@ -244,20 +244,28 @@ void THandoverReceipt::ProximoItem() {
   if (!curEstabs->Eof()) CarregarItens();
 }
 
-void THandoverReceipt::ValoresItem(const std::string& sufixo, bool limparVencimento) {
+void THandoverReceipt::ValoresItem(Coluna coluna, bool limparVencimento) {
+  static constexpr std::array<std::string_view, 3> kSufixos = {"", "2", "4"};
   auto& params = Report().GetParams();
+  const std::string_view sufixo = kSufixos[static_cast<std::size_t>(coluna)];
+  auto& destino = FParametros[static_cast<std::size_t>(coluna)];
+  const auto parametro = [&params, sufixo](TnpqParamItem*& item, std::string_view nome) -> TnpqParamItem& {
+    if (item == nullptr) item = &params.Param(std::string(nome) + std::string(sufixo));
+    return *item;
+  };
   const auto& desc = *FCampos.desc;
   const auto& valor = *FCampos.valor;
   const auto& quant = *FCampos.quant;
   const auto& vcto = *FCampos.vcto;
   const bool temVencimento = !vcto.IsNull() && !vcto.AsDateTime().IsZero();
-  params.SetValues("pDesc" + sufixo, desc.AsString());
-  params.SetValues("pVal" + sufixo, valor.IsNull() ? std::string() : support::FormatarValor(valor.AsFloat()));
-  params.SetValues("pCont" + sufixo, quant.IsNull() || quant.AsInteger() == 0 ? std::string() : quant.AsString());
+  parametro(destino.desc, "pDesc").SetAsString(desc.AsString());
+  parametro(destino.val, "pVal").SetAsString(valor.IsNull() ? std::string() : support::FormatarValor(valor.AsFloat()));
+  parametro(destino.cont, "pCont")
+      .SetAsString(quant.IsNull() || quant.AsInteger() == 0 ? std::string() : quant.AsString());
   if (temVencimento) {
-    params.SetValues("pVcto" + sufixo, support::FormatarData(vcto.AsDateTime()));
+    parametro(destino.vcto, "pVcto").SetAsString(support::FormatarData(vcto.AsDateTime()));
   } else if (limparVencimento) {
-    params.SetValues("pVcto" + sufixo, "");
+    parametro(destino.vcto, "pVcto").SetAsString("");
   }
 }
 
@@ -301,10 +309,10 @@ void THandoverReceipt::ImprimirItens(int itens) {
     if (empresa != empresaAnterior && estab != estabAnterior) ImpressaoCabecalho(empresa, estab, false);
     linhas += passo;
     if (!duasColunas) {
-      ValoresItem("", true);
+      ValoresItem(Coluna::Unica, true);
       RepPrintSection(kSecItemUmaColuna);
     } else {
-      ValoresItem(passo == 2 ? "2" : "4", false);
+      ValoresItem(passo == 2 ? Coluna::Esquerda : Coluna::Direita, false);
       if (passo == 4) {
         imprimirPar();
         ++pares;
@@ -419,6 +427,7 @@ void THandoverReceipt::ImpressaoLogoEmpresa() {
 
 void THandoverReceipt::FinalizarImpressao() {
   FCampos = {};
+  FParametros = {};
   FDescricoes.clear();
   FItens.reset();
   curImposto.Release();

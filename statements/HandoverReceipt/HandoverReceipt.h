@@ -5,6 +5,7 @@
 // with blank lines to a fixed count, and a closing band; two receipts share a page.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -18,6 +19,7 @@
 namespace plugins::HandoverReceipt {
 
 using host::datacore::DataSetPtr;
+using host::printframe::TnpqParamItem;
 using host::printframe::TnrwReport;
 using host::rtl::TDateTime;
 using host::uicore::TField;
@@ -47,8 +49,11 @@ private:
   // The next item, the first of the next establishment after the last of one; Eof after the last of all.
   void ProximoItem();
   void ImprimirItens(int itens);
-  // The item values of the current item in one column, or in the column of the given suffix ("2" left, "4" right).
-  void ValoresItem(const std::string& sufixo, bool limparVencimento);
+  // Where an item's values go: the one column, or the left or right one of two.
+  enum class Coluna { Unica, Esquerda, Direita };
+  // The item values of the current item in its column (pDesc, pVal, pCont, pVcto, followed by "2" for the left
+  // column and "4" for the right one).
+  void ValoresItem(Coluna coluna, bool limparVencimento);
   void FinalizarImpressao();
   // The description of a debit's item: its tax, " - " and its period, cut to the item's width. Debits of one
   // establishment repeat a few taxes and periods, so each description is built once per establishment.
@@ -64,6 +69,13 @@ private:
     TField* vcto = nullptr;
     TField* compet = nullptr;
     TField* valor = nullptr;
+  };
+  // The report values of one item column, each found on its first write.
+  struct ParametrosColuna {
+    TnpqParamItem* desc = nullptr;
+    TnpqParamItem* val = nullptr;
+    TnpqParamItem* cont = nullptr;
+    TnpqParamItem* vcto = nullptr;
   };
   // The descriptions built for the establishment at hand, by tax and period.
   struct ChaveDescricao {
@@ -90,6 +102,7 @@ private:
   bool FListarValorLiquido = false;
   std::unique_ptr<TnClientDataSet> FItens;  // the items, in the order of ixIndice
   CamposItem FCampos;
+  std::array<ParametrosColuna, 3> FParametros;  // by Coluna
   std::unordered_map<ChaveDescricao, std::string, HashDescricao> FDescricoes;
 };
 
