@@ -244,28 +244,20 @@ void THandoverReceipt::ProximoItem() {
   if (!curEstabs->Eof()) CarregarItens();
 }
 
-void THandoverReceipt::ValoresItem(Coluna coluna, bool limparVencimento) {
-  static constexpr std::array<std::string_view, 3> kSufixos = {"", "2", "4"};
+void THandoverReceipt::ValoresItem(VariaveisColuna& coluna, bool limparVencimento) {
   auto& params = Report().GetParams();
-  const std::string_view sufixo = kSufixos[static_cast<std::size_t>(coluna)];
-  auto& destino = FParametros[static_cast<std::size_t>(coluna)];
-  const auto parametro = [&params, sufixo](TnpqParamItem*& item, std::string_view nome) -> TnpqParamItem& {
-    if (item == nullptr) item = &params.Param(std::string(nome) + std::string(sufixo));
-    return *item;
-  };
   const auto& desc = *FCampos.desc;
   const auto& valor = *FCampos.valor;
   const auto& quant = *FCampos.quant;
   const auto& vcto = *FCampos.vcto;
   const bool temVencimento = !vcto.IsNull() && !vcto.AsDateTime().IsZero();
-  parametro(destino.desc, "pDesc").SetAsString(desc.AsString());
-  parametro(destino.val, "pVal").SetAsString(valor.IsNull() ? std::string() : support::FormatarValor(valor.AsFloat()));
-  parametro(destino.cont, "pCont")
-      .SetAsString(quant.IsNull() || quant.AsInteger() == 0 ? std::string() : quant.AsString());
+  coluna.desc.Set(params, desc.AsString());
+  coluna.val.Set(params, valor.IsNull() ? std::string() : support::FormatarValor(valor.AsFloat()));
+  coluna.cont.Set(params, quant.IsNull() || quant.AsInteger() == 0 ? std::string() : quant.AsString());
   if (temVencimento) {
-    parametro(destino.vcto, "pVcto").SetAsString(support::FormatarData(vcto.AsDateTime()));
+    coluna.vcto.Set(params, support::FormatarData(vcto.AsDateTime()));
   } else if (limparVencimento) {
-    parametro(destino.vcto, "pVcto").SetAsString("");
+    coluna.vcto.Set(params, "");
   }
 }
 
@@ -288,6 +280,7 @@ void THandoverReceipt::ImprimirItens(int itens) {
   auto& empresaCampo = *FCampos.empresa;
   auto& estabCampo = *FCampos.estab;
   auto& seqCampo = *FCampos.seq;
+  VariaveisColuna unica(""), esquerda("2"), direita("4");
 
   int linhas = 0;
   int pares = 0;
@@ -309,10 +302,10 @@ void THandoverReceipt::ImprimirItens(int itens) {
     if (empresa != empresaAnterior && estab != estabAnterior) ImpressaoCabecalho(empresa, estab, false);
     linhas += passo;
     if (!duasColunas) {
-      ValoresItem(Coluna::Unica, true);
+      ValoresItem(unica, true);
       RepPrintSection(kSecItemUmaColuna);
     } else {
-      ValoresItem(passo == 2 ? Coluna::Esquerda : Coluna::Direita, false);
+      ValoresItem(passo == 2 ? esquerda : direita, false);
       if (passo == 4) {
         imprimirPar();
         ++pares;
@@ -427,7 +420,6 @@ void THandoverReceipt::ImpressaoLogoEmpresa() {
 
 void THandoverReceipt::FinalizarImpressao() {
   FCampos = {};
-  FParametros = {};
   FDescricoes.clear();
   FItens.reset();
   curImposto.Release();

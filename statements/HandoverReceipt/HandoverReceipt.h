@@ -5,7 +5,6 @@
 // with blank lines to a fixed count, and a closing band; two receipts share a page.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -19,7 +18,6 @@
 namespace plugins::HandoverReceipt {
 
 using host::datacore::DataSetPtr;
-using host::printframe::TnpqParamItem;
 using host::printframe::TnrwReport;
 using host::rtl::TDateTime;
 using host::uicore::TField;
@@ -49,11 +47,15 @@ private:
   // The next item, the first of the next establishment after the last of one; Eof after the last of all.
   void ProximoItem();
   void ImprimirItens(int itens);
-  // Where an item's values go: the one column, or the left or right one of two.
-  enum class Coluna { Unica, Esquerda, Direita };
-  // The item values of the current item in its column (pDesc, pVal, pCont, pVcto, followed by "2" for the left
-  // column and "4" for the right one).
-  void ValoresItem(Coluna coluna, bool limparVencimento);
+  // The report variables of one item column: pDesc, pVal, pCont and pVcto followed by the column's suffix (none
+  // for the one column, "2" for the left one of two and "4" for the right one).
+  struct VariaveisColuna {
+    explicit VariaveisColuna(const std::string& sufixo)
+        : desc("pDesc" + sufixo), val("pVal" + sufixo), cont("pCont" + sufixo), vcto("pVcto" + sufixo) {}
+    handovercore::VariavelRelatorio desc, val, cont, vcto;
+  };
+  // The item values of the current item in its column.
+  void ValoresItem(VariaveisColuna& coluna, bool limparVencimento);
   void FinalizarImpressao();
   // The description of a debit's item: its tax, " - " and its period, cut to the item's width. Debits of one
   // establishment repeat a few taxes and periods, so each description is built once per establishment.
@@ -69,13 +71,6 @@ private:
     TField* vcto = nullptr;
     TField* compet = nullptr;
     TField* valor = nullptr;
-  };
-  // The report values of one item column, each found on its first write.
-  struct ParametrosColuna {
-    TnpqParamItem* desc = nullptr;
-    TnpqParamItem* val = nullptr;
-    TnpqParamItem* cont = nullptr;
-    TnpqParamItem* vcto = nullptr;
   };
   // The descriptions built for the establishment at hand, by tax and period.
   struct ChaveDescricao {
@@ -102,7 +97,6 @@ private:
   bool FListarValorLiquido = false;
   std::unique_ptr<TnClientDataSet> FItens;  // the items, in the order of ixIndice
   CamposItem FCampos;
-  std::array<ParametrosColuna, 3> FParametros;  // by Coluna
   std::unordered_map<ChaveDescricao, std::string, HashDescricao> FDescricoes;
 };
 
