@@ -305,6 +305,20 @@ TEST(DatasetSort, RepeatedTextsSortTogetherOnTheNextField) {
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
+// A key field with one value in all rows but one still orders that row; one with a single value orders nothing.
+TEST(DatasetSort, AKeyFieldOfOneValueLeavesTheOrderToTheNext) {
+  auto ds = Open({{"ID", TFieldType::ftInteger}, {"GRUPO", TFieldType::ftInteger}, {"NOME", TFieldType::ftString}},
+                 {{1, 5, "b"}, {2, 5, "á"}, {3, 5, "c"}, {4, 4, "d"}});
+  ds->SetIndexFieldNames("GRUPO;NOME");
+  EXPECT_EQ(Walk(*ds, "ID"), (std::vector<std::string>{"4", "2", "1", "3"}));
+  ds->SetIndexFieldNames("GRUPO");
+  EXPECT_EQ(Walk(*ds, "ID"), (std::vector<std::string>{"4", "1", "2", "3"}));
+  ds->SetFilter("GRUPO = 5");
+  ds->SetFiltered(true);
+  ds->SetIndexFieldNames("GRUPO;NOME");
+  EXPECT_EQ(Walk(*ds, "ID"), (std::vector<std::string>{"2", "1", "3"}));
+}
+
 // Codes of digits, capitals and separators are ordered and searched by their bytes, without the collator: the order
 // must be the collation's, as it is for a column that also holds a text the collator alone can place.
 TEST(DatasetSort, CodesOrderAsTheCollationOrdersThem) {

@@ -68,9 +68,16 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
   std::vector<TextKeys> keys(keyFields.size());
   std::vector<const Column*> columns;
   columns.reserve(keyFields.size());
+  // A key field that holds the same value in every row to sort orders nothing, and is left out.
+  std::vector<std::size_t> active;
+  active.reserve(keyFields.size());
   for (std::size_t k = 0; k < keyFields.size(); ++k) {
     const Column& column = rows_->ColumnAt(static_cast<std::size_t>(keyFields[k].field));
     columns.push_back(&column);
+    const Cell first = column.At(rows.front());
+    if (std::all_of(rows.begin(), rows.end(), [&](std::size_t r) { return dataset::SameCells(column.At(r), first); }))
+      continue;
+    active.push_back(k);
     bool hasText = false;
     bool byBytes = true;
     for (std::size_t r = 0; r < n && byBytes; ++r) {
@@ -85,8 +92,9 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
     if (!byBytes) tk.rank = dataset::TextRanks(column, n);
   }
 
+  if (active.empty()) return;
   std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-    for (std::size_t k = 0; k < keyFields.size(); ++k) {
+    for (const std::size_t k : active) {
       const Cell va = columns[k]->At(a);
       const Cell vb = columns[k]->At(b);
       int c;
