@@ -69,6 +69,8 @@ constexpr int kOutros = 6;           // free items pOutros1 .. pOutros6
 constexpr int kTamanhoDesc = 70;     // characters of an item's description
 constexpr int kTamanhoCliente = 32;  // pCliente
 constexpr int kTamanhoEscrit = 30;   // pEscrit
+// The item descriptions kept for reuse: taxes times periods of a few years, with room to spare.
+constexpr std::size_t kDescricoesGuardadas = 4096;
 
 // Label geometry with and without the logo.
 constexpr int kLeftComLogo = 202;
@@ -169,6 +171,7 @@ const std::string& THandoverReceipt::DescricaoItem(const TField& imposto, const 
   ChaveDescricao chave{imposto.AsString(), lancamento.AsDateTime().Value, final.AsDateTime().Value};
   const auto achada = FDescricoes.find(chave);
   if (achada != FDescricoes.end()) return achada->second;
+  if (FDescricoes.size() == kDescricoesGuardadas) FDescricoes.clear();
   const std::string desc =
       chave.imposto + " - " +
       servicecore::FormatarDescDataDebitosNCtr(TDateTime(chave.lancamento), TDateTime(chave.final));
@@ -197,7 +200,6 @@ void THandoverReceipt::CarregarItens() {
   const auto& campos = FCampos;
   itens.SetIndexName("");
   itens.EmptyDataSet();
-  FDescricoes.clear();
   const auto acrescentar = [&](const rtl::Variant& empresa, const rtl::Variant& estab, int seq,
                                const std::string& desc) {
     itens.Append();

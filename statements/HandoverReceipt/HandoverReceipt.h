@@ -57,8 +57,8 @@ private:
   // The item values of the current item in its column.
   void ValoresItem(VariaveisColuna& coluna, bool limparVencimento);
   void FinalizarImpressao();
-  // The description of a debit's item: its tax, " - " and its period, cut to the item's width. Debits of one
-  // establishment repeat a few taxes and periods, so each description is built once per establishment.
+  // The description of a debit's item: its tax, " - " and its period, cut to the item's width. The debits of a
+  // period repeat a few taxes and periods, so each description is built once and kept (up to kDescricoesGuardadas).
   const std::string& DescricaoItem(const TField& imposto, const TField& lancamento, const TField& final);
 
   // The columns of the item dataset, found once when it is created.
@@ -72,7 +72,7 @@ private:
     TField* compet = nullptr;
     TField* valor = nullptr;
   };
-  // The descriptions built for the establishment at hand, by tax and period.
+  // The descriptions built so far, by tax and period.
   struct ChaveDescricao {
     std::string imposto;
     double lancamento = 0;
