@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/UiCoreLib.h"
@@ -277,6 +278,45 @@ TEST(DatasetSort, LargeSetSortAndKeySearchAgree) {
     const auto first = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == seen[i].first; });
     EXPECT_EQ(ds->FieldByName("ID").AsInteger(), first->second) << seen[i].first;
   }
+}
+
+// A text repeated over many rows is placed once: every row of it sorts together, and the next key field orders
+// them among themselves.
+TEST(DatasetSort, RepeatedTextsSortTogetherOnTheNextField) {
+  const std::vector<std::string> stems = {"joão", "João", "joao", "ângela", "Zélia", "zelia", "çaí", "caí", "", "1"};
+  Rows once;
+  for (std::size_t i = 0; i < stems.size(); ++i) once.push_back({static_cast<int>(i), stems[i], 0});
+  auto single =
+      Open({{"ID", TFieldType::ftInteger}, {"NOME", TFieldType::ftString}, {"QTD", TFieldType::ftInteger}}, once);
+  single->SetIndexFieldNames("NOME");
+  const std::vector<std::string> collated = Walk(*single, "NOME");
+
+  Rows rows;
+  std::mt19937 random(5);
+  for (int i = 0; i < 3000; ++i) rows.push_back({i, stems[random() % stems.size()], static_cast<int>(random() % 7)});
+  auto ds = Open({{"ID", TFieldType::ftInteger}, {"NOME", TFieldType::ftString}, {"QTD", TFieldType::ftInteger}}, rows);
+  ds->SetIndexFieldNames("NOME;QTD");
+  std::vector<std::tuple<std::ptrdiff_t, int, int>> seen;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    const auto at = std::find(collated.begin(), collated.end(), ds->FieldByName("NOME").AsString());
+    seen.emplace_back(at - collated.begin(), ds->FieldByName("QTD").AsInteger(), ds->FieldByName("ID").AsInteger());
+  }
+  ASSERT_EQ(seen.size(), rows.size());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+// A key field with one value in all rows but one still orders that row; one with a single value orders nothing.
+TEST(DatasetSort, AKeyFieldOfOneValueLeavesTheOrderToTheNext) {
+  auto ds = Open({{"ID", TFieldType::ftInteger}, {"GRUPO", TFieldType::ftInteger}, {"NOME", TFieldType::ftString}},
+                 {{1, 5, "b"}, {2, 5, "á"}, {3, 5, "c"}, {4, 4, "d"}});
+  ds->SetIndexFieldNames("GRUPO;NOME");
+  EXPECT_EQ(Walk(*ds, "ID"), (std::vector<std::string>{"4", "2", "1", "3"}));
+  ds->SetIndexFieldNames("GRUPO");
+  EXPECT_EQ(Walk(*ds, "ID"), (std::vector<std::string>{"4", "1", "2", "3"}));
+  ds->SetFilter("GRUPO = 5");
+  ds->SetFiltered(true);
+  ds->SetIndexFieldNames("GRUPO;NOME");
+  EXPECT_EQ(Walk(*ds, "ID"), (std::vector<std::string>{"2", "1", "3"}));
 }
 
 // Codes of digits, capitals and separators are ordered and searched by their bytes, without the collator: the order

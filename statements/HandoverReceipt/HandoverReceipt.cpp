@@ -1,6 +1,7 @@
 #include "HandoverReceipt.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,8 @@ constexpr int kOutros = 6;           // free items pOutros1 .. pOutros6
 constexpr int kTamanhoDesc = 70;     // characters of an item's description
 constexpr int kTamanhoCliente = 32;  // pCliente
 constexpr int kTamanhoEscrit = 30;   // pEscrit
+// The item descriptions kept for reuse: taxes times periods of a few years, with room to spare.
+constexpr std::size_t kDescricoesGuardadas = 4096;
 
 // Label geometry with and without the logo.
 constexpr int kLeftComLogo = 202;
@@ -152,6 +155,27 @@ void THandoverReceipt::CriarItens() {
       {std::string(kCompet), TFieldType::ftDateTime, 0},       {std::string(kValor), TFieldType::ftFloat, 0}};
   FItens->IndexDefs().push_back({"ixIndice", "CodigoEmpresa;CodigoEstab;Seq;Vcto", "Vcto"});
   FItens->CreateDataSet();
+  auto& itens = *FItens;
+  FCampos = {&itens.FieldByName(kCodigoEmpresa), &itens.FieldByName(kCodigoEstab), &itens.FieldByName(kSeq),
+             &itens.FieldByName(kDesc),          &itens.FieldByName(kQuant),       &itens.FieldByName(kVcto),
+             &itens.FieldByName(kCompet),        &itens.FieldByName(kValor)};
+}
+
+std::size_t THandoverReceipt::HashDescricao::operator()(const ChaveDescricao& chave) const noexcept {
+  const std::size_t datas = std::hash<double>{}(chave.lancamento) * 31 + std::hash<double>{}(chave.final);
+  return std::hash<std::string>{}(chave.imposto) ^ (datas + 0x9e3779b97f4a7c15ULL + (datas << 6));
+}
+
+const std::string& THandoverReceipt::DescricaoItem(const TField& imposto, const TField& lancamento,
+                                                   const TField& final) {
+  ChaveDescricao chave{imposto.AsString(), lancamento.AsDateTime().Value, final.AsDateTime().Value};
+  const auto achada = FDescricoes.find(chave);
+  if (achada != FDescricoes.end()) return achada->second;
+  if (FDescricoes.size() == kDescricoesGuardadas) FDescricoes.clear();
+  const std::string desc =
+      chave.imposto + " - " +
+      servicecore::FormatarDescDataDebitosNCtr(TDateTime(chave.lancamento), TDateTime(chave.final));
+  return FDescricoes.emplace(std::move(chave), rtl::Copy(desc, 1, kTamanhoDesc)).first->second;
 }
 
 // Every debit gives one item per copy; the establishment then gets its free items once per copy. The items are
@@ -173,35 +197,42 @@ void THandoverReceipt::CarregarItens() {
                             {"DATAFINAL", ixDataFinal},
                             {"ValorDebito", ixValorDebito}});
   auto& itens = *FItens;
+  const auto& campos = FCampos;
   itens.SetIndexName("");
   itens.EmptyDataSet();
   const auto acrescentar = [&](const rtl::Variant& empresa, const rtl::Variant& estab, int seq,
                                const std::string& desc) {
     itens.Append();
-    itens.FieldByName(kCodigoEmpresa).SetValue(empresa);
-    itens.FieldByName(kCodigoEstab).SetValue(estab);
-    itens.FieldByName(kSeq).SetAsInteger(seq);
-    itens.FieldByName(kDesc).SetAsString(desc);
-    itens.FieldByName(kQuant).SetAsInteger(1);
+    campos.empresa->SetValue(empresa);
+    campos.estab->SetValue(estab);
+    campos.seq->SetAsInteger(seq);
+    campos.desc->SetAsString(desc);
+    campos.quant->SetAsInteger(1);
   };
 
+  const auto& empresa = ds.Fields(ixCodigoEmpresa);
+  const auto& estab = ds.Fields(ixCodigoEstab);
+  const auto& vencimento = ds.Fields(ixDataVencimento);
+  const auto& lancamento = ds.Fields(ixDataLctoCtr);
+  const auto& valor = ds.Fields(ixValorDebito);
   for (ds.First(); !ds.Eof(); ds.Next()) {
-    const std::string desc = ds.Fields(ixDescrImposto).AsString() + " - " +
-                             servicecore::FormatarDescDataDebitosNCtr(ds.Fields(ixDataLctoCtr).AsDateTime(),
-                                                                      ds.Fields(ixDataFinal).AsDateTime());
+    const std::string& desc = DescricaoItem(ds.Fields(ixDescrImposto), lancamento, ds.Fields(ixDataFinal));
     for (int n = 1; n <= FQuantCopias; ++n) {
-      acrescentar(ds.Fields(ixCodigoEmpresa).Value(), ds.Fields(ixCodigoEstab).Value(), n,
-                  rtl::Copy(desc, 1, kTamanhoDesc));
-      itens.FieldByName(kVcto).SetValue(ds.Fields(ixDataVencimento).Value());
-      itens.FieldByName(kCompet).SetValue(ds.Fields(ixDataLctoCtr).Value());
-      itens.FieldByName(kValor).SetValue(ds.Fields(ixValorDebito).Value());
+      acrescentar(empresa.Value(), estab.Value(), n, desc);
+      campos.vcto->SetValue(vencimento.Value());
+      campos.compet->SetValue(lancamento.Value());
+      campos.valor->SetValue(valor.Value());
       itens.Post();
     }
   }
-  for (const auto& desc : FOutros) {
-    for (int n = 1; n <= FQuantCopias; ++n) {
-      acrescentar(estabs.FieldByName("CODIGOEMPRESA").Value(), estabs.FieldByName("CODIGOESTAB").Value(), n, desc);
-      itens.Post();
+  if (!FOutros.empty()) {
+    const rtl::Variant empresaEstab = estabs.FieldByName("CODIGOEMPRESA").Value();
+    const rtl::Variant codigoEstab = estabs.FieldByName("CODIGOESTAB").Value();
+    for (const auto& desc : FOutros) {
+      for (int n = 1; n <= FQuantCopias; ++n) {
+        acrescentar(empresaEstab, codigoEstab, n, desc);
+        itens.Post();
+      }
     }
   }
   itens.SetIndexName("ixIndice");
@@ -215,21 +246,20 @@ void THandoverReceipt::ProximoItem() {
   if (!curEstabs->Eof()) CarregarItens();
 }
 
-void THandoverReceipt::ValoresItem(const std::string& sufixo, bool limparVencimento) {
+void THandoverReceipt::ValoresItem(VariaveisColuna& coluna, bool limparVencimento) {
   auto& params = Report().GetParams();
-  auto& itens = *FItens;
-  const auto& desc = itens.FieldByName(kDesc);
-  const auto& valor = itens.FieldByName(kValor);
-  const auto& quant = itens.FieldByName(kQuant);
-  const auto& vcto = itens.FieldByName(kVcto);
+  const auto& desc = *FCampos.desc;
+  const auto& valor = *FCampos.valor;
+  const auto& quant = *FCampos.quant;
+  const auto& vcto = *FCampos.vcto;
   const bool temVencimento = !vcto.IsNull() && !vcto.AsDateTime().IsZero();
-  params.SetValues("pDesc" + sufixo, desc.AsString());
-  params.SetValues("pVal" + sufixo, valor.IsNull() ? std::string() : support::FormatarValor(valor.AsFloat()));
-  params.SetValues("pCont" + sufixo, quant.IsNull() || quant.AsInteger() == 0 ? std::string() : quant.AsString());
+  coluna.desc.Set(params, desc.AsString());
+  coluna.val.Set(params, valor.IsNull() ? std::string() : support::FormatarValor(valor.AsFloat()));
+  coluna.cont.Set(params, quant.IsNull() || quant.AsInteger() == 0 ? std::string() : quant.AsString());
   if (temVencimento) {
-    params.SetValues("pVcto" + sufixo, support::FormatarData(vcto.AsDateTime()));
+    coluna.vcto.Set(params, support::FormatarData(vcto.AsDateTime()));
   } else if (limparVencimento) {
-    params.SetValues("pVcto" + sufixo, "");
+    coluna.vcto.Set(params, "");
   }
 }
 
@@ -249,9 +279,10 @@ void THandoverReceipt::ImprimirItens(int itens) {
   CarregarItens();
   const bool duasColunas = FColuna != 0;
   const bool limite = itens > 0;
-  auto& empresaCampo = ds.FieldByName(kCodigoEmpresa);
-  auto& estabCampo = ds.FieldByName(kCodigoEstab);
-  auto& seqCampo = ds.FieldByName(kSeq);
+  auto& empresaCampo = *FCampos.empresa;
+  auto& estabCampo = *FCampos.estab;
+  auto& seqCampo = *FCampos.seq;
+  VariaveisColuna unica(""), esquerda("2"), direita("4");
 
   int linhas = 0;
   int pares = 0;
@@ -273,10 +304,10 @@ void THandoverReceipt::ImprimirItens(int itens) {
     if (empresa != empresaAnterior && estab != estabAnterior) ImpressaoCabecalho(empresa, estab, false);
     linhas += passo;
     if (!duasColunas) {
-      ValoresItem("", true);
+      ValoresItem(unica, true);
       RepPrintSection(kSecItemUmaColuna);
     } else {
-      ValoresItem(passo == 2 ? "2" : "4", false);
+      ValoresItem(passo == 2 ? esquerda : direita, false);
       if (passo == 4) {
         imprimirPar();
         ++pares;
@@ -390,6 +421,8 @@ void THandoverReceipt::ImpressaoLogoEmpresa() {
 }
 
 void THandoverReceipt::FinalizarImpressao() {
+  FCampos = {};
+  FDescricoes.clear();
   FItens.reset();
   curImposto.Release();
   host::datacore::DestruirSQL(curEstabs);

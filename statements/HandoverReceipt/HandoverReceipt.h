@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "HandoverCore/Handover.h"
@@ -18,6 +20,7 @@ namespace plugins::HandoverReceipt {
 using host::datacore::DataSetPtr;
 using host::printframe::TnrwReport;
 using host::rtl::TDateTime;
+using host::uicore::TField;
 using host::uicore::TnClientDataSet;
 
 class THandoverReceipt final : public handovercore::THandoverDll {
@@ -44,10 +47,41 @@ private:
   // The next item, the first of the next establishment after the last of one; Eof after the last of all.
   void ProximoItem();
   void ImprimirItens(int itens);
-  // The item values of the current item in one column, or in the column of the given suffix ("2" left, "4" right).
-  void ValoresItem(const std::string& sufixo, bool limparVencimento);
+  // The report variables of one item column: pDesc, pVal, pCont and pVcto followed by the column's suffix (none
+  // for the one column, "2" for the left one of two and "4" for the right one).
+  struct VariaveisColuna {
+    explicit VariaveisColuna(const std::string& sufixo)
+        : desc("pDesc" + sufixo), val("pVal" + sufixo), cont("pCont" + sufixo), vcto("pVcto" + sufixo) {}
+    handovercore::VariavelRelatorio desc, val, cont, vcto;
+  };
+  // The item values of the current item in its column.
+  void ValoresItem(VariaveisColuna& coluna, bool limparVencimento);
   void FinalizarImpressao();
+  // The description of a debit's item: its tax, " - " and its period, cut to the item's width. The debits of a
+  // period repeat a few taxes and periods, so each description is built once and kept (up to kDescricoesGuardadas).
+  const std::string& DescricaoItem(const TField& imposto, const TField& lancamento, const TField& final);
 
+  // The columns of the item dataset, found once when it is created.
+  struct CamposItem {
+    TField* empresa = nullptr;
+    TField* estab = nullptr;
+    TField* seq = nullptr;
+    TField* desc = nullptr;
+    TField* quant = nullptr;
+    TField* vcto = nullptr;
+    TField* compet = nullptr;
+    TField* valor = nullptr;
+  };
+  // The descriptions built so far, by tax and period.
+  struct ChaveDescricao {
+    std::string imposto;
+    double lancamento = 0;
+    double final = 0;
+    bool operator==(const ChaveDescricao&) const = default;
+  };
+  struct HashDescricao {
+    std::size_t operator()(const ChaveDescricao& chave) const noexcept;
+  };
   TDateTime FDataInicial;
   TDateTime FDataFinal;
   std::string FTipoImpressao;
@@ -62,6 +96,8 @@ private:
   std::vector<std::string> FOutros;   // the free items typed on the screen
   bool FListarValorLiquido = false;
   std::unique_ptr<TnClientDataSet> FItens;  // the items, in the order of ixIndice
+  CamposItem FCampos;
+  std::unordered_map<ChaveDescricao, std::string, HashDescricao> FDescricoes;
 };
 
 }  // namespace plugins::HandoverReceipt

@@ -119,6 +119,9 @@ void THandoverReceiptByCompany::ImprimirInterno() {
 
 // The block of one establishment: its heading, a line per debit and the total.
 void THandoverReceiptByCompany::ImprimirFilial(TnClientDataSet& ds, int& feitos, int quantidade) {
+  auto& params = Report().GetParams();
+  handovercore::VariavelRelatorio texto("pTexto"), periodo("pPeriodo"), imposto("pImposto"), vencimento("pDataVcto"),
+      valorTotal("pValorTotal");
   double total = 0;
   for (ds.First(); !ds.Eof();) {
     const auto& valor = ds.Fields(ixValorDebito);
@@ -128,20 +131,20 @@ void THandoverReceiptByCompany::ImprimirFilial(TnClientDataSet& ds, int& feitos,
       FCodigoEmpresa = ds.Fields(ixCodigoEmpresa).AsInteger();
       FCodigoEstab = ds.Fields(ixCodigoEstab).AsInteger();
       ImprimirCabecalhoFilial();
-      RepParam("pTexto", kRecebidoEm);
+      texto.Set(params, kRecebidoEm);
     }
-    RepParam("pPeriodo", ds.Fields(ixDataLctoCtr).Text() + " a " + ds.Fields(ixDataFinal).Text());
-    RepParam("pImposto", ds.Fields(ixDescrImposto).AsString());
-    RepParam("pDataVcto", ds.Fields(ixDataVencimento).Text());
-    RepParam("pValorTotal", support::FormatarValor(valor.AsFloat()));
+    periodo.Set(params, ds.Fields(ixDataLctoCtr).Text() + " a " + ds.Fields(ixDataFinal).Text());
+    imposto.Set(params, ds.Fields(ixDescrImposto).AsString());
+    vencimento.Set(params, ds.Fields(ixDataVencimento).Text());
+    valorTotal.Set(params, support::FormatarValor(valor.AsFloat()));
     RepPrintSection(kSecDebito);
     total = rtl::RoundHalfAway(total + valor.AsFloat(), 2);
-    RepParam("pTexto", "");
+    texto.Set(params, "");
 
     Report().CSLShowProgress(++feitos, quantidade);
     ds.Next();
     if (ds.Eof()) {
-      RepParam("pValorTotal", support::FormatarValor(total));
+      valorTotal.Set(params, support::FormatarValor(total));
       RepPrintSection(kSecTotal);
     }
   }

@@ -12,6 +12,7 @@
 
 #include "dataset/DataSetShared.h"
 #include "dataset/Filter.h"
+#include "dataset/TextRanks.h"
 #include "dataset/Values.h"
 #include "host/UiCoreLib.h"
 
@@ -58,21 +59,25 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
   const std::size_t n = rows_->RowCount();
   if (keyFields.empty() || rows.size() < 2) return;
 
-  // Texts are compared through their collation keys, made once per row: one buffer per key field, with each row's
-  // key at an offset (no allocation per row). A column whose texts are all byte-ordered compares them as they are.
+  // Texts are compared through their ranks in the collation, each text's key made once. A column whose texts are
+  // all byte-ordered compares them as they are.
   struct TextKeys {
-    std::string bytes;
-    std::vector<std::uint32_t> offset;  // n + 1 offsets; row i's key is [offset[i], offset[i + 1])
+    std::vector<std::uint32_t> rank;  // by row
     bool byBytes = false;
   };
   std::vector<TextKeys> keys(keyFields.size());
-  std::u16string scratch;
-  std::string key;
   std::vector<const Column*> columns;
   columns.reserve(keyFields.size());
+  // A key field that holds the same value in every row to sort orders nothing, and is left out.
+  std::vector<std::size_t> active;
+  active.reserve(keyFields.size());
   for (std::size_t k = 0; k < keyFields.size(); ++k) {
     const Column& column = rows_->ColumnAt(static_cast<std::size_t>(keyFields[k].field));
     columns.push_back(&column);
+    const Cell first = column.At(rows.front());
+    if (std::all_of(rows.begin(), rows.end(), [&](std::size_t r) { return dataset::SameCells(column.At(r), first); }))
+      continue;
+    active.push_back(k);
     bool hasText = false;
     bool byBytes = true;
     for (std::size_t r = 0; r < n && byBytes; ++r) {
@@ -84,18 +89,12 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
     if (!hasText) continue;
     TextKeys& tk = keys[k];
     tk.byBytes = byBytes;
-    if (byBytes) continue;
-    tk.offset.reserve(n + 1);
-    tk.offset.push_back(0);
-    for (std::size_t r = 0; r < n; ++r) {
-      const Cell cell = column.At(r);
-      if (cell.kind == Variant::Kind::Text) tk.bytes += dataset::TextSortKey(cell.text, scratch, key);
-      tk.offset.push_back(static_cast<std::uint32_t>(tk.bytes.size()));
-    }
+    if (!byBytes) tk.rank = dataset::TextRanks(column, n);
   }
 
+  if (active.empty()) return;
   std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-    for (std::size_t k = 0; k < keyFields.size(); ++k) {
+    for (const std::size_t k : active) {
       const Cell va = columns[k]->At(a);
       const Cell vb = columns[k]->At(b);
       int c;
@@ -107,9 +106,9 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
         if (tk.byBytes) {
           c = va.text.compare(vb.text);
         } else {
-          const std::string_view ka(tk.bytes.data() + tk.offset[a], tk.offset[a + 1] - tk.offset[a]);
-          const std::string_view kb(tk.bytes.data() + tk.offset[b], tk.offset[b + 1] - tk.offset[b]);
-          c = ka.compare(kb);
+          const std::uint32_t ra = tk.rank[a];
+          const std::uint32_t rb = tk.rank[b];
+          c = ra < rb ? -1 : (rb < ra ? 1 : 0);
         }
       } else {
         c = dataset::CompareCells(va, vb);

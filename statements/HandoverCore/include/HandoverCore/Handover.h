@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/PrintFrameLib.h"
 #include "host/Rtl.h"
@@ -64,6 +65,21 @@ inline constexpr std::string_view kCondicaoEstab =
 // The groups of a debit statement's rows, one row per distinct value of `chaves` (its column list) with the count of
 // its debits in QUANTIDADE, ordered by `chaves`: a receipt then reads its debits one group at a time.
 std::string MontarSqlGrupos(std::string_view sqlDebitos, std::string_view chaves);
+
+// A report variable found by name on its first write and kept: a receipt writes the same few variables for every
+// line. Found on its first write, it comes into the report's parameters when the run first gives it a value.
+class VariavelRelatorio {
+public:
+  explicit VariavelRelatorio(std::string nome) : nome_(std::move(nome)) {}
+  void Set(host::printframe::TnpqPowerParam& params, std::string_view texto) {
+    if (item_ == nullptr) item_ = &params.Param(nome_);
+    item_->SetAsString(texto);
+  }
+
+private:
+  std::string nome_;
+  TnpqParamItem* item_ = nullptr;
+};
 
 // The base of the handover receipts.
 class THandoverDll : public host::printframe::TnrwBaseDll {
