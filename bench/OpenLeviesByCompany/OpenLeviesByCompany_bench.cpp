@@ -119,28 +119,18 @@ public:
               "E.CODIGOEMPRESA, E.CODIGOESTAB"),
         groups_(db,
                 "select I.CODIGOGRUPOIMPOSTO ,I.DESCRGRUPOIMPOSTO from IMPOSTOGRUPO I order by I.CODIGOGRUPOIMPOSTO") {
-    std::string fgts;
-    for (const auto& k : kTiposDebito) {
-      const support::KindInfo& info = support::Info(k.kind);
-      const std::string sql = bench::WithColumn(
-          bench::ForEveryGroup(
-              std::string(k.sql) + std::string(kSqlPorDataFinal) + std::string(kSqlOrdem) + std::string(k.order),
-              "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto ",
-              "I.CODIGOGRUPOIMPOSTO in (select CODIGOGRUPOIMPOSTO from IMPOSTOGRUPO) ", "I.CODIGOGRUPOIMPOSTO, "),
-          fmt::format("select SUM(VALORCREDITO) from {} where CODIGOEMPRESA = R.CODIGOEMPRESA and {} = R.CHAVEDEBITO "
-                      "and DATAPAGAMENTO <= :DataFinal",
-                      info.creditTable, info.keyColumn),
-          "VALORPAGO");
-      if (k.kind == support::Kind::FGTS) fgts = sql;
-      kinds_.push_back(std::make_unique<bench::Statement>(db, sql));
-    }
+    for (const auto& k : kTiposDebito) kinds_.push_back(std::make_unique<bench::Statement>(db, Debits(k, "")));
+    // An establishment's open FGTS debits, asked for by each of its employees' rows: the first found answers.
+    constexpr const support::KindStatement& kFGTS = kTiposDebito[std::size(kTiposDebito) - 1];
+    static_assert(kFGTS.kind == support::Kind::FGTS);
+    const std::string fgts = Debits(kFGTS, "and D.CODIGOEMPRESA = F.CODIGOEMPRESA and D.CODIGOESTAB = F.CODIGOESTAB ");
     employees_ = std::make_unique<bench::Statement>(
-        db, fmt::format("select CODIGOEMPRESA ,CODIGOESTAB ,DATALCTOCTR ,sum(VALORDEVIDO) VALORDEVIDO "
-                        ",sum(VALORADICDEVIDO) VALORADICDEVIDO from DEBITOFGTSFUNC where CHAVEDEBITOFGTS is null and "
-                        "DATALCTOCTR between :DataInicial and :DataFinal and (CODIGOEMPRESA, CODIGOESTAB) in (select "
-                        "CODIGOEMPRESA, CODIGOESTAB from ({}) where {}) group by CODIGOEMPRESA ,CODIGOESTAB "
-                        ",DATALCTOCTR order by CODIGOEMPRESA ,CODIGOESTAB ,DATALCTOCTR",
-                        fgts, kAberto));
+        db,
+        fmt::format("select CODIGOEMPRESA ,CODIGOESTAB ,DATALCTOCTR ,sum(VALORDEVIDO) VALORDEVIDO "
+                    ",sum(VALORADICDEVIDO) VALORADICDEVIDO from DEBITOFGTSFUNC F where CHAVEDEBITOFGTS is null and "
+                    "DATALCTOCTR between :DataInicial and :DataFinal and exists (select 1 from ({}) where {}) group "
+                    "by CODIGOEMPRESA ,CODIGOESTAB ,DATALCTOCTR order by CODIGOEMPRESA ,CODIGOESTAB ,DATALCTOCTR",
+                    fgts, kAberto));
   }
 
   Rows Run() {
@@ -165,6 +155,21 @@ public:
   }
 
 private:
+  // A kind's debits of every group, by group first, with their paid amounts; `also` narrows them further.
+  static std::string Debits(const support::KindStatement& k, std::string_view also) {
+    const support::KindInfo& info = support::Info(k.kind);
+    return bench::WithColumn(
+        bench::ForEveryGroup(
+            std::string(k.sql) + std::string(kSqlPorDataFinal) + std::string(kSqlOrdem) + std::string(k.order),
+            "I.CODIGOGRUPOIMPOSTO = :CodigoGrupoImposto ",
+            "I.CODIGOGRUPOIMPOSTO in (select CODIGOGRUPOIMPOSTO from IMPOSTOGRUPO) " + std::string(also),
+            "I.CODIGOGRUPOIMPOSTO, "),
+        fmt::format("select SUM(VALORCREDITO) from {} where CODIGOEMPRESA = R.CODIGOEMPRESA and {} = R.CHAVEDEBITO and "
+                    "DATAPAGAMENTO <= :DataFinal",
+                    info.creditTable, info.keyColumn),
+        "VALORPAGO");
+  }
+
   sqlite3* db_;
   bench::Statement main_, groups_;
   std::vector<std::unique_ptr<bench::Statement>> kinds_;
