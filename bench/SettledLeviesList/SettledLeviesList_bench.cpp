@@ -1,7 +1,8 @@
 // Times the statement of taxes paid by establishment over a generated database, with its text form, its JSON record
 // and without output, beside the bare time of the same SQL statements run directly on SQLite (prepared once,
 // re-bound, every row stepped and its columns read): the establishments, the company header and the nine kind
-// statements of each establishment.
+// statements of each establishment; and their SQL floor, the fewest statements giving the same payments: each kind's
+// statement once for every establishment, its payments ordered by company and establishment first.
 //
 //   SettledLeviesList_bench [--establishments 1000] [--debits-per-kind 150000] [--db FILE] [--repeat 3] [--verify]
 //
@@ -11,11 +12,13 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "SettledLeviesList/KindStatements.h"
 #include "bench/Harness.h"
+#include "support/SqlFragments.h"
 
 namespace {
 
@@ -59,6 +62,39 @@ private:
   std::vector<std::unique_ptr<Statement>> kinds_;
 };
 
+// The floor: each kind's statement once, with every establishment's payments (the payment's own establishment, or its
+// debit's, as the report walks them: one of the establishments).
+class FloorRun {
+public:
+  explicit FloorRun(sqlite3* db) : db_(db) {
+    const std::string estab = support::kSqlEstabPagamento;
+    for (const auto& k : kTiposCredito) {
+      kinds_.push_back(std::make_unique<Statement>(
+          db,
+          bench::ForEveryGroup(KindStatement(k),
+                               "C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or "
+                               "C.CODIGOESTAB is null) and " +
+                                   estab + " = :pCodigoEstab ",
+                               "(C.CODIGOEMPRESA, " + estab + ") in (select CODIGOEMPRESA, CODIGOESTAB from ESTAB) ",
+                               "C.CODIGOEMPRESA, " + estab + ", ")));
+    }
+  }
+
+  // Returns the payments.
+  std::uint64_t Run() {
+    const bench::ReadTransaction transaction(db_);
+    std::uint64_t payments = 0;
+    for (auto& kind : kinds_) {
+      payments += kind->BindNamed(":DataInicial", bench::kIsoInicial).BindNamed(":DataFinal", bench::kIsoFinal).Run();
+    }
+    return payments;
+  }
+
+private:
+  sqlite3* db_;
+  std::vector<std::unique_ptr<Statement>> kinds_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,12 +107,17 @@ int main(int argc, char** argv) {
         cli.options, "SettledLeviesList",
         {{"pDataInicial", bench::kDataInicial}, {"pDataFinal", bench::kDataFinal}, {"pTipoData", "1"}});
     BareRun bare(b.Handle());
+    FloorRun floor(b.Handle());
     Counts counts;
     std::uint64_t payments = 0;
-    b.Measure([&] {
-      payments = 0;
-      counts = bare.Run(payments);
-    });
+    std::uint64_t floorPayments = 0;
+    b.Measure(
+        [&] {
+          payments = 0;
+          counts = bare.Run(payments);
+        },
+        [&] { floorPayments = floor.Run(); });
+    if (floorPayments != payments) throw std::runtime_error("the floor statements do not return the run's rows");
     fmt::print("statements    {} queries, {} lookups; {} payments\n", counts.queries, counts.lookups, payments);
     if (!verify) return 0;
     bench::StatementCounter counter;

@@ -251,15 +251,25 @@ void Check(const host::RunOutcome& outcome) {
   if (outcome.leakedObjects != 0) throw std::runtime_error("the run left objects alive");
 }
 
-std::string ForEveryEstablishment(std::string sql, std::string_view filter) {
+std::string ForEveryGroup(std::string sql, std::string_view filter, std::string_view replacement,
+                          std::string_view keys) {
+  constexpr std::string_view kOrder = "order by ";
   const auto at = sql.find(filter);
-  const auto order = sql.rfind("order by ");
+  const auto order = sql.rfind(kOrder);
   if (at == std::string::npos || order == std::string::npos || order < at) {
-    throw std::runtime_error("a statement without its establishment filter: " + sql);
+    throw std::runtime_error("a statement without its group filter: " + sql);
   }
-  sql.insert(order + 9, "D.CODIGOEMPRESA, D.CODIGOESTAB, ");
-  sql.erase(at, filter.size());
+  sql.insert(order + kOrder.size(), keys);
+  sql.replace(at, filter.size(), replacement);
   return sql;
+}
+
+std::string WithColumn(std::string_view sql, std::string_view value, std::string_view name) {
+  return fmt::format("select R.*, ({}) {} from ({}) R", value, name, sql);
+}
+
+std::string ForEveryEstablishment(std::string sql, std::string_view filter) {
+  return ForEveryGroup(std::move(sql), filter, "", "D.CODIGOEMPRESA, D.CODIGOESTAB, ");
 }
 
 void StatementCounter::Event(const host::Json& e) {

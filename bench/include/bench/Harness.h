@@ -118,6 +118,16 @@ Floor Ungrouped();
 // Throws when a run raised or left objects alive.
 void Check(const host::RunOutcome& outcome);
 
+// A statement of one group's rows (an establishment's, a tax group's, a party's) made into one for every group: its
+// group filter (`filter`, as the statement writes it) replaced by `replacement`, ordered by `keys` (a list ending in
+// ", ") first.
+std::string ForEveryGroup(std::string sql, std::string_view filter, std::string_view replacement,
+                          std::string_view keys);
+
+// A statement's rows, each with one more column: `select R.*, (<value>) <name> from (<sql>) R`, `value` naming the
+// row's columns as R.COLUMN (a lookup the report runs for every row, made part of the statement).
+std::string WithColumn(std::string_view sql, std::string_view value, std::string_view name);
+
 // A statement of one establishment's rows made into one for every establishment: without its establishment filter
 // (`filter`, as the statement writes it), ordered by company and establishment first.
 std::string ForEveryEstablishment(std::string sql, std::string_view filter);
