@@ -71,47 +71,47 @@ class Lexer {
 public:
   explicit Lexer(std::string_view text) : text_(text) {}
 
-  // The next token into `tok_`, raising on text that forms none.
-  void Next(Token& tok_) {
+  // The next token into `tok`, raising on text that forms none.
+  void Next(Token& tok) {
     while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-    tok_.kind = Tok::End;
-    tok_.text.clear();
-    tok_.pos = pos_;
-    tok_.bracketed = false;
+    tok.kind = Tok::End;
+    tok.text.clear();
+    tok.pos = pos_;
+    tok.bracketed = false;
     if (pos_ >= text_.size()) return;
     const char c = text_[pos_];
     const auto uc = static_cast<unsigned char>(c);
     if (c == '(' || c == ')') {
-      tok_.kind = c == '(' ? Tok::LParen : Tok::RParen;
-      tok_.text = std::string(1, c);
+      tok.kind = c == '(' ? Tok::LParen : Tok::RParen;
+      tok.text = std::string(1, c);
       ++pos_;
     } else if (c == '\'') {
-      tok_.kind = Tok::Text;
+      tok.kind = Tok::Text;
       ++pos_;
       for (;;) {
-        if (pos_ >= text_.size()) Fail(text_, fmt::format("unterminated text at position {}", tok_.pos + 1));
+        if (pos_ >= text_.size()) Fail(text_, fmt::format("unterminated text at position {}", tok.pos + 1));
         if (text_[pos_] == '\'') {
           if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
-            tok_.text += '\'';
+            tok.text += '\'';
             pos_ += 2;
             continue;
           }
           ++pos_;
           break;
         }
-        tok_.text += text_[pos_++];
+        tok.text += text_[pos_++];
       }
     } else if (c == '[') {
       const std::size_t close = text_.find(']', pos_);
       if (close == std::string_view::npos) Fail(text_, fmt::format("unterminated field name at position {}", pos_ + 1));
-      tok_.kind = Tok::Name;
-      tok_.text = rtl::Trim(text_.substr(pos_ + 1, close - pos_ - 1));
-      tok_.bracketed = true;
+      tok.kind = Tok::Name;
+      tok.text = rtl::Trim(text_.substr(pos_ + 1, close - pos_ - 1));
+      tok.bracketed = true;
       pos_ = close + 1;
       return;
     } else if (std::isdigit(uc) ||
                (c == '.' && pos_ + 1 < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
-      tok_.kind = Tok::Number;
+      tok.kind = Tok::Number;
       const std::size_t start = pos_;
       while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
         ++pos_;
@@ -123,23 +123,23 @@ public:
           pos_ = p;
         }
       }
-      tok_.text = std::string(text_.substr(start, pos_ - start));
+      tok.text = std::string(text_.substr(start, pos_ - start));
     } else if (IsNameStart(uc)) {
-      tok_.kind = Tok::Name;
+      tok.kind = Tok::Name;
       const std::size_t start = pos_;
       while (pos_ < text_.size() && IsNameChar(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-      tok_.text = std::string(text_.substr(start, pos_ - start));
+      tok.text = std::string(text_.substr(start, pos_ - start));
     } else {
       static constexpr std::string_view kOps[] = {"<>", "!=", "<=", ">=", "=", "<", ">", "-", "+"};
       for (std::string_view op : kOps) {
         if (text_.substr(pos_, op.size()) == op) {
-          tok_.kind = Tok::Op;
-          tok_.text = std::string(op);
+          tok.kind = Tok::Op;
+          tok.text = std::string(op);
           pos_ += op.size();
           break;
         }
       }
-      if (tok_.kind != Tok::Op) Fail(text_, fmt::format("unexpected '{}' at position {}", c, pos_ + 1));
+      if (tok.kind != Tok::Op) Fail(text_, fmt::format("unexpected '{}' at position {}", c, pos_ + 1));
     }
   }
 
