@@ -288,6 +288,77 @@ TEST(DatasetFilter, EqualityFiltersRepeatedOnTheSameFieldsFindTheSameRows) {
   EXPECT_EQ(Ids(*ds), (std::vector<int>{9}));
 }
 
+// Filters set one after another, many written alike with other constants, show and raise exactly as each one
+// compiled on a dataset of its own.
+TEST(DatasetFilter, FiltersSetInSequenceActAsEachCompiledAfresh) {
+  const std::vector<std::string> sequence = {
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = '10' and SEQ = 2",
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = '11' and SEQ = 2",
+      "CODIGOEMPRESA = 2 and CHAVEORIGEM = '10' and SEQ = 2",
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = 'D''10' and SEQ = 2",
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = '10' and SEQ = 'x'",  // no integer: raises, the last filter stays
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = '10' and SEQ = 1.2.3",
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = '10' and SEQ = '1'",
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = '10' and SEQ = ' 2 '",
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = 10 and SEQ = 1",  // a number against a text field
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = 11 and SEQ = 2",
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = '10' and SEQ = '1",
+      "CODIGOEMPRESA = 1 and CHAVEORIGEM = null and SEQ = 2",
+      "CODIGOEMPRESA = 1 AND CHAVEORIGEM = '10' and SEQ = 1",
+      "codigoempresa = 1 and [CHAVEORIGEM] = '10' and SEQ = 1",
+      "VALOR > -3.25 and VALOR <= 0",
+      "VALOR > -1e2 and VALOR <= 10.5",
+      "VALOR > - 200 and VALOR <= 100",
+      "VALOR > -x and VALOR <= 100",
+      "DATA = '2024-03-31'",
+      "DATA = '01/04/2024'",
+      "DATA = 'xyz'",
+      "DATA = '2023-12-31'",
+      "HORA < '2024-03-31 10:00:00'",
+      "HORA < '2024-03-31 10:00:01'",
+      "1 < null or ID = 3",
+      "1.2.3 < null or ID = 3",
+      "2 < null or ID = 4",
+      "5 = null or ID = 1",
+      "null = 5 or ID = 2",
+      "NOME = 'ana' or NOME = 'Zé'",
+      "NOME = 'Ana' or NOME = ''",
+      "FOO = 1 or NOME = ''",
+      "NOME = null",
+      "NOME = [null]",  // a field of that name, not the keyword
+      "ID in (1)",
+      "ID = 1 ID = 2",
+      "ID = 3",
+  };
+  const auto outcome = [](TnClientDataSet& ds, const std::string& expression) {
+    try {
+      ds.SetFilter(expression);
+    } catch (const EDatabaseError& e) {
+      return e.Message();
+    }
+    std::string shown;
+    for (int id : Ids(ds)) shown += std::to_string(id) + " ";
+    return shown;
+  };
+  auto ds = Postings();
+  ds->SetFiltered(true);
+  std::string inForce;
+  for (const std::string& expression : sequence) {
+    SCOPED_TRACE(expression);
+    auto fresh = Postings();
+    fresh->SetFiltered(true);
+    const std::string expected = outcome(*fresh, expression);
+    EXPECT_EQ(outcome(*ds, expression), expected);
+    if (fresh->GetFilter() == expression) inForce = expression;
+    EXPECT_EQ(ds->GetFilter(), inForce);
+    // A text that raised leaves the filter before it showing its rows.
+    auto before = Postings();
+    before->SetFiltered(true);
+    before->SetFilter(inForce);
+    EXPECT_EQ(Ids(*ds), Ids(*before));
+  }
+}
+
 TEST(DatasetFilter, EmptyResultHasEofAndBof) {
   auto ds = Postings();
   ds->SetFilter("ID > 100");

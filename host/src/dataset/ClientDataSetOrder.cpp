@@ -344,7 +344,7 @@ void TnClientDataSet::SetFilter(std::string_view expression) {
     return;
   }
   CheckBrowseMode();
-  auto compiled = FilterExpr::Compile(expression, *this);
+  auto compiled = FilterExpr::Compile(expression, *this, filterExpr_);
   filter_ = std::string(expression);
   filterExpr_ = std::move(compiled);
   Refilter();
@@ -358,7 +358,7 @@ void TnClientDataSet::SetFiltered(bool on) {
     return;
   }
   CheckBrowseMode();
-  if (on) filterExpr_ = FilterExpr::Compile(filter_, *this);
+  if (on) filterExpr_ = FilterExpr::Compile(filter_, *this, filterExpr_);
   filtered_ = on;
   Refilter();
   First();

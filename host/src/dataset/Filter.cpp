@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dataset/Values.h"
@@ -30,81 +31,87 @@ struct FilterNode {
   Operand b;
 };
 
-namespace {
-
-using Node = FilterNode;
-
 enum class Tok { End, Name, Number, Text, Op, LParen, RParen };
 
 struct Token {
   Tok kind = Tok::End;
   std::string text;  // name, number as written, text without quotes, or operator
   std::size_t pos = 0;
+  bool bracketed = false;  // a name written in brackets (never a keyword)
 };
+
+// A number or text literal of the expression, in the order written, and where its value went in the tree.
+struct LiteralSlot {
+  Operand* target = nullptr;  // none when the comparison was folded away ("1 < null")
+  int field = -1;             // the field whose type the value takes, or none
+  bool negative = false;      // a number written after "-"
+};
+
+// How the expression was written, with its literals left out, and where each literal's value lives in the tree:
+// an expression written the same way with other constants compiles by putting its values in.
+struct FilterShape {
+  std::vector<Token> tokens;  // number and text tokens without their text
+  std::vector<LiteralSlot> literals;
+};
+
+namespace {
+
+using Node = FilterNode;
+
+[[noreturn]] void Fail(std::string_view text, const std::string& why) {
+  throw rtl::EDatabaseError(fmt::format("Invalid filter \"{}\": {}", text, why));
+}
 
 bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
-class Parser {
+bool IsLiteral(Tok kind) { return kind == Tok::Number || kind == Tok::Text; }
+
+class Lexer {
 public:
-  Parser(std::string_view text, const std::vector<std::unique_ptr<TField>>& fields,
-         const std::function<TField*(std::string_view)>& find)
-      : text_(text), fields_(fields), find_(find) {
-    Advance();
-  }
+  explicit Lexer(std::string_view text) : text_(text) {}
 
-  std::unique_ptr<Node> Parse() {
-    auto root = ParseOr();
-    if (tok_.kind != Tok::End) Fail(fmt::format("unexpected '{}' at position {}", tok_.text, tok_.pos + 1));
-    return root;
-  }
-
-private:
-  [[noreturn]] void Fail(const std::string& why) const {
-    throw rtl::EDatabaseError(fmt::format("Invalid filter \"{}\": {}", text_, why));
-  }
-
-  bool IsKeyword(std::string_view word) const { return tok_.kind == Tok::Name && rtl::SameText(tok_.text, word); }
-
-  void Advance() {
-    bracketed_ = false;
+  // The next token into `tok`, raising on text that forms none.
+  void Next(Token& tok) {
     while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-    tok_ = Token{};
-    tok_.pos = pos_;
+    tok.kind = Tok::End;
+    tok.text.clear();
+    tok.pos = pos_;
+    tok.bracketed = false;
     if (pos_ >= text_.size()) return;
     const char c = text_[pos_];
     const auto uc = static_cast<unsigned char>(c);
     if (c == '(' || c == ')') {
-      tok_.kind = c == '(' ? Tok::LParen : Tok::RParen;
-      tok_.text = std::string(1, c);
+      tok.kind = c == '(' ? Tok::LParen : Tok::RParen;
+      tok.text = std::string(1, c);
       ++pos_;
     } else if (c == '\'') {
-      tok_.kind = Tok::Text;
+      tok.kind = Tok::Text;
       ++pos_;
       for (;;) {
-        if (pos_ >= text_.size()) Fail(fmt::format("unterminated text at position {}", tok_.pos + 1));
+        if (pos_ >= text_.size()) Fail(text_, fmt::format("unterminated text at position {}", tok.pos + 1));
         if (text_[pos_] == '\'') {
           if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
-            tok_.text += '\'';
+            tok.text += '\'';
             pos_ += 2;
             continue;
           }
           ++pos_;
           break;
         }
-        tok_.text += text_[pos_++];
+        tok.text += text_[pos_++];
       }
     } else if (c == '[') {
       const std::size_t close = text_.find(']', pos_);
-      if (close == std::string_view::npos) Fail(fmt::format("unterminated field name at position {}", pos_ + 1));
-      tok_.kind = Tok::Name;
-      tok_.text = rtl::Trim(text_.substr(pos_ + 1, close - pos_ - 1));
-      bracketed_ = true;
+      if (close == std::string_view::npos) Fail(text_, fmt::format("unterminated field name at position {}", pos_ + 1));
+      tok.kind = Tok::Name;
+      tok.text = rtl::Trim(text_.substr(pos_ + 1, close - pos_ - 1));
+      tok.bracketed = true;
       pos_ = close + 1;
       return;
     } else if (std::isdigit(uc) ||
                (c == '.' && pos_ + 1 < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
-      tok_.kind = Tok::Number;
+      tok.kind = Tok::Number;
       const std::size_t start = pos_;
       while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
         ++pos_;
@@ -116,24 +123,105 @@ private:
           pos_ = p;
         }
       }
-      tok_.text = std::string(text_.substr(start, pos_ - start));
+      tok.text = std::string(text_.substr(start, pos_ - start));
     } else if (IsNameStart(uc)) {
-      tok_.kind = Tok::Name;
+      tok.kind = Tok::Name;
       const std::size_t start = pos_;
       while (pos_ < text_.size() && IsNameChar(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-      tok_.text = std::string(text_.substr(start, pos_ - start));
+      tok.text = std::string(text_.substr(start, pos_ - start));
     } else {
       static constexpr std::string_view kOps[] = {"<>", "!=", "<=", ">=", "=", "<", ">", "-", "+"};
       for (std::string_view op : kOps) {
         if (text_.substr(pos_, op.size()) == op) {
-          tok_.kind = Tok::Op;
-          tok_.text = std::string(op);
+          tok.kind = Tok::Op;
+          tok.text = std::string(op);
           pos_ += op.size();
           break;
         }
       }
-      if (tok_.kind != Tok::Op) Fail(fmt::format("unexpected '{}' at position {}", c, pos_ + 1));
+      if (tok.kind != Tok::Op) Fail(text_, fmt::format("unexpected '{}' at position {}", c, pos_ + 1));
     }
+  }
+
+private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// A number as written ("-" included), or none.
+std::optional<Variant> NumberOf(const std::string& s) {
+  std::int64_t i = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
+  if (ec == std::errc() && end == s.data() + s.size()) return Variant(i);
+  double d = 0;
+  auto [dend, dec] = std::from_chars(s.data(), s.data() + s.size(), d);
+  if (dec == std::errc() && dend == s.data() + s.size()) return Variant(d);
+  return std::nullopt;
+}
+
+// The literal in the type of the field it is compared with, or none when it cannot take it.
+std::optional<Variant> LiteralAs(TFieldType type, const Variant& literal) {
+  const Variant::Kind kind = literal.kind();
+  try {
+    switch (type) {
+      case TFieldType::ftInteger:
+      case TFieldType::ftFloat:
+        if (kind == Variant::Kind::Text) {
+          const std::string t = rtl::Trim(literal.AsString());
+          std::int64_t i = 0;
+          auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), i);
+          if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return Variant(i);
+          double d = 0;
+          auto [dend, dec] = std::from_chars(t.data(), t.data() + t.size(), d);
+          if (dec == std::errc() && dend == t.data() + t.size() && !t.empty()) return Variant(d);
+          return Variant(rtl::StrToFloat(t));
+        }
+        return literal;
+      case TFieldType::ftDate:
+      case TFieldType::ftDateTime:
+        if (kind == Variant::Kind::Text) return dataset::ParseDateText(literal.AsString());
+        return literal;
+      case TFieldType::ftString:
+        if (kind == Variant::Kind::Integer || kind == Variant::Kind::Float) return Variant(literal.AsString());
+        return literal;
+      case TFieldType::ftBoolean:
+        if (kind == Variant::Kind::Text) return dataset::Coerce(literal, type);
+        return literal;
+      default:
+        return literal;
+    }
+  } catch (const rtl::Exception&) {
+    return std::nullopt;
+  }
+}
+
+class Parser {
+public:
+  Parser(std::string_view text, const std::vector<std::unique_ptr<TField>>& fields,
+         const std::function<TField*(std::string_view)>& find, FilterShape& shape)
+      : text_(text), lexer_(text), fields_(fields), find_(find), shape_(shape) {
+    Advance();
+  }
+
+  std::unique_ptr<Node> Parse() {
+    auto root = ParseOr();
+    if (tok_.kind != Tok::End) Fail(fmt::format("unexpected '{}' at position {}", tok_.text, tok_.pos + 1));
+    return root;
+  }
+
+private:
+  [[noreturn]] void Fail(const std::string& why) const { dataset::Fail(text_, why); }
+
+  bool IsKeyword(std::string_view word) const { return tok_.kind == Tok::Name && rtl::SameText(tok_.text, word); }
+
+  // Moves to the next token, noting the one left in the shape.
+  void Advance() {
+    if (tok_.kind != Tok::End) {
+      shape_.tokens.push_back(tok_);
+      if (IsLiteral(tok_.kind)) shape_.tokens.back().text.clear();
+    }
+    lexer_.Next(tok_);
+    bracketed_ = tok_.bracketed;
   }
 
   std::unique_ptr<Node> Make(FilterOp op, std::unique_ptr<Node> left = nullptr, std::unique_ptr<Node> right = nullptr) {
@@ -181,24 +269,28 @@ private:
     return ParseComparison();
   }
 
-  // A field reference (`field` set) or a literal (`value`).
-  Operand ParseOperand() {
+  // A field reference (`field` set) or a literal (`value`); `slot` is the literal's place in the shape, or -1.
+  Operand ParseOperand(int& slot) {
     Operand out;
+    slot = -1;
     const std::size_t at = tok_.pos + 1;
     if (tok_.kind == Tok::Op && (tok_.text == "-" || tok_.text == "+")) {
       const bool negative = tok_.text == "-";
       Advance();
       if (tok_.kind != Tok::Number) Fail(fmt::format("expected a number at position {}", at));
       out.value = ParseNumber(negative ? "-" + tok_.text : tok_.text, at);
+      slot = AddSlot(negative);
       Advance();
       return out;
     }
     switch (tok_.kind) {
       case Tok::Number:
         out.value = ParseNumber(tok_.text, at);
+        slot = AddSlot(false);
         break;
       case Tok::Text:
-        out.value = Variant(std::move(tok_.text));
+        out.value = Variant(tok_.text);
+        slot = AddSlot(false);
         break;
       case Tok::Name:
         if (!bracketed_ && rtl::SameText(tok_.text, "null")) {
@@ -227,18 +319,27 @@ private:
   }
 
   Variant ParseNumber(const std::string& s, std::size_t at) const {
-    std::int64_t i = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
-    if (ec == std::errc() && end == s.data() + s.size()) return i;
-    double d = 0;
-    auto [dend, dec] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (dec == std::errc() && dend == s.data() + s.size()) return d;
+    if (std::optional<Variant> v = NumberOf(s)) return std::move(*v);
     Fail(fmt::format("invalid number '{}' at position {}", s, at));
+  }
+
+  int AddSlot(bool negative) {
+    shape_.literals.push_back(LiteralSlot{nullptr, -1, negative});
+    return static_cast<int>(shape_.literals.size()) - 1;
+  }
+
+  // The literal of `slot` now lives in `target`, in the type of `field` when there is one.
+  void Place(int slot, Operand& target, int field = -1) {
+    if (slot < 0) return;
+    shape_.literals[static_cast<std::size_t>(slot)].target = &target;
+    shape_.literals[static_cast<std::size_t>(slot)].field = field;
   }
 
   std::unique_ptr<Node> ParseComparison() {
     const std::size_t at = tok_.pos + 1;
-    Operand a = ParseOperand();
+    int slotA = -1;
+    int slotB = -1;
+    Operand a = ParseOperand(slotA);
     if (IsKeyword("is") && !bracketed_) {
       Advance();
       bool negate = false;
@@ -250,6 +351,7 @@ private:
       Advance();
       auto n = Make(negate ? FilterOp::IsNotNull : FilterOp::IsNull);
       n->a = std::move(a);
+      Place(slotA, n->a);
       return n;
     }
     if (tok_.kind != Tok::Op || tok_.text == "-" || tok_.text == "+") {
@@ -257,7 +359,7 @@ private:
     }
     const std::string op = tok_.text;
     Advance();
-    Operand b = ParseOperand();
+    Operand b = ParseOperand(slotB);
 
     FilterOp kind = op == "="                    ? FilterOp::Eq
                     : (op == "<>" || op == "!=") ? FilterOp::Ne
@@ -272,59 +374,33 @@ private:
       if (kind != FilterOp::Eq && kind != FilterOp::Ne) return Make(FilterOp::False);
       auto n = Make(kind == FilterOp::Eq ? FilterOp::IsNull : FilterOp::IsNotNull);
       n->a = aNull ? std::move(b) : std::move(a);
+      Place(aNull ? slotB : slotA, n->a);
       return n;
     }
-    if (a.field >= 0 && b.field < 0) b.value = LiteralFor(a.field, b.value, at);
-    if (b.field >= 0 && a.field < 0) a.value = LiteralFor(b.field, a.value, at);
+    const int fieldOfB = a.field >= 0 && b.field < 0 ? a.field : -1;
+    const int fieldOfA = b.field >= 0 && a.field < 0 ? b.field : -1;
+    if (fieldOfB >= 0) b.value = LiteralFor(fieldOfB, b.value, at);
+    if (fieldOfA >= 0) a.value = LiteralFor(fieldOfA, a.value, at);
     auto n = Make(kind);
     n->a = std::move(a);
     n->b = std::move(b);
+    Place(slotA, n->a, fieldOfA);
+    Place(slotB, n->b, fieldOfB);
     return n;
   }
 
   // The literal in the type of the field it is compared with.
   Variant LiteralFor(int field, const Variant& literal, std::size_t at) const {
     const TField& f = *fields_[static_cast<std::size_t>(field)];
-    const TFieldType type = f.DataType();
-    const Variant::Kind kind = literal.kind();
-    try {
-      switch (type) {
-        case TFieldType::ftInteger:
-        case TFieldType::ftFloat:
-          if (kind == Variant::Kind::Text) {
-            const std::string t = rtl::Trim(literal.AsString());
-            std::int64_t i = 0;
-            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), i);
-            if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return i;
-            double d = 0;
-            auto [dend, dec] = std::from_chars(t.data(), t.data() + t.size(), d);
-            if (dec == std::errc() && dend == t.data() + t.size() && !t.empty()) return d;
-            return rtl::StrToFloat(t);
-          }
-          return literal;
-        case TFieldType::ftDate:
-        case TFieldType::ftDateTime:
-          if (kind == Variant::Kind::Text) return dataset::ParseDateText(literal.AsString());
-          return literal;
-        case TFieldType::ftString:
-          if (kind == Variant::Kind::Integer || kind == Variant::Kind::Float) return literal.AsString();
-          return literal;
-        case TFieldType::ftBoolean:
-          if (kind == Variant::Kind::Text) return dataset::Coerce(literal, type);
-          return literal;
-        default:
-          return literal;
-      }
-    } catch (const rtl::Exception&) {
-      Fail(
-          fmt::format("'{}' cannot be compared with field '{}' at position {}", literal.AsString(), f.FieldName(), at));
-    }
+    if (std::optional<Variant> v = LiteralAs(f.DataType(), literal)) return std::move(*v);
+    Fail(fmt::format("'{}' cannot be compared with field '{}' at position {}", literal.AsString(), f.FieldName(), at));
   }
 
   std::string_view text_;
+  Lexer lexer_;
   const std::vector<std::unique_ptr<TField>>& fields_;
   const std::function<TField*(std::string_view)>& find_;
-  std::size_t pos_ = 0;
+  FilterShape& shape_;
   Token tok_;
   bool bracketed_ = false;  // the current name token was written in brackets (never a keyword)
   static constexpr int kMaxDepth = 200;
@@ -388,27 +464,70 @@ const Operand& ValueOfEquality(const Node& n) { return n.a.field >= 0 ? n.b : n.
 TnClientDataSet::FilterExpr::FilterExpr() = default;
 TnClientDataSet::FilterExpr::~FilterExpr() = default;
 
-std::shared_ptr<TnClientDataSet::FilterExpr> TnClientDataSet::FilterExpr::Compile(std::string_view expression,
-                                                                                  const TnClientDataSet& dataset) {
+std::shared_ptr<TnClientDataSet::FilterExpr> TnClientDataSet::FilterExpr::Compile(
+    std::string_view expression, const TnClientDataSet& dataset, const std::shared_ptr<FilterExpr>& last) {
   if (rtl::Trim(expression).empty()) return nullptr;
+  if (last && last->Rebind(expression, dataset)) return last;
   const std::function<TField*(std::string_view)> find = [&dataset](std::string_view name) -> TField* {
     auto it = dataset.fieldIndex_.find(name);
     return it == dataset.fieldIndex_.end() ? nullptr : dataset.fields_[static_cast<std::size_t>(it->second)].get();
   };
   auto expr = std::make_shared<FilterExpr>();
-  expr->root = dataset::Parser(expression, dataset.fields_, find).Parse();
+  expr->shape = std::make_unique<dataset::FilterShape>();
+  expr->root = dataset::Parser(expression, dataset.fields_, find, *expr->shape).Parse();
+  expr->CollectEqualities();
+  return expr;
+}
+
+bool TnClientDataSet::FilterExpr::Rebind(std::string_view expression, const TnClientDataSet& dataset) {
+  // Every new value is made before any is put in: an expression that does not compile leaves this one whole.
+  const std::vector<dataset::Token>& tokens = shape->tokens;
+  std::vector<Variant> values;
+  values.reserve(shape->literals.size());
+  try {
+    dataset::Lexer lexer(expression);
+    dataset::Token tok;
+    for (const dataset::Token& expected : tokens) {
+      lexer.Next(tok);
+      if (tok.kind != expected.kind || tok.bracketed != expected.bracketed) return false;
+      if (!dataset::IsLiteral(tok.kind)) {
+        if (tok.text != expected.text) return false;
+        continue;
+      }
+      const dataset::LiteralSlot& slot = shape->literals[values.size()];
+      std::optional<Variant> value = tok.kind == dataset::Tok::Text ? Variant(std::move(tok.text))
+                                     : slot.negative                ? dataset::NumberOf("-" + tok.text)
+                                                                    : dataset::NumberOf(tok.text);
+      if (value && slot.field >= 0) {
+        value = dataset::LiteralAs(dataset.fields_[static_cast<std::size_t>(slot.field)]->DataType(), *value);
+      }
+      if (!value) return false;
+      values.push_back(std::move(*value));
+    }
+    lexer.Next(tok);
+    if (tok.kind != dataset::Tok::End) return false;
+  } catch (const rtl::EDatabaseError&) {
+    return false;  // compiled afresh, to raise as it always does
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (dataset::Operand* target = shape->literals[i].target) target->value = std::move(values[i]);
+  }
+  CollectEqualities();
+  return true;
+}
+
+void TnClientDataSet::FilterExpr::CollectEqualities() {
+  equalities.clear();
   const auto add = [&](const dataset::FilterNode& n) {
     if (const dataset::Operand* field = dataset::FieldOfEquality(n)) {
-      expr->equalities.push_back(Equality{field->field, dataset::ValueOfEquality(n).value});
+      equalities.push_back(Equality{field->field, dataset::ValueOfEquality(n).value});
     }
   };
-  const dataset::FilterNode& root = *expr->root;
-  if (root.op == dataset::FilterOp::And) {
-    for (const auto& term : root.terms) add(*term);
+  if (root->op == dataset::FilterOp::And) {
+    for (const auto& term : root->terms) add(*term);
   } else {
-    add(root);
+    add(*root);
   }
-  return expr;
 }
 
 bool TnClientDataSet::FilterExpr::Matches(const dataset::Table& table, std::size_t row) const {

@@ -24,11 +24,15 @@ namespace host::uicore {
 
 namespace dataset {
 struct FilterNode;
-}
+struct FilterShape;
+}  // namespace dataset
 
 struct TnClientDataSet::FilterExpr {
-  // Raises EDatabaseError naming the expression when it is not valid or names a field the dataset lacks.
-  static std::shared_ptr<FilterExpr> Compile(std::string_view expression, const TnClientDataSet& dataset);
+  // Raises EDatabaseError naming the expression when it is not valid or names a field the dataset lacks. `last`, a
+  // filter compiled before against the same fields, is given the new constants and returned when the expression is
+  // written as it was with only other numbers and texts, so a filter set again for every row is not parsed again.
+  static std::shared_ptr<FilterExpr> Compile(std::string_view expression, const TnClientDataSet& dataset,
+                                             const std::shared_ptr<FilterExpr>& last = nullptr);
 
   bool Matches(const dataset::Table& table, std::size_t row) const;
 
@@ -47,6 +51,13 @@ struct TnClientDataSet::FilterExpr {
   FilterExpr& operator=(const FilterExpr&) = delete;
 
   std::unique_ptr<dataset::FilterNode> root;
+  std::unique_ptr<dataset::FilterShape> shape;
+
+private:
+  // Puts the constants of `expression` in, when it has this expression's shape and they all compile; false, with
+  // nothing changed, otherwise.
+  bool Rebind(std::string_view expression, const TnClientDataSet& dataset);
+  void CollectEqualities();
 };
 
 }  // namespace host::uicore
