@@ -71,10 +71,7 @@ public:
     for (const auto& k : kTiposCredito) {
       kinds_.push_back(std::make_unique<Statement>(
           db,
-          bench::ForEveryGroup(KindStatement(k),
-                               "C.CODIGOEMPRESA = :pCodigoEmpresa and (C.CODIGOESTAB = :pCodigoEstab or "
-                               "C.CODIGOESTAB is null) and " +
-                                   estab + " = :pCodigoEstab ",
+          bench::ForEveryGroup(bench::EveryPayment(KindStatement(k)), estab + " = :pCodigoEstab ",
                                "(C.CODIGOEMPRESA, " + estab + ") in (select CODIGOEMPRESA, CODIGOESTAB from ESTAB) ",
                                "C.CODIGOEMPRESA, " + estab + ", ")));
     }

@@ -153,11 +153,13 @@ ScannedLiteral ScanLiteral(std::string_view sql, std::size_t i, std::size_t word
     bool closed = false;
     const std::size_t end = SkipQuoted(sql, i, &closed);
     if (!closed) return {Kind::Unusual, 0, {}};
+    const std::string_view inside = sql.substr(i + 1, end - i - 2);
+    if (inside.find('\'') == std::string_view::npos) return {Kind::Lifted, end, rtl::Variant(std::string(inside))};
     std::string text;
-    text.reserve(end - i - 2);
-    for (std::size_t k = i + 1; k + 1 < end; ++k) {
-      text += sql[k];
-      if (sql[k] == '\'') ++k;  // '' stands for one quote
+    text.reserve(inside.size());
+    for (std::size_t k = 0; k < inside.size(); ++k) {
+      text += inside[k];
+      if (inside[k] == '\'') ++k;  // '' stands for one quote
     }
     return {Kind::Lifted, end, rtl::Variant(std::move(text))};
   }

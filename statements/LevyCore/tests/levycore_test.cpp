@@ -10,6 +10,7 @@
 #include "LevyCore/Statement.h"
 #include "host/Session.h"
 #include "host/testing/Harness.h"
+#include "support/Query.h"
 
 namespace {
 
@@ -132,6 +133,27 @@ VALUES (1, 7, 1, 1, '2024-03-30', '2024-04-02', 10), (1, 7, 2, 1, '2024-04-05', 
                   {10, Variant(9.99), true},
                   {10, Variant(10.004), false}};
   for (const auto& b : balances) EXPECT_EQ(levycore::EmAberto(b.debito, b.pago), b.aberto) << b.debito;
+}
+
+// The sum paid on a debit up to a date is answered from an index of the payments alone, for every kind: one seek per
+// debit, without reading the payment rows.
+TEST_F(LevyCoreTest, PaidAmountsUpToADateAreReadFromAnIndexOnly) {
+  using support::Kind;
+  for (const Kind kind : {Kind::Federal, Kind::Estadual, Kind::Municipal, Kind::SindicalEmpresa, Kind::GPSEmpresa,
+                          Kind::SindicalFuncionario, Kind::SindicalTerceiro, Kind::GPSFuncionario, Kind::FGTS}) {
+    events.clear();
+    EXPECT_TRUE(PaidLookup(kind, PaidLookup::Creditos::PorData).Pago(1, 7, EncodeDate(2024, 3, 31)).IsNull());
+    ASSERT_FALSE(events.empty());
+    // The statement as the host runs it, its values as parameters ?1 to ?3, here named for the data layer.
+    std::string sql = events.back().value("sql", "");
+    for (const char* n : {"1", "2", "3"}) sql.replace(sql.find(std::string("?") + n), 2, std::string(":p") + n);
+    auto plano = support::Open("explain query plan " + sql, host::rtl::VarArrayOf({1, 7, EncodeDate(2024, 3, 31)}),
+                               support::sqloptions::kList);
+    std::string passos;
+    for (plano->First(); !plano->Eof(); plano->Next()) passos += plano->FieldByName("detail").AsString() + "\n";
+    host::datacore::DestruirSQL(plano);
+    EXPECT_NE(passos.find("USING COVERING INDEX"), std::string::npos) << sql << "\n" << passos;
+  }
 }
 
 TEST_F(LevyCoreTest, StatementFiltersComeOnlyFromTheHostBuilders) {

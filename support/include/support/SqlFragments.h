@@ -17,12 +17,33 @@ struct SqlText {
   constexpr operator std::string_view() const noexcept { return {chars.data(), N}; }
 };
 
-// The parts one after the other: string literals and the fragments below (each without its terminating null).
-template <std::size_t... N>
-consteval SqlText<((N - 1) + ...)> JoinSql(const char (&... parts)[N]) {
-  SqlText<((N - 1) + ...)> text;
+// The length of a part of a statement: a string literal without its terminating null, or a text already joined.
+template <typename Part>
+struct SqlPartLength;
+template <std::size_t N>
+struct SqlPartLength<char[N]> {
+  static constexpr std::size_t value = N - 1;
+};
+template <std::size_t N>
+struct SqlPartLength<SqlText<N>> {
+  static constexpr std::size_t value = N;
+};
+
+template <std::size_t N>
+consteval std::string_view SqlPartText(const char (&part)[N]) {
+  return {part, N - 1};
+}
+template <std::size_t N>
+consteval std::string_view SqlPartText(const SqlText<N>& part) {
+  return part;
+}
+
+// The parts one after the other: string literals, the fragments below and texts joined before.
+template <typename... Parts>
+consteval SqlText<(SqlPartLength<Parts>::value + ...)> JoinSql(const Parts&... parts) {
+  SqlText<(SqlPartLength<Parts>::value + ...)> text;
   std::size_t at = 0;
-  ((std::copy_n(parts, N - 1, text.chars.begin() + at), at += N - 1), ...);
+  ((std::ranges::copy(SqlPartText(parts), text.chars.begin() + at), at += SqlPartLength<Parts>::value), ...);
   return text;
 }
 
@@ -32,5 +53,16 @@ inline constexpr char kSqlEstabPagamento[] = "coalesce(C.CODIGOESTAB, D.CODIGOES
 // (company, establishment, date) finds the rows of both branches instead of reading every payment of the company.
 inline constexpr char kSqlPagamentoDoEstab[] =
     "(C.CODIGOESTAB = :pCodigoEstab or (C.CODIGOESTAB is null and D.CODIGOESTAB = :pCodigoEstab))";
+
+// The payments of a payment table (as C) that may belong to the establishment :pCodigoEstab of :pCodigoEmpresa:
+// those naming no establishment, then those naming it. Written as two ranges of the payments' index on (company,
+// establishment, date), so that a statement over them reads neither the company's other payments nor, with a payment
+// date condition, the payments outside the period; the statement's own condition on the establishment still decides.
+template <std::size_t N>
+consteval auto PagamentosDoEstab(const char (&tabela)[N]) {
+  return JoinSql("(select * from ", tabela,
+                 " where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB is null union all select * from ", tabela,
+                 " where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab) C");
+}
 
 }  // namespace support
