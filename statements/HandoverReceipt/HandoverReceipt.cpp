@@ -37,6 +37,10 @@ constexpr std::string_view kSqlDebitos =
     "D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO %s where D.%s between :DataIni and :DataFim and "
     "D.FORMADEBITO <> 1 %s ";
 
+// The establishments with debits, counted by the parts of the debit statement.
+constexpr std::string_view kColunasEstabs = "D.CODIGOEMPRESA CODIGOEMPRESA, D.CODIGOESTAB CODIGOESTAB";
+constexpr std::string_view kChavesEstabs = "CODIGOEMPRESA, CODIGOESTAB";
+
 // The header of a receipt: the establishment with its street type and municipality.
 constexpr std::string_view kSqlCabecalho =
     " select F.CodigoEmpresa ,F.CodigoEstab ,F.TipoInscr ,F.InscrFederal ,F.EnderecoEstab ,TL.DescrTipoLograd "
@@ -116,6 +120,7 @@ void THandoverReceipt::ImprimirInterno() {
   curEstabs.reset();
   curImposto.Release();
   curEmpresa.Release();
+  FCabecalhoCarregado.reset();
   const support::ScopeExit fim([this] { FinalizarImpressao(); });
 
   CriarItens();
@@ -123,8 +128,10 @@ void THandoverReceipt::ImprimirInterno() {
   if (FSQL.empty()) return;
   // The debits are read one establishment at a time, so that a run holds the items of one receipt's establishment,
   // whatever the number of debits of the period.
-  curEstabs = support::Open(handovercore::MontarSqlGrupos(FSQL, "CODIGOEMPRESA, CODIGOESTAB"),
-                            rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
+  curEstabs =
+      support::Open(handovercore::MontarSqlGrupos(kSqlDebitos, Report().GetParams(),
+                                                  handovercore::FiltroEstab::ComEmpresa, kColunasEstabs, kChavesEstabs),
+                    rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
   ImprimirItens(itens);
 }
 
@@ -364,8 +371,16 @@ void THandoverReceipt::LimparColunaDireita() {
 
 void THandoverReceipt::ImpressaoCabecalho(int _ACodigoEmpresa, int _ACodigoEstab, bool _AFlagImprimeCab) {
   auto& params = Report().GetParams();
-  auto& cab = curEmpresa.Load(kSqlCabecalho, rtl::VarArrayOf({_ACodigoEmpresa, _ACodigoEstab}),
-                              support::sqloptions::kEstablishmentHeader);
+  // The header is asked for the same establishment at every receipt and page end; within the run's read
+  // transaction the query would return the same row, so it is re-run only for another establishment.
+  const std::pair chave{_ACodigoEmpresa, _ACodigoEstab};
+  if (FCabecalhoCarregado != chave) {
+    FCabecalhoCarregado.reset();
+    curEmpresa.Load(kSqlCabecalho, rtl::VarArrayOf({_ACodigoEmpresa, _ACodigoEstab}),
+                    support::sqloptions::kEstablishmentHeader);
+    FCabecalhoCarregado = chave;
+  }
+  auto& cab = curEmpresa.DataSet();
   auto& telefone = Report().LabelByName("etiTelefone");
   if (cab.IsEmpty()) {
     // An establishment without street type or municipality: an empty header.
@@ -427,6 +442,7 @@ void THandoverReceipt::FinalizarImpressao() {
   curImposto.Release();
   host::datacore::DestruirSQL(curEstabs);
   curEmpresa.Release();
+  FCabecalhoCarregado.reset();
   Report().OnAfterSection.Set(this, nullptr);
 }
 

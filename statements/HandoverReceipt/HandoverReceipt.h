@@ -6,9 +6,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "HandoverCore/Handover.h"
@@ -91,6 +93,7 @@ private:
   int FQuantCopias = 1;
   int FColuna = 0;
   support::ReusableQuery curEmpresa;
+  std::optional<std::pair<int, int>> FCabecalhoCarregado;  // the company and establishment curEmpresa holds
   DataSetPtr curEstabs;               // the establishments with debits, with the count of their debits
   support::ReusableQuery curImposto;  // the debits of one establishment
   std::vector<std::string> FOutros;   // the free items typed on the screen
