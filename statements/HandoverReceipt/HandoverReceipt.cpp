@@ -121,6 +121,7 @@ void THandoverReceipt::ImprimirInterno() {
   curImposto.Release();
   curEmpresa.Release();
   FCabecalhoCarregado.reset();
+  FCabecalho = {};
   const support::ScopeExit fim([this] { FinalizarImpressao(); });
 
   CriarItens();
@@ -370,44 +371,48 @@ void THandoverReceipt::LimparColunaDireita() {
 }
 
 void THandoverReceipt::ImpressaoCabecalho(int _ACodigoEmpresa, int _ACodigoEstab, bool _AFlagImprimeCab) {
-  auto& params = Report().GetParams();
-  // The header is asked for the same establishment at every receipt and page end; within the run's read
-  // transaction the query would return the same row, so it is re-run only for another establishment.
+  // The header is asked for the same establishment at every receipt and page end. Within the run's read
+  // transaction its query would return the same row, so the query is re-run and the values made only for another
+  // establishment; for the same one the values made are written again, as making them would write them.
   const std::pair chave{_ACodigoEmpresa, _ACodigoEstab};
   if (FCabecalhoCarregado != chave) {
     FCabecalhoCarregado.reset();
     curEmpresa.Load(kSqlCabecalho, rtl::VarArrayOf({_ACodigoEmpresa, _ACodigoEstab}),
                     support::sqloptions::kEstablishmentHeader);
+    ValoresCabecalho(curEmpresa.DataSet());
     FCabecalhoCarregado = chave;
   }
-  auto& cab = curEmpresa.DataSet();
-  auto& telefone = Report().LabelByName("etiTelefone");
+  auto& params = Report().GetParams();
+  for (const auto& [nome, valor] : FCabecalho.valores) params.SetValues(nome, valor);
+  Report().LabelByName("etiTelefone").SetVisible(FCabecalho.telefoneVisivel);
+  if (_AFlagImprimeCab) RepPrintSection(kSecCabecalho);
+}
+
+void THandoverReceipt::ValoresCabecalho(TnClientDataSet& cab) {
+  auto& valores = FCabecalho.valores;
+  valores.clear();
+  FCabecalho.telefoneVisivel = false;
   if (cab.IsEmpty()) {
     // An establishment without street type or municipality: an empty header.
-    for (const char* nome : {"pNomeEmpresa", "pCnpj", "pEnder", "pTelefone"}) params.SetValues(nome, "");
-    telefone.SetVisible(false);
-  } else {
-    const auto texto = [&cab](std::string_view coluna) { return cab.FieldByName(coluna).AsString(); };
-    params.SetValues("pNomeEmpresa", texto("NomeEstab"));
-    // A stored kind other than CPF and CEI formats as a CNPJ.
-    const int tipoInscr = cab.FieldByName("TipoInscr").AsInteger();
-    const auto tipo = uicore::TipoInscrFederalGravado(tipoInscr).value_or(uicore::TnTipoInscrFederal::CNPJ);
-    params.SetValues("pCnpj",
-                     host::printframe::FormatarInscrFed(
-                         tipoInscr, servicecore::FormatarInscrFederal(tipo, texto("InscrFederal"), false), true));
-    params.SetValues("pEnder", texto("DescrTipoLograd") + " " + texto("EnderecoEstab") + " " + texto("NumEnderEstab") +
-                                   " " + texto("ComplEnderEstab") + " - " + texto("NomeMunic") + " " +
-                                   texto("SiglaEstado"));
-    if (!rtl::Trim(texto("NumeroFone")).empty()) {
-      params.SetValues("pTelefone", texto("DDDFone") + " " + texto("NumeroFone"));
-      // The receipt prints the telephone masked; pTelefone keeps the digits as the layout has always had them.
-      params.SetValues("pTelefoneFormatado", servicecore::FormatarFone(texto("DDDFone"), texto("NumeroFone"), ""));
-      telefone.SetVisible(true);
-    } else {
-      telefone.SetVisible(false);
-    }
+    for (const char* nome : {"pNomeEmpresa", "pCnpj", "pEnder", "pTelefone"}) valores.emplace_back(nome, "");
+    return;
   }
-  if (_AFlagImprimeCab) RepPrintSection(kSecCabecalho);
+  const auto texto = [&cab](std::string_view coluna) { return cab.FieldByName(coluna).AsString(); };
+  valores.emplace_back("pNomeEmpresa", texto("NomeEstab"));
+  // A stored kind other than CPF and CEI formats as a CNPJ.
+  const int tipoInscr = cab.FieldByName("TipoInscr").AsInteger();
+  const auto tipo = uicore::TipoInscrFederalGravado(tipoInscr).value_or(uicore::TnTipoInscrFederal::CNPJ);
+  valores.emplace_back("pCnpj",
+                       host::printframe::FormatarInscrFed(
+                           tipoInscr, servicecore::FormatarInscrFederal(tipo, texto("InscrFederal"), false), true));
+  valores.emplace_back("pEnder", texto("DescrTipoLograd") + " " + texto("EnderecoEstab") + " " +
+                                     texto("NumEnderEstab") + " " + texto("ComplEnderEstab") + " - " +
+                                     texto("NomeMunic") + " " + texto("SiglaEstado"));
+  if (rtl::Trim(texto("NumeroFone")).empty()) return;
+  valores.emplace_back("pTelefone", texto("DDDFone") + " " + texto("NumeroFone"));
+  // The receipt prints the telephone masked; pTelefone keeps the digits as the layout has always had them.
+  valores.emplace_back("pTelefoneFormatado", servicecore::FormatarFone(texto("DDDFone"), texto("NumeroFone"), ""));
+  FCabecalho.telefoneVisivel = true;
 }
 
 void THandoverReceipt::ImpressaoLogoEmpresa() {
@@ -443,6 +448,7 @@ void THandoverReceipt::FinalizarImpressao() {
   host::datacore::DestruirSQL(curEstabs);
   curEmpresa.Release();
   FCabecalhoCarregado.reset();
+  FCabecalho = {};
   Report().OnAfterSection.Set(this, nullptr);
 }
 
