@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 
 #include "host/Generate.h"
@@ -229,19 +230,28 @@ Floor Reading(std::vector<std::string> tables) {
   };
 }
 
-Floor Ungrouped() {
-  return [](const std::vector<Recorded>& statements) {
-    constexpr std::string_view kCount = ", count(*) QUANTIDADE from (";
-    constexpr std::string_view kGroup = ") group by ";
+Floor OncePerGroupedText(std::string count, std::vector<std::string> conditions) {
+  return [count = std::move(count), conditions = std::move(conditions)](const std::vector<Recorded>& statements) {
     std::vector<Recorded> kept;
+    std::set<std::string, std::less<>> seen;
+    bool grouped = false;
     for (const Recorded& r : statements) {
-      const auto from = r.sql.find(kCount);
-      const auto group = r.sql.rfind(kGroup);
-      if (from == std::string::npos || group == std::string::npos || group < from) continue;
-      const auto inner = from + kCount.size();
-      kept.push_back({r.sql.substr(inner, group - inner), r.values});
+      if (r.sql.find(count) != std::string::npos || !seen.insert(r.sql).second) continue;
+      std::string sql = r.sql;
+      for (const auto& condition : conditions) {
+        for (auto at = sql.find(condition); at != std::string::npos; at = sql.find(condition, at)) {
+          sql.erase(at, condition.size());
+          grouped = true;
+        }
+      }
+      // The markers left are the first ones, ?1 to ?N.
+      std::size_t markers = 0;
+      while (sql.find(fmt::format("?{}", markers + 1)) != std::string::npos) ++markers;
+      host::Json values = host::Json::array();
+      for (std::size_t i = 0; i < markers && i < r.values.size(); ++i) values.push_back(r.values[i]);
+      kept.push_back({sql, values});
     }
-    if (kept.empty()) throw std::runtime_error("no statement counting groups of rows in the recorded run");
+    if (!grouped) throw std::runtime_error("no group's condition in the recorded run");
     return kept;
   };
 }

@@ -23,6 +23,10 @@ constexpr std::string_view kColunaEstab = "D.CODIGOESTAB";
 constexpr std::string_view kDataFinal = "DATAFINAL";
 constexpr std::string_view kDataVencimento = "DATAVENCIMENTO";
 constexpr int kPartes = 3;
+// How the parts of a debit template begin and are joined, and where their select list ends.
+constexpr std::string_view kSelecione = "select ";
+constexpr std::string_view kUniao = "union all ";
+constexpr std::string_view kDe = " from ";
 
 // The company or establishment condition of the debit statement, " and " first; nothing for an empty text.
 std::string FiltroCodigo(std::string_view coluna, const std::string& inclusao) {
@@ -41,11 +45,12 @@ std::string MontarSqlDebitos(std::string_view modelo, TnpqPowerParam& params, Fi
   const std::string condicaoGrupo =
       grupo.empty() ? std::string() : host::ledgercore::MontarLikeInclusion(kColunaGrupo, grupo, true);
   const std::string_view coluna = levycore::ParamInteiro(params, "pTipoData", 1) == 1 ? kDataFinal : kDataVencimento;
-  std::string filtros = FiltroCodigo(kColunaEmpresa, empresa);
-  if (!empresa.empty() || estab == FiltroEstab::Sempre) filtros += FiltroCodigo(kColunaEstab, estabs);
-  const std::string grupoDoRecibo(condicaoRecibo);
-  const std::array<std::string, kPartes> ultimos = {filtros + std::string(kAndOrigemFederal) + grupoDoRecibo,
-                                                    filtros + grupoDoRecibo, filtros + grupoDoRecibo};
+  std::string filtros(condicaoRecibo);
+  if (condicaoRecibo.empty()) {
+    filtros = FiltroCodigo(kColunaEmpresa, empresa);
+    if (!empresa.empty() || estab == FiltroEstab::Sempre) filtros += FiltroCodigo(kColunaEstab, estabs);
+  }
+  const std::array<std::string, kPartes> ultimos = {filtros + std::string(kAndOrigemFederal), filtros, filtros};
   std::string sql;
   std::size_t inicio = 0;
   int buraco = 0;
@@ -74,9 +79,25 @@ std::string MontarSqlDebitos(std::string_view modelo, TnpqPowerParam& params, Fi
   return sql;
 }
 
-std::string MontarSqlGrupos(std::string_view sqlDebitos, std::string_view chaves) {
-  return "select " + std::string(chaves) + ", count(*) QUANTIDADE from (" + std::string(sqlDebitos) + ") group by " +
-         std::string(chaves) + " order by " + std::string(chaves);
+std::string MontarSqlGrupos(std::string_view modelo, TnpqPowerParam& params, FiltroEstab estab,
+                            std::string_view colunas, std::string_view chaves) {
+  std::string contagem;
+  std::size_t inicio = 0;
+  for (int parte = 0; parte < kPartes; ++parte) {
+    const std::size_t fim = parte + 1 < kPartes ? modelo.find(kUniao, inicio) : modelo.size();
+    const std::string_view texto = modelo.substr(inicio, fim == std::string_view::npos ? 0 : fim - inicio);
+    const std::size_t de = texto.find(kDe);
+    if (fim == std::string_view::npos || !texto.starts_with(kSelecione) || de == std::string_view::npos) {
+      throw rtl::Exception("O modelo da consulta de débitos não tem três partes.");
+    }
+    if (parte > 0) contagem += kUniao;
+    contagem += std::string(kSelecione) + std::string(colunas) + ", count(*) QUANTIDADE" +
+                std::string(texto.substr(de)) + " group by D.CODIGOEMPRESA, D.CODIGOESTAB ";
+    inicio = fim + kUniao.size();
+  }
+  const std::string lista(chaves);
+  return "select " + lista + ", sum(QUANTIDADE) QUANTIDADE from (" + MontarSqlDebitos(contagem, params, estab) +
+         ") group by " + lista + " order by " + lista;
 }
 
 THandoverDll::~THandoverDll() = default;

@@ -37,6 +37,10 @@ constexpr std::string_view kSqlDebitos =
     "D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO %s where D.%s between :DataIni and :DataFim and "
     "D.FORMADEBITO <> 1 %s ";
 
+// The establishments with debits, counted by the parts of the debit statement.
+constexpr std::string_view kColunasEstabs = "D.CODIGOEMPRESA CODIGOEMPRESA, D.CODIGOESTAB CODIGOESTAB";
+constexpr std::string_view kChavesEstabs = "CODIGOEMPRESA, CODIGOESTAB";
+
 // The header of a receipt: the establishment with its street type and municipality.
 constexpr std::string_view kSqlCabecalho =
     " select F.CodigoEmpresa ,F.CodigoEstab ,F.TipoInscr ,F.InscrFederal ,F.EnderecoEstab ,TL.DescrTipoLograd "
@@ -116,6 +120,8 @@ void THandoverReceipt::ImprimirInterno() {
   curEstabs.reset();
   curImposto.Release();
   curEmpresa.Release();
+  FCabecalhoCarregado.reset();
+  FCabecalho = {};
   const support::ScopeExit fim([this] { FinalizarImpressao(); });
 
   CriarItens();
@@ -123,8 +129,10 @@ void THandoverReceipt::ImprimirInterno() {
   if (FSQL.empty()) return;
   // The debits are read one establishment at a time, so that a run holds the items of one receipt's establishment,
   // whatever the number of debits of the period.
-  curEstabs = support::Open(handovercore::MontarSqlGrupos(FSQL, "CODIGOEMPRESA, CODIGOESTAB"),
-                            rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
+  curEstabs =
+      support::Open(handovercore::MontarSqlGrupos(kSqlDebitos, Report().GetParams(),
+                                                  handovercore::FiltroEstab::ComEmpresa, kColunasEstabs, kChavesEstabs),
+                    rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
   ImprimirItens(itens);
 }
 
@@ -363,36 +371,48 @@ void THandoverReceipt::LimparColunaDireita() {
 }
 
 void THandoverReceipt::ImpressaoCabecalho(int _ACodigoEmpresa, int _ACodigoEstab, bool _AFlagImprimeCab) {
+  // The header is asked for the same establishment at every receipt and page end. Within the run's read
+  // transaction its query would return the same row, so the query is re-run and the values made only for another
+  // establishment; for the same one the values made are written again, as making them would write them.
+  const std::pair chave{_ACodigoEmpresa, _ACodigoEstab};
+  if (FCabecalhoCarregado != chave) {
+    FCabecalhoCarregado.reset();
+    curEmpresa.Load(kSqlCabecalho, rtl::VarArrayOf({_ACodigoEmpresa, _ACodigoEstab}),
+                    support::sqloptions::kEstablishmentHeader);
+    ValoresCabecalho(curEmpresa.DataSet());
+    FCabecalhoCarregado = chave;
+  }
   auto& params = Report().GetParams();
-  auto& cab = curEmpresa.Load(kSqlCabecalho, rtl::VarArrayOf({_ACodigoEmpresa, _ACodigoEstab}),
-                              support::sqloptions::kEstablishmentHeader);
-  auto& telefone = Report().LabelByName("etiTelefone");
+  for (const auto& [nome, valor] : FCabecalho.valores) params.SetValues(nome, valor);
+  Report().LabelByName("etiTelefone").SetVisible(FCabecalho.telefoneVisivel);
+  if (_AFlagImprimeCab) RepPrintSection(kSecCabecalho);
+}
+
+void THandoverReceipt::ValoresCabecalho(TnClientDataSet& cab) {
+  auto& valores = FCabecalho.valores;
+  valores.clear();
+  FCabecalho.telefoneVisivel = false;
   if (cab.IsEmpty()) {
     // An establishment without street type or municipality: an empty header.
-    for (const char* nome : {"pNomeEmpresa", "pCnpj", "pEnder", "pTelefone"}) params.SetValues(nome, "");
-    telefone.SetVisible(false);
-  } else {
-    const auto texto = [&cab](std::string_view coluna) { return cab.FieldByName(coluna).AsString(); };
-    params.SetValues("pNomeEmpresa", texto("NomeEstab"));
-    // A stored kind other than CPF and CEI formats as a CNPJ.
-    const int tipoInscr = cab.FieldByName("TipoInscr").AsInteger();
-    const auto tipo = uicore::TipoInscrFederalGravado(tipoInscr).value_or(uicore::TnTipoInscrFederal::CNPJ);
-    params.SetValues("pCnpj",
-                     host::printframe::FormatarInscrFed(
-                         tipoInscr, servicecore::FormatarInscrFederal(tipo, texto("InscrFederal"), false), true));
-    params.SetValues("pEnder", texto("DescrTipoLograd") + " " + texto("EnderecoEstab") + " " + texto("NumEnderEstab") +
-                                   " " + texto("ComplEnderEstab") + " - " + texto("NomeMunic") + " " +
-                                   texto("SiglaEstado"));
-    if (!rtl::Trim(texto("NumeroFone")).empty()) {
-      params.SetValues("pTelefone", texto("DDDFone") + " " + texto("NumeroFone"));
-      // The receipt prints the telephone masked; pTelefone keeps the digits as the layout has always had them.
-      params.SetValues("pTelefoneFormatado", servicecore::FormatarFone(texto("DDDFone"), texto("NumeroFone"), ""));
-      telefone.SetVisible(true);
-    } else {
-      telefone.SetVisible(false);
-    }
+    for (const char* nome : {"pNomeEmpresa", "pCnpj", "pEnder", "pTelefone"}) valores.emplace_back(nome, "");
+    return;
   }
-  if (_AFlagImprimeCab) RepPrintSection(kSecCabecalho);
+  const auto texto = [&cab](std::string_view coluna) { return cab.FieldByName(coluna).AsString(); };
+  valores.emplace_back("pNomeEmpresa", texto("NomeEstab"));
+  // A stored kind other than CPF and CEI formats as a CNPJ.
+  const int tipoInscr = cab.FieldByName("TipoInscr").AsInteger();
+  const auto tipo = uicore::TipoInscrFederalGravado(tipoInscr).value_or(uicore::TnTipoInscrFederal::CNPJ);
+  valores.emplace_back("pCnpj",
+                       host::printframe::FormatarInscrFed(
+                           tipoInscr, servicecore::FormatarInscrFederal(tipo, texto("InscrFederal"), false), true));
+  valores.emplace_back("pEnder", texto("DescrTipoLograd") + " " + texto("EnderecoEstab") + " " +
+                                     texto("NumEnderEstab") + " " + texto("ComplEnderEstab") + " - " +
+                                     texto("NomeMunic") + " " + texto("SiglaEstado"));
+  if (rtl::Trim(texto("NumeroFone")).empty()) return;
+  valores.emplace_back("pTelefone", texto("DDDFone") + " " + texto("NumeroFone"));
+  // The receipt prints the telephone masked; pTelefone keeps the digits as the layout has always had them.
+  valores.emplace_back("pTelefoneFormatado", servicecore::FormatarFone(texto("DDDFone"), texto("NumeroFone"), ""));
+  FCabecalho.telefoneVisivel = true;
 }
 
 void THandoverReceipt::ImpressaoLogoEmpresa() {
@@ -427,6 +447,8 @@ void THandoverReceipt::FinalizarImpressao() {
   curImposto.Release();
   host::datacore::DestruirSQL(curEstabs);
   curEmpresa.Release();
+  FCabecalhoCarregado.reset();
+  FCabecalho = {};
   Report().OnAfterSection.Set(this, nullptr);
 }
 

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "HandoverCore/Handover.h"
@@ -39,6 +41,8 @@ private:
   void ImpressaoLogoEmpresa();
   // Loads the header values of an establishment; prints section 1 when the flag is set.
   void ImpressaoCabecalho(int _ACodigoEmpresa, int _ACodigoEstab, bool _AFlagImprimeCab);
+  // Makes the header's values from its query's row (all empty without one) into FCabecalho.
+  void ValoresCabecalho(TnClientDataSet& cab);
   // Empties the right column's item values (a left item waiting at the end of a receipt).
   void LimparColunaDireita();
   void CriarItens();
@@ -91,6 +95,13 @@ private:
   int FQuantCopias = 1;
   int FColuna = 0;
   support::ReusableQuery curEmpresa;
+  std::optional<std::pair<int, int>> FCabecalhoCarregado;  // the company and establishment curEmpresa holds
+  // The header of that establishment: the report parameters it writes, in order, and the telephone label.
+  struct Cabecalho {
+    std::vector<std::pair<std::string, std::string>> valores;
+    bool telefoneVisivel = false;
+  };
+  Cabecalho FCabecalho;
   DataSetPtr curEstabs;               // the establishments with debits, with the count of their debits
   support::ReusableQuery curImposto;  // the debits of one establishment
   std::vector<std::string> FOutros;   // the free items typed on the screen

@@ -35,6 +35,9 @@ constexpr std::string_view kSqlDebitos =
 constexpr std::string_view kOrdemDebitos = "NOMEEMPRESA;CODIGOEMPRESA;CODIGOESTAB;DATALCTOCTR;DESCRIMPOSTO";
 // The establishments with debits, in the order of their debits.
 constexpr std::string_view kChavesFiliais = "NOMEEMPRESA, CODIGOEMPRESA, CODIGOESTAB";
+// What each part of the debit statement gives of an establishment it counts: its company's one name.
+constexpr std::string_view kColunasFiliais =
+    "D.CODIGOEMPRESA CODIGOEMPRESA, D.CODIGOESTAB CODIGOESTAB, min(E.NOMEEMPRESA) NOMEEMPRESA";
 constexpr std::string_view kOrdemFiliaisDebitos = "NOMEEMPRESA;CODIGOEMPRESA;CODIGOESTAB";
 
 // The establishments of the selection with address and telephone, completed by their own where clause.
@@ -164,10 +167,10 @@ void THandoverReceiptByCompany::CarregarDados() {
   host::datacore::DestruirSQL(curFiliais);
   curDados.Release();
   auto& params = Report().GetParams();
-  const std::string sql = handovercore::MontarSqlDebitos(kSqlDebitos, params, handovercore::FiltroEstab::Sempre);
   FSQLFilial = handovercore::MontarSqlDebitos(kSqlDebitos, params, handovercore::FiltroEstab::Sempre,
                                               handovercore::kCondicaoEstab);
-  curFiliais = support::Open(handovercore::MontarSqlGrupos(sql, kChavesFiliais),
+  curFiliais = support::Open(handovercore::MontarSqlGrupos(kSqlDebitos, params, handovercore::FiltroEstab::Sempre,
+                                                           kColunasFiliais, kChavesFiliais),
                              rtl::VarArrayOf({FDataInicial, FDataFinal}), support::sqloptions::kList);
   curFiliais->SetIndexFieldNames(kOrdemFiliaisDebitos);
 }

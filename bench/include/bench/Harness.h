@@ -110,10 +110,11 @@ std::vector<Establishment> Establishments(Statement& main);
 // headers' lookups and the host's services.
 Floor Reading(std::vector<std::string> tables);
 
-// For a run that reads its rows a group at a time after counting the groups ("select <keys>, count(*) QUANTIDADE
-// from (<statement>) group by ..."): the statement counted, once, with the count's values; its floor is that one
-// statement of every group's rows.
-Floor Ungrouped();
+// For a run that counts its groups (a statement holding `count`) and then reads each group's rows and header: every
+// other statement text the run issued, once, a group's condition (one of `conditions`, as the recorded text writes
+// it, its markers ?N the last ones) taken out, so that it reads the rows of every group at once; each keeps the
+// values of the markers left. The count is left out: its rows are no rows the report prints.
+Floor OncePerGroupedText(std::string count, std::vector<std::string> conditions);
 
 // Throws when a run raised or left objects alive.
 void Check(const host::RunOutcome& outcome);

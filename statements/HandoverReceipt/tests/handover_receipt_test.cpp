@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HandoverCore/testing/QueryPlan.h"
 #include "HandoverCore/testing/TextForm.h"
 #include "host/HostAccess.h"
 #include "host/testing/Harness.h"
@@ -125,6 +126,14 @@ protected:
     return out;
   }
 
+  // How many times the run read an establishment's header.
+  static int LeiturasDeCabecalho(const ReportRun& run) {
+    int leituras = 0;
+    for (const auto& s : run.Events("statement"))
+      leituras += s.value("sql", "").find("from ESTAB F join TipoLogradouro") != std::string::npos;
+    return leituras;
+  }
+
   static Strings Items(const ReportRun& run) {
     Strings out;
     for (const auto& s : run.Sections(13)) out.push_back(run.Var(s, "pDesc") + " " + run.Var(s, "pVal"));
@@ -145,6 +154,8 @@ TEST_F(HandoverReceiptTest, ItemsFillReceiptsOfTheGivenLinesTwoToAPage) {
   expected.insert(expected.end(), {"F", "E"});
   EXPECT_EQ(Transcript(run), expected);
   EXPECT_EQ(run.record.at("pages"), 1);
+  // Both receipts show the header read once for their establishment.
+  EXPECT_EQ(LeiturasDeCabecalho(run), 1);
 }
 
 TEST_F(HandoverReceiptTest, PagesAndCopies) {
@@ -326,6 +337,49 @@ TEST_F(HandoverReceiptTest, HeaderOfEachEstablishment) {
                   "Beta Obra | CEI: 12.345.67890/12 | Rua Oriente 5  - São Paulo SP | -",
                   // Without a municipality the header is empty.
                   " |  |  | -"));
+  EXPECT_EQ(LeiturasDeCabecalho(run), 5);
+}
+
+TEST_F(HandoverReceiptTest, EachEstablishmentsDebitsComeThroughTheIndexOfItsDates) {
+  Exec(Debito("DEBITOFEDERAL", 1, 1, 1, 2089, 10, "1.00"));
+  Exec(Debito("DEBITOESTADUAL", 1, 2, 2, 1000, 10, "2.00"));
+  Exec(Debito("DEBITOMUNICIPAL", 2, 3, 1, 2000, 10, "3.00"));
+  struct Caso {
+    Params params;
+    std::string coluna;
+  };
+  // The company and establishment ranges of the screen would otherwise take the index in place of the date.
+  const Caso casos[] = {
+      {{}, "DATAFINAL"},
+      {{{"pCodigoEmpresa", "1-2"}, {"pCodigoEstab", "1-2"}}, "DATAFINAL"},
+      {{{"pCodigoEmpresa", "1;2"},
+        {"pCodigoEstab", "1"},
+        {"pTipoData", "2"},
+        {"pDataInicial", "01/04/2024"},
+        {"pDataFinal", "30/04/2024"}},
+       "DATAVENCIMENTO"},
+      {{{"pCodigoGrupoImposto", "1;2;3"}, {"pCodigoEmpresa", "1-2"}}, "DATAFINAL"},
+  };
+  for (const auto& caso : casos) {
+    const auto run =
+        Recibo(With(With(kMarco, {{"pItens", "0"}}), caso.params));  // a name given twice takes its last value
+    int consultas = 0;
+    for (const auto& s : run.Events("statement")) {
+      const std::string sql = s.value("sql", "");
+      if (!sql.starts_with("select D.CODIGOEMPRESA")) continue;
+      ++consultas;
+      int partes = 0;
+      for (const auto& linha : handovercore::testing::PlanoDaConsulta(db.Handle(), sql)) {
+        if (!linha.starts_with("SEARCH D ") && !linha.starts_with("SCAN D")) continue;
+        ++partes;
+        EXPECT_THAT(linha, ::testing::EndsWith("(CODIGOEMPRESA=? AND CODIGOESTAB=? AND " + caso.coluna + ">? AND " +
+                                               caso.coluna + "<?)"))
+            << sql;
+      }
+      EXPECT_EQ(partes, 3);
+    }
+    EXPECT_GE(consultas, 1) << run.outcome.exceptionMessage;
+  }
 }
 
 TEST_F(HandoverReceiptTest, LogoAndTheLabelsBesideIt) {

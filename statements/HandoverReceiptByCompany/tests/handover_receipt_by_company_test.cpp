@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HandoverCore/testing/QueryPlan.h"
 #include "HandoverCore/testing/TextForm.h"
 #include "host/testing/Harness.h"
 
@@ -172,6 +173,18 @@ TEST_F(HandoverReceiptByCompanyTest, TheEstablishmentFilterAloneRestrictsBothSta
   EXPECT_NE(filiais[0].value("sql", "").find("where (F.CODIGOESTAB = 2)"), std::string::npos)
       << filiais[0].value("sql", "");
   EXPECT_EQ(filiais[0].value("rows", 0), 1);
+  // Each establishment's debits through the index of its dates, not of the establishments of the filter.
+  int partes = 0;
+  for (const auto& s : run.Events("statement")) {
+    const std::string sql = s.value("sql", "");
+    if (!sql.starts_with("select D.CODIGOEMPRESA")) continue;
+    for (const auto& linha : handovercore::testing::PlanoDaConsulta(db.Handle(), sql)) {
+      if (!linha.starts_with("SEARCH D ") && !linha.starts_with("SCAN D")) continue;
+      ++partes;
+      EXPECT_THAT(linha, ::testing::EndsWith("(CODIGOEMPRESA=? AND CODIGOESTAB=? AND DATAFINAL>? AND DATAFINAL<?)"));
+    }
+  }
+  EXPECT_EQ(partes, 2 * 3);
 }
 
 TEST_F(HandoverReceiptByCompanyTest, NetValuesPerCompanyAndAnEmptySelection) {

@@ -52,8 +52,10 @@ enum class FiltroEstab {
 // Fills the nine holes ("%s") of a three-part debit statement, in order, by plain substitution (the texts may hold
 // "%"): per part the tax-group condition (pCodigoGrupoImposto, in the IMPOSTO join), the date column (pTipoData 1:
 // DATAFINAL, otherwise DATAVENCIMENTO) and the company and establishment conditions, the federal part followed by
-// its origin condition, then `condicaoRecibo` (" and ..." restricting every part to one group of a receipt, or
-// nothing). Raises when the template does not have nine holes.
+// its origin condition. A `condicaoRecibo` (" and ..." restricting every part to one establishment that the
+// statement's own count found, so one that meets the company and establishment conditions) stands in place of
+// those conditions: the equality is what the index on company and establishment serves. Raises when the template
+// does not have nine holes.
 std::string MontarSqlDebitos(std::string_view modelo, host::printframe::TnpqPowerParam& params, FiltroEstab estab,
                              std::string_view condicaoRecibo = {});
 
@@ -62,9 +64,13 @@ std::string MontarSqlDebitos(std::string_view modelo, host::printframe::TnpqPowe
 inline constexpr std::string_view kCondicaoEstab =
     " and D.CODIGOEMPRESA = :CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab ";
 
-// The groups of a debit statement's rows, one row per distinct value of `chaves` (its column list) with the count of
-// its debits in QUANTIDADE, ordered by `chaves`: a receipt then reads its debits one group at a time.
-std::string MontarSqlGrupos(std::string_view sqlDebitos, std::string_view chaves);
+// The establishments of a three-part debit template's rows with the count of their debits in QUANTIDADE, one row per
+// distinct value of `chaves` (its column list), ordered by `chaves`: a receipt then reads its debits one
+// establishment at a time. Each part keeps its joins and conditions (holes filled as MontarSqlDebitos does) and
+// counts its rows by company and establishment, in the order of the index on them, selecting `colunas` (the
+// columns named in `chaves`); the parts' counts are then added up.
+std::string MontarSqlGrupos(std::string_view modelo, host::printframe::TnpqPowerParam& params, FiltroEstab estab,
+                            std::string_view colunas, std::string_view chaves);
 
 // A report variable found by name on its first write and kept: a receipt writes the same few variables for every
 // line. Found on its first write, it comes into the report's parameters when the run first gives it a value.
