@@ -130,6 +130,10 @@ void TnClientDataSet::Refilter() {
   }
   visible_.clear();
   const std::optional<std::span<const std::size_t>> range = EqualRange();
+  if (range && filterExpr_->onlyEqualities) {
+    visible_.assign(range->begin(), range->end());  // every row of the range matches the whole filter
+    return;
+  }
   for (std::size_t r : range ? *range : std::span<const std::size_t>(order_)) {
     if (filterExpr_->Matches(*rows_, r)) visible_.push_back(r);
   }
@@ -138,13 +142,13 @@ void TnClientDataSet::Refilter() {
 std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
   const std::vector<FilterExpr::Equality>& equalities = filterExpr_->equalities;
   if (equalities.empty()) return std::nullopt;
-  std::vector<KeyField> fields;
-  fields.reserve(equalities.size());
-  for (const auto& e : equalities) fields.push_back(KeyField{e.field, false});
-  const auto same = [&](const KeyField& a, const KeyField& b) { return a.field == b.field; };
-  if (!equalIndex_ ||
-      !std::equal(fields.begin(), fields.end(), equalIndex_->fields.begin(), equalIndex_->fields.end(), same)) {
+  const auto sameField = [](const FilterExpr::Equality& e, const KeyField& k) { return e.field == k.field; };
+  if (!equalIndex_ || !std::equal(equalities.begin(), equalities.end(), equalIndex_->fields.begin(),
+                                  equalIndex_->fields.end(), sameField)) {
     // A filter used once is cheaper read row by row than sorted for.
+    std::vector<KeyField> fields;
+    fields.reserve(equalities.size());
+    for (const auto& e : equalities) fields.push_back(KeyField{e.field, false});
     equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}});
     return std::nullopt;
   }
@@ -154,22 +158,22 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
     SortRows(index.rows, index.fields);
     index.built = true;
   }
-  std::vector<Cell> values;
-  values.reserve(equalities.size());
   for (const auto& e : equalities) {
     if (e.value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
-    values.push_back(Cell::Of(e.value));
   }
   const auto compare = [&](std::size_t row) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(equalities[i].field)), values[i]);
+    for (const auto& e : equalities) {
+      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(e.field)), Cell::Of(e.value));
       if (c != 0) return c;
     }
     return 0;
   };
   const auto first =
       std::partition_point(index.rows.begin(), index.rows.end(), [&](std::size_t row) { return compare(row) < 0; });
-  const auto last = std::partition_point(first, index.rows.end(), [&](std::size_t row) { return compare(row) == 0; });
+  // The equal rows follow the first one, and the filter goes through each of them anyway: read on to the first
+  // other row instead of searching for it.
+  auto last = first;
+  while (last != index.rows.end() && compare(*last) == 0) ++last;
   return std::span<const std::size_t>(first, last);
 }
 

@@ -518,9 +518,12 @@ bool TnClientDataSet::FilterExpr::Rebind(std::string_view expression, const TnCl
 
 void TnClientDataSet::FilterExpr::CollectEqualities() {
   equalities.clear();
+  onlyEqualities = true;
   const auto add = [&](const dataset::FilterNode& n) {
     if (const dataset::Operand* field = dataset::FieldOfEquality(n)) {
       equalities.push_back(Equality{field->field, dataset::ValueOfEquality(n).value});
+    } else {
+      onlyEqualities = false;
     }
   };
   if (root->op == dataset::FilterOp::And) {

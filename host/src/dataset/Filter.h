@@ -44,6 +44,8 @@ struct TnClientDataSet::FilterExpr {
   };
   // In the order they are written; empty when the expression has none.
   std::vector<Equality> equalities;
+  // The expression is its equalities and nothing else: a row that satisfies them all matches.
+  bool onlyEqualities = false;
 
   FilterExpr();
   ~FilterExpr();
