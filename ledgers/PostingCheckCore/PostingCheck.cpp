@@ -102,6 +102,12 @@ void TPostingCheck::CarregarPlanoEspec(int codigoEmpresa) {
   }
 }
 
+void TPostingCheck::Variavel(std::size_t n, std::string_view texto) {
+  TnpqParamItem*& item = FVariaveis.at(n - 1);
+  if (item == nullptr) item = &Report().GetParams().Param("R" + std::to_string(n));
+  item->SetAsString(texto);
+}
+
 std::string TPostingCheck::NomeConta(const TField& conta) {
   if (conta.IsNull()) return {};
   TnClientDataSet& plano = curPlanoEspec.DataSet();
@@ -134,7 +140,7 @@ void TPostingCheck::EscreverParametros(TnpqPowerParam& processo, TDateTime dataI
 }
 
 void TPostingCheck::FecharEmpresa(const std::string& nomeEmpresa, int proximaEmpresa, bool fim) {
-  Variavel("R1", std::string(kTotalEmpresa) + support::FormatarCodigo(FEmpresa) + " " + nomeEmpresa);
+  Variavel(1, std::string(kTotalEmpresa) + support::FormatarCodigo(FEmpresa) + " " + nomeEmpresa);
   RepPrintSection(10);
   RepPrintSection(11);
   ImprimirTotais();

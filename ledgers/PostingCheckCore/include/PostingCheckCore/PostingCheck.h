@@ -5,6 +5,8 @@
 // starts on a new page, numbered from 1.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -98,8 +100,9 @@ protected:
   int VerificarOpcao(std::string_view opcao);
   // The name of an account in the current company's chart; "" when the account is null or not in it.
   std::string NomeConta(const TField& conta);
-  // A report variable.
-  void Variavel(std::string_view nome, std::string_view texto) { Report().GetParams().SetValues(nome, texto); }
+  // The report variable R<n> (1 to kVariaveis). The checks write the same few variables for every line: each is
+  // found by name on its first write and kept for the run.
+  void Variavel(std::size_t n, std::string_view texto);
   int EmpresaAtual() const noexcept { return FEmpresa; }
   // The current company printed a line: it gets its totals.
   void MarcarImpresso() noexcept { FImpresso = true; }
@@ -134,6 +137,9 @@ private:
   void CarregarPlanoEspec(int codigoEmpresa);
   void EscreverParametros(TnpqPowerParam& processo, TDateTime dataInicial, TDateTime dataFinal);
   void FecharEmpresa(const std::string& nomeEmpresa, int proximaEmpresa, bool fim);
+
+  static constexpr std::size_t kVariaveis = 11;
+  std::array<TnpqParamItem*, kVariaveis> FVariaveis{};  // R1 to R11, each from its first write on
 
   std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
   int ixPE_DESCRCONTA = -1;
