@@ -159,11 +159,11 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
     index.built = true;
   }
   for (const auto& e : equalities) {
-    if (e.value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
+    if (e.value->IsNull()) return std::span<const std::size_t>();  // equal to null: no row
   }
   const auto compare = [&](std::size_t row) {
     for (const auto& e : equalities) {
-      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(e.field)), Cell::Of(e.value));
+      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(e.field)), Cell::Of(*e.value));
       if (c != 0) return c;
     }
     return 0;
