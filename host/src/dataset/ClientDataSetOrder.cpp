@@ -281,21 +281,27 @@ bool TnClientDataSet::FindKey(const VariantArray& key) {
   if (key.size() > keyFields_.size()) {
     Fail(fmt::format("{} key values for an index of {} fields", key.size(), keyFields_.size()));
   }
+  const auto fieldOf = [this](std::size_t i) { return static_cast<std::size_t>(keyFields_[i].field); };
+  // A key already in its fields' types, as most are, is read where it is; another is converted first.
+  bool stored = true;
+  for (std::size_t i = 0; stored && i < key.size(); ++i) {
+    stored = dataset::StoredAs(key[i], fields_[fieldOf(i)]->DataType());
+  }
   VariantArray typed;
-  typed.reserve(key.size());
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    try {
-      typed.push_back(dataset::Coerce(key[i], fields_[static_cast<std::size_t>(keyFields_[i].field)]->DataType()));
-    } catch (const rtl::Exception&) {
-      return false;  // a value the field cannot hold matches no row
+  if (!stored) {
+    typed.reserve(key.size());
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      try {
+        typed.push_back(dataset::Coerce(key[i], fields_[fieldOf(i)]->DataType()));
+      } catch (const rtl::Exception&) {
+        return false;  // a value the field cannot hold matches no row
+      }
     }
   }
-  std::vector<Cell> cells;
-  cells.reserve(typed.size());
-  for (const Variant& v : typed) cells.push_back(Cell::Of(v));
+  const VariantArray& values = stored ? key : typed;
   const auto compare = [&](std::size_t row) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(keyFields_[i].field)), cells[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const int c = dataset::CompareCells(rows_->At(row, fieldOf(i)), Cell::Of(values[i]));
       if (c != 0) return keyFields_[i].descending ? -c : c;
     }
     return 0;

@@ -87,6 +87,24 @@ TDateTime ParseDateText(std::string_view text) {
   return rtl::StrToDateTime(trimmed);
 }
 
+bool StoredAs(const Variant& value, TFieldType type) noexcept {
+  using K = Variant::Kind;
+  switch (value.kind()) {
+    case K::Null:
+      return true;
+    case K::Integer:
+      return type == TFieldType::ftInteger || type == TFieldType::ftUnknown;
+    case K::Float:
+      return type == TFieldType::ftFloat || type == TFieldType::ftUnknown;
+    case K::Text:
+      return type == TFieldType::ftString || type == TFieldType::ftUnknown;
+    case K::Bool:
+      return type == TFieldType::ftBoolean || type == TFieldType::ftUnknown;
+    default:
+      return type == TFieldType::ftUnknown;
+  }
+}
+
 Variant Coerce(const Variant& value, TFieldType type) {
   using K = Variant::Kind;
   const K kind = value.kind();
