@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -149,21 +150,41 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
     std::vector<KeyField> fields;
     fields.reserve(equalities.size());
     for (const auto& e : equalities) fields.push_back(KeyField{e.field, false});
-    equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}});
+    equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}, {}});
     return std::nullopt;
   }
   EqualIndex& index = *equalIndex_;
   if (!index.built) {
     index.rows = order_;
     SortRows(index.rows, index.fields);
+    index.byBytes.clear();
+    for (const KeyField& k : index.fields) {
+      const Column& column = rows_->ColumnAt(static_cast<std::size_t>(k.field));
+      bool byBytes = true;
+      for (std::size_t r = 0; r < column.size() && byBytes; ++r) {
+        const Cell cell = column.At(r);
+        byBytes = cell.kind != Variant::Kind::Text || dataset::ByteOrdered(cell.text);
+      }
+      index.byBytes.push_back(byBytes);
+    }
     index.built = true;
   }
-  for (const auto& e : equalities) {
-    if (e.value->IsNull()) return std::span<const std::size_t>();  // equal to null: no row
+  // The constants that compare with their columns' texts as bytes (the collation's order for them), as bits.
+  std::uint64_t byBytes = 0;
+  for (std::size_t i = 0; i < equalities.size(); ++i) {
+    const Variant& value = *equalities[i].value;
+    if (value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
+    if (i < 64 && index.byBytes[i] && value.kind() == Variant::Kind::Text &&
+        dataset::ByteOrdered(Cell::Of(value).text)) {
+      byBytes |= std::uint64_t{1} << i;
+    }
   }
   const auto compare = [&](std::size_t row) {
-    for (const auto& e : equalities) {
-      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(e.field)), Cell::Of(*e.value));
+    for (std::size_t i = 0; i < equalities.size(); ++i) {
+      const Cell cell = rows_->At(row, static_cast<std::size_t>(equalities[i].field));
+      const Cell value = Cell::Of(*equalities[i].value);
+      const bool bytes = i < 64 && (byBytes >> i & 1U) != 0 && cell.kind == Variant::Kind::Text;
+      const int c = bytes ? cell.text.compare(value.text) : dataset::CompareCells(cell, value);
       if (c != 0) return c;
     }
     return 0;

@@ -156,8 +156,9 @@ bool ByteOrdered(std::string_view text) noexcept {
 }
 
 int CompareText(std::string_view a, std::string_view b) {
-  if (a == b) return 0;
-  if (ByteOrdered(a) && ByteOrdered(b)) return a < b ? -1 : 1;
+  const int bytes = a.compare(b);
+  if (bytes == 0) return 0;
+  if (ByteOrdered(a) && ByteOrdered(b)) return bytes < 0 ? -1 : 1;
   UErrorCode status = U_ZERO_ERROR;
   const UCollationResult r = ucol_strcollUTF8(Collator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
                                               static_cast<int32_t>(b.size()), &status);
