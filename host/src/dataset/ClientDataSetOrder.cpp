@@ -306,7 +306,7 @@ bool TnClientDataSet::FindKey(const VariantArray& key) {
   // A key already in its fields' types, as most are, is read where it is; another is converted first.
   bool stored = true;
   for (std::size_t i = 0; stored && i < key.size(); ++i) {
-    stored = dataset::StoredAs(key[i], fields_[fieldOf(i)]->DataType());
+    stored = dataset::Stored(key[i], fields_[fieldOf(i)]->DataType());
   }
   VariantArray typed;
   if (!stored) {

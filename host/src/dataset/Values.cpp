@@ -87,22 +87,28 @@ TDateTime ParseDateText(std::string_view text) {
   return rtl::StrToDateTime(trimmed);
 }
 
-bool StoredAs(const Variant& value, TFieldType type) noexcept {
+bool Stored(const Variant& v, TFieldType type) noexcept {
   using K = Variant::Kind;
-  switch (value.kind()) {
-    case K::Null:
+  const K k = v.kind();
+  switch (type) {
+    case TFieldType::ftInteger:
+      return k == K::Integer || k == K::Null;
+    case TFieldType::ftFloat:
+      return k == K::Float || k == K::Null;
+    case TFieldType::ftString:
+      return k == K::Text || k == K::Null;
+    case TFieldType::ftDate:
+      if (k != K::Date) return k == K::Null;
+      return std::get<TDateTime>(v.raw()).Value == std::floor(std::get<TDateTime>(v.raw()).Value);
+    case TFieldType::ftDateTime:
+      return k == K::Date || k == K::Null;
+    case TFieldType::ftBoolean:
+      return k == K::Bool || k == K::Null;
+    case TFieldType::ftBlob:
+    case TFieldType::ftUnknown:
       return true;
-    case K::Integer:
-      return type == TFieldType::ftInteger || type == TFieldType::ftUnknown;
-    case K::Float:
-      return type == TFieldType::ftFloat || type == TFieldType::ftUnknown;
-    case K::Text:
-      return type == TFieldType::ftString || type == TFieldType::ftUnknown;
-    case K::Bool:
-      return type == TFieldType::ftBoolean || type == TFieldType::ftUnknown;
-    default:
-      return type == TFieldType::ftUnknown;
   }
+  return true;
 }
 
 Variant Coerce(const Variant& value, TFieldType type) {
