@@ -360,8 +360,9 @@ private:
 //
 // The managerial postings of a run are selected when "TnCtrDMLctoCtrGer" is next prepared on the same connection
 // (within a report's run, in its read-only transaction, so they are the rows the run's moment gives): a check that
-// reads only the accounting postings never selects them, and what a report's run records depends on that run
-// alone. Read the module through PrepararDM after each run, as the checks do.
+// reads only the accounting postings never selects them, and one that runs the process before it prepares the
+// module, as both checks do, records the statements of its own runs only. Read the module through PrepararDM
+// after each run.
 class HOST_API TnCtrDPContabilizacao : public printframe::TnDMPowerParam {
 public:
   TnCtrDPContabilizacao();
