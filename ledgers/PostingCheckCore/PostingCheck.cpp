@@ -93,6 +93,7 @@ TnClientDataSet& TPostingCheck::SemFiltro(TnClientDataSet& dataset) {
 }
 
 void TPostingCheck::CarregarPlanoEspec(int codigoEmpresa) {
+  FNomesConta.clear();
   const bool primeira = ixPE_DESCRCONTA < 0;
   TnClientDataSet& plano =
       curPlanoEspec.Load(kSqlPlanoEspec, rtl::VarArrayOf({codigoEmpresa}), support::sqloptions::kChartOfAccounts);
@@ -108,10 +109,13 @@ void TPostingCheck::Variavel(std::size_t n, std::string_view texto) {
   item->SetAsString(texto);
 }
 
-std::string TPostingCheck::NomeConta(const TField& conta) {
-  if (conta.IsNull()) return {};
+const std::string& TPostingCheck::NomeConta(const TField& conta) {
+  if (conta.IsNull()) return FSemNome;
+  conta.AsString(FConta);
+  if (const auto it = FNomesConta.find(FConta); it != FNomesConta.end()) return it->second;
   TnClientDataSet& plano = curPlanoEspec.DataSet();
-  return plano.FindKey({conta.AsString()}) ? plano.Fields(ixPE_DESCRCONTA).AsString() : std::string();
+  std::string nome = plano.FindKey({FConta}) ? plano.Fields(ixPE_DESCRCONTA).AsString() : std::string();
+  return FNomesConta.emplace(FConta, std::move(nome)).first->second;
 }
 
 void TPostingCheck::EscreverParametros(TnpqPowerParam& processo, TDateTime dataInicial, TDateTime dataFinal) {

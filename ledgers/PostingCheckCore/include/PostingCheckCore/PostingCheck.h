@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "host/DataCoreLib.h"
 #include "host/PrintFrameLib.h"
@@ -99,7 +101,7 @@ protected:
   // 1 when the text of pContabilizar contains `opcao` (without regard to case), else 0.
   int VerificarOpcao(std::string_view opcao);
   // The name of an account in the current company's chart; "" when the account is null or not in it.
-  std::string NomeConta(const TField& conta);
+  const std::string& NomeConta(const TField& conta);
   // The report variable R<n> (1 to kVariaveis). The checks write the same few variables for every line: each is
   // found by name on its first write and kept for the run.
   void Variavel(std::size_t n, std::string_view texto);
@@ -144,6 +146,14 @@ private:
   std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
   int ixPE_DESCRCONTA = -1;
   support::ReusableQuery curPlanoEspec;
+  // The names found in the current company's chart, by account: a company's postings repeat a few accounts.
+  struct HashTexto {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view texto) const noexcept { return std::hash<std::string_view>{}(texto); }
+  };
+  std::unordered_map<std::string, std::string, HashTexto, std::equal_to<>> FNomesConta;
+  std::string FConta;  // the account being looked up
+  const std::string FSemNome;
 
   ParametrosProcesso FParametros;
   int FEmpresa = -1;
