@@ -1,10 +1,12 @@
 // The check of the managerial postings of every establishment, over a generated database: the run with its text form,
 // its JSON record and without output, beside the bare time of the same statements (recorded from one run, with their
 // values) stepped directly on SQLite, and their floor: the posting process's selections of each establishment's
-// accounting and managerial postings, without the charts of accounts and histories looked up for their lines.
+// accounting and managerial postings, with the main dataset, the histories, and the charts of accounts and page
+// headers of the run in one statement each.
 //
 //   PostingCheckManagerial_bench [--establishments 1000] [--debits-per-kind 100000] [--db FILE] [--repeat 3]
 #include "bench/Harness.h"
+#include "bench/PostingChecks.h"
 
 int main(int argc, char** argv) {
   bench::CommandLine cli("PostingCheckManagerial against its bare SQL", 100000);
@@ -12,7 +14,7 @@ int main(int argc, char** argv) {
   return bench::Main("PostingCheckManagerial", [&] {
     const bench::Bench b(cli.options, "PostingCheckManagerial",
                          {{"pDataInicial", "01/01/2000"}, {"pDataFinal", "31/12/2099"}});
-    b.MeasureRecorded(bench::Reading({"NH_LCTOCTB_SIM", "NH_LCTOGER_SIM"}));
+    b.MeasureRecorded(bench::PostingCheckFloor({"NH_LCTOCTB_SIM", "NH_LCTOGER_SIM"}));
     return 0;
   });
 }

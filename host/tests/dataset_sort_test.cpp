@@ -215,7 +215,8 @@ TEST(DatasetFindKey, SearchesTheLeadingFieldsOfTheActiveOrder) {
       {{3, Null}, true, 6},
       {{1, "area"}, false, 6},  // texts match exactly, case included
       {{1, "Área"}, true, 7},
-      {{"x"}, false, 7},  // no integer can match
+      {{"x"}, false, 7},        // no integer can match
+      {{1.0, "2.1"}, true, 2},  // a float key for an integer field is converted
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];

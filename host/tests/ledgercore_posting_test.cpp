@@ -48,6 +48,9 @@ protected:
     // The runs of the process, and anything that would change the database.
     db.SetLog([this](const Json& e) {
       if (e["type"] == "process") runs.push_back(e);
+      if (e["type"] == "statement" && e["sql"].get<std::string>().find("NH_LCTOGER_SIM") != std::string::npos) {
+        managerialSelections.push_back(e);
+      }
       if (e["type"] == "write" || e["type"] == "transaction") changes.push_back(e);
     });
   }
@@ -86,6 +89,7 @@ protected:
   }
 
   std::vector<Json> runs;
+  std::vector<Json> managerialSelections;  // the statements that read managerial postings
   std::vector<Json> changes;
 };
 
@@ -173,6 +177,31 @@ TEST_F(PostingProcess, EachRunReplacesTheRowsAndKeepsOrderAndFilter) {
   process.Executar();
   EXPECT_EQ(Keys(a), std::vector<std::string>{"CF000000200100001/1"});
   EXPECT_EQ(Keys(Managerial()), std::vector<std::string>{"CF000000200100001/1"});
+}
+
+TEST_F(PostingProcess, ManagerialPostingsSelectedOnlyWhenTheirModuleIsPrepared) {
+  auto module = Process("1111");
+  auto& process = *As<TnDMPowerParam>(module.get());
+  process.Executar();
+  process.Params().Param("pCodigoEstab").SetValue(2);
+  process.Executar();
+  Accounting();
+  EXPECT_TRUE(managerialSelections.empty());  // a check of the accounting postings alone never selects them
+
+  // Prepared after the runs: the last run's, selected once however often the module is prepared again.
+  process.Params().Param("pCodigoEstab").SetValue(1);
+  process.Executar();
+  EXPECT_EQ(Keys(Managerial(), "SEQGER"),
+            (std::vector<std::string>{"CF000000100300001/1", "CF000000100300001/2", "CE000000110100001/1"}));
+  EXPECT_EQ(Keys(Managerial(), "SEQGER").size(), 3U);
+  ASSERT_EQ(managerialSelections.size(), 1U);
+  EXPECT_EQ(managerialSelections[0]["values"][1], 1);
+
+  // A failed run leaves the rows selected before.
+  db.Exec("insert into NH_FALHA values ('PostingProcess', 'Falha do processo.')");
+  EXPECT_THROW(process.Executar(), rtl::Exception);
+  EXPECT_EQ(Keys(Managerial(), "SEQGER").size(), 3U);
+  EXPECT_EQ(managerialSelections.size(), 1U);
 }
 
 TEST_F(PostingProcess, RecordsEveryRunAndWritesNothing) {

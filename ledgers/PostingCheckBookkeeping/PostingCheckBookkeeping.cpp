@@ -36,16 +36,16 @@ void TPostingCheckBookkeeping::VincularColunas(TnClientDataSet& contabeis) {
 void TPostingCheckBookkeeping::ImprimirLancamento(TnClientDataSet& contabeis, const Lancamento& lancamento) {
   const bool marcado = lancamento.informar == kCompletarManualmente;
   const double valor = contabeis.Fields(ixVALORLCTOCTB).AsFloat();
-  Variavel("R1", (marcado ? std::string(kMarca) : std::string()) + lancamento.prefixo);
-  Variavel("R2", lancamento.numero);
-  Variavel("R3", lancamento.data);
-  Variavel("R4", lancamento.contaDebito.AsString());
-  Variavel("R5", lancamento.contaCredito.AsString());
-  Variavel("R6", support::FormatarValor(valor));
-  Variavel("R7", lancamento.historico);
-  Variavel("R8", lancamento.conferencia);
-  Variavel("R9", NomeConta(lancamento.contaDebito));
-  Variavel("R10", NomeConta(lancamento.contaCredito));
+  Variavel(1, (marcado ? std::string(kMarca) : std::string()) + lancamento.prefixo);
+  Variavel(2, lancamento.numero);
+  Variavel(3, lancamento.data);
+  Variavel(4, lancamento.contaDebito.AsString());
+  Variavel(5, lancamento.contaCredito.AsString());
+  Variavel(6, support::FormatarValor(valor));
+  Variavel(7, lancamento.historico);
+  Variavel(8, lancamento.conferencia);
+  Variavel(9, NomeConta(lancamento.contaDebito));
+  Variavel(10, NomeConta(lancamento.contaCredito));
   RepPrintSection(8);
   MarcarImpresso();
 
@@ -57,13 +57,13 @@ void TPostingCheckBookkeeping::ImprimirLancamento(TnClientDataSet& contabeis, co
 }
 
 void TPostingCheckBookkeeping::ImprimirTotais() {
-  Variavel("R1", rtl::IntToStr(FLancamentos));
-  Variavel("R2", rtl::IntToStr(FDebitos.lancamentos));
-  Variavel("R3", rtl::IntToStr(FCreditos.lancamentos));
-  Variavel("R4", rtl::IntToStr(FMarcados));
-  Variavel("R5", support::FormatarValor(FDebitos.valor));
-  Variavel("R6", support::FormatarValor(FCreditos.valor));
-  Variavel("R7", support::FormatarValor(RoundValor(FDebitos.valor - FCreditos.valor, 2)));
+  Variavel(1, rtl::IntToStr(FLancamentos));
+  Variavel(2, rtl::IntToStr(FDebitos.lancamentos));
+  Variavel(3, rtl::IntToStr(FCreditos.lancamentos));
+  Variavel(4, rtl::IntToStr(FMarcados));
+  Variavel(5, support::FormatarValor(FDebitos.valor));
+  Variavel(6, support::FormatarValor(FCreditos.valor));
+  Variavel(7, support::FormatarValor(RoundValor(FDebitos.valor - FCreditos.valor, 2)));
   RepPrintSection(12);
   FLancamentos = 0;
   FMarcados = 0;

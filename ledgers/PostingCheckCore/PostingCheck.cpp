@@ -93,6 +93,7 @@ TnClientDataSet& TPostingCheck::SemFiltro(TnClientDataSet& dataset) {
 }
 
 void TPostingCheck::CarregarPlanoEspec(int codigoEmpresa) {
+  FNomesConta.clear();
   const bool primeira = ixPE_DESCRCONTA < 0;
   TnClientDataSet& plano =
       curPlanoEspec.Load(kSqlPlanoEspec, rtl::VarArrayOf({codigoEmpresa}), support::sqloptions::kChartOfAccounts);
@@ -102,10 +103,19 @@ void TPostingCheck::CarregarPlanoEspec(int codigoEmpresa) {
   }
 }
 
-std::string TPostingCheck::NomeConta(const TField& conta) {
-  if (conta.IsNull()) return {};
+void TPostingCheck::Variavel(std::size_t n, std::string_view texto) {
+  TnpqParamItem*& item = FVariaveis.at(n - 1);
+  if (item == nullptr) item = &Report().GetParams().Param("R" + std::to_string(n));
+  item->SetAsString(texto);
+}
+
+const std::string& TPostingCheck::NomeConta(const TField& conta) {
+  if (conta.IsNull()) return FSemNome;
+  conta.AsString(FConta);
+  if (const auto it = FNomesConta.find(FConta); it != FNomesConta.end()) return it->second;
   TnClientDataSet& plano = curPlanoEspec.DataSet();
-  return plano.FindKey({conta.AsString()}) ? plano.Fields(ixPE_DESCRCONTA).AsString() : std::string();
+  std::string nome = plano.FindKey({FConta}) ? plano.Fields(ixPE_DESCRCONTA).AsString() : std::string();
+  return FNomesConta.emplace(FConta, std::move(nome)).first->second;
 }
 
 void TPostingCheck::EscreverParametros(TnpqPowerParam& processo, TDateTime dataInicial, TDateTime dataFinal) {
@@ -134,7 +144,7 @@ void TPostingCheck::EscreverParametros(TnpqPowerParam& processo, TDateTime dataI
 }
 
 void TPostingCheck::FecharEmpresa(const std::string& nomeEmpresa, int proximaEmpresa, bool fim) {
-  Variavel("R1", std::string(kTotalEmpresa) + support::FormatarCodigo(FEmpresa) + " " + nomeEmpresa);
+  Variavel(1, std::string(kTotalEmpresa) + support::FormatarCodigo(FEmpresa) + " " + nomeEmpresa);
   RepPrintSection(10);
   RepPrintSection(11);
   ImprimirTotais();

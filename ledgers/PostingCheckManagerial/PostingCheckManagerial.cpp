@@ -25,11 +25,11 @@ constexpr postingcheck::ParametroProcesso kParametrosProcesso[] = {
 
 // The variables of a line's account and its name, on the debit and on the credit side.
 struct Lado {
-  const char* conta;
-  const char* nome;
+  std::size_t conta;
+  std::size_t nome;
 };
-constexpr Lado kLadoDebito{"R5", "R10"};
-constexpr Lado kLadoCredito{"R6", "R11"};
+constexpr Lado kLadoDebito{5, 10};
+constexpr Lado kLadoCredito{6, 11};
 
 constexpr int kNaturezaDebito = 1;
 
@@ -50,11 +50,11 @@ void TPostingCheckManagerial::VincularColunas(TnClientDataSet& contabeis) {
 }
 
 void TPostingCheckManagerial::ImprimirLancamento(TnClientDataSet& contabeis, const Lancamento& lancamento) {
-  Variavel("R1", lancamento.prefixo);
-  Variavel("R2", lancamento.numero);
-  Variavel("R3", lancamento.data);
-  Variavel("R8", lancamento.historico);
-  Variavel("R9", lancamento.conferencia);
+  Variavel(1, lancamento.prefixo);
+  Variavel(2, lancamento.numero);
+  Variavel(3, lancamento.data);
+  Variavel(8, lancamento.historico);
+  Variavel(9, lancamento.conferencia);
 
   // The managerial postings that split this accounting posting.
   TnClientDataSet& gerenciais = *FGerenciais;
@@ -73,8 +73,8 @@ void TPostingCheckManagerial::ImprimirLancamento(TnClientDataSet& contabeis, con
     Variavel(outro.conta, "");
     Variavel(outro.nome, "");
     (debito ? FDebitos : FCreditos).Somar(valor);
-    Variavel("R4", gerenciais.Fields(ixCODIGOCENTROCUSTO).AsString());
-    Variavel("R7", support::FormatarValor(valor));
+    Variavel(4, gerenciais.Fields(ixCODIGOCENTROCUSTO).AsString());
+    Variavel(7, support::FormatarValor(valor));
     RepPrintSection(8);
     MarcarImpresso();
     ++FLinhas;
@@ -82,11 +82,11 @@ void TPostingCheckManagerial::ImprimirLancamento(TnClientDataSet& contabeis, con
 }
 
 void TPostingCheckManagerial::ImprimirTotais() {
-  Variavel("R1", rtl::IntToStr(FLinhas));
-  Variavel("R2", rtl::IntToStr(FDebitos.lancamentos));
-  Variavel("R3", rtl::IntToStr(FCreditos.lancamentos));
-  Variavel("R5", support::FormatarValor(FDebitos.valor));
-  Variavel("R6", support::FormatarValor(FCreditos.valor));
+  Variavel(1, rtl::IntToStr(FLinhas));
+  Variavel(2, rtl::IntToStr(FDebitos.lancamentos));
+  Variavel(3, rtl::IntToStr(FCreditos.lancamentos));
+  Variavel(5, support::FormatarValor(FDebitos.valor));
+  Variavel(6, support::FormatarValor(FCreditos.valor));
   RepPrintSection(12);
   FLinhas = 0;
   FDebitos = {};

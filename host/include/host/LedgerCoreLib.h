@@ -355,7 +355,14 @@ private:
 // the same order and then SEQGER. pIndividual, pConferencia, pTipoData and pMovimento are taken and change nothing.
 // It stores nothing: a pGravarLctoCtb other than 0 raises. Every run records its parameters (a "process" event)
 // before it reads. A run that fails (an NH_FALHA row for "PostingProcess" raises its message, a parameter that
-// does not read as its type raises EConvertError) before both selections are read leaves both modules as they were.
+// does not read as its type raises EConvertError) before the accounting postings are read leaves both modules as
+// they were.
+//
+// The managerial postings of a run are selected when "TnCtrDMLctoCtrGer" is next prepared on the same connection
+// (within a report's run, in its read-only transaction, so they are the rows the run's moment gives): a check that
+// reads only the accounting postings never selects them, and one that runs the process before it prepares the
+// module, as both checks do, records the statements of its own runs only. Read the module through PrepararDM
+// after each run.
 class HOST_API TnCtrDPContabilizacao : public printframe::TnDMPowerParam {
 public:
   TnCtrDPContabilizacao();
@@ -382,6 +389,8 @@ class HOST_API TnCtrDMLctoCtrGer : public printframe::TDataModule {
 public:
   TnCtrDMLctoCtrGer();
   ~TnCtrDMLctoCtrGer() override;
+  // Selects the managerial postings of the connection's last run of the process, if not yet selected.
+  void AoPreparar() override;
   uicore::TnClientDataSet cdsLctoGer;
 };
 

@@ -333,6 +333,9 @@ private:
 class HOST_API TDataModule : public TObject {
 public:
   ~TDataModule() override;
+  // Called by PrepararDM each time it hands the module out, before the caller reads it: a module may complete there
+  // what it holds. Does nothing unless a module says otherwise.
+  virtual void AoPreparar();
 };
 
 // A voucher layout: a report of its own whose parameters receive the calling run's copies, and which prints the

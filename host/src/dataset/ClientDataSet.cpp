@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -22,31 +21,6 @@ using dataset::kNone;
 using dataset::Table;
 
 constexpr char Upper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The value already has the storage form of the field's type.
-bool Stored(const Variant& v, TFieldType type) noexcept {
-  using K = Variant::Kind;
-  const K k = v.kind();
-  switch (type) {
-    case TFieldType::ftInteger:
-      return k == K::Integer || k == K::Null;
-    case TFieldType::ftFloat:
-      return k == K::Float || k == K::Null;
-    case TFieldType::ftString:
-      return k == K::Text || k == K::Null;
-    case TFieldType::ftDate:
-      if (k != K::Date) return k == K::Null;
-      return std::get<TDateTime>(v.raw()).Value == std::floor(std::get<TDateTime>(v.raw()).Value);
-    case TFieldType::ftDateTime:
-      return k == K::Date || k == K::Null;
-    case TFieldType::ftBoolean:
-      return k == K::Bool || k == K::Null;
-    case TFieldType::ftBlob:
-    case TFieldType::ftUnknown:
-      return true;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -140,7 +114,7 @@ Table TnClientDataSet::FitRows(Table rows, const std::vector<TFieldDef>& defs) {
     fitted.reserve(rows.RowCount());
     for (std::size_t r = 0; r < rows.RowCount(); ++r) {
       Variant value = column.Value(r);
-      if (!Stored(value, defs[i].DataType)) {
+      if (!dataset::Stored(value, defs[i].DataType)) {
         try {
           value = dataset::Coerce(value, defs[i].DataType);
         } catch (const rtl::Exception& e) {

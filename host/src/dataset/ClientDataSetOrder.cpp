@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -130,6 +131,10 @@ void TnClientDataSet::Refilter() {
   }
   visible_.clear();
   const std::optional<std::span<const std::size_t>> range = EqualRange();
+  if (range && filterExpr_->onlyEqualities) {
+    visible_.assign(range->begin(), range->end());  // every row of the range matches the whole filter
+    return;
+  }
   for (std::size_t r : range ? *range : std::span<const std::size_t>(order_)) {
     if (filterExpr_->Matches(*rows_, r)) visible_.push_back(r);
   }
@@ -138,38 +143,58 @@ void TnClientDataSet::Refilter() {
 std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
   const std::vector<FilterExpr::Equality>& equalities = filterExpr_->equalities;
   if (equalities.empty()) return std::nullopt;
-  std::vector<KeyField> fields;
-  fields.reserve(equalities.size());
-  for (const auto& e : equalities) fields.push_back(KeyField{e.field, false});
-  const auto same = [&](const KeyField& a, const KeyField& b) { return a.field == b.field; };
-  if (!equalIndex_ ||
-      !std::equal(fields.begin(), fields.end(), equalIndex_->fields.begin(), equalIndex_->fields.end(), same)) {
+  const auto sameField = [](const FilterExpr::Equality& e, const KeyField& k) { return e.field == k.field; };
+  if (!equalIndex_ || !std::equal(equalities.begin(), equalities.end(), equalIndex_->fields.begin(),
+                                  equalIndex_->fields.end(), sameField)) {
     // A filter used once is cheaper read row by row than sorted for.
-    equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}});
+    std::vector<KeyField> fields;
+    fields.reserve(equalities.size());
+    for (const auto& e : equalities) fields.push_back(KeyField{e.field, false});
+    equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}, {}});
     return std::nullopt;
   }
   EqualIndex& index = *equalIndex_;
   if (!index.built) {
     index.rows = order_;
     SortRows(index.rows, index.fields);
+    index.byBytes.clear();
+    for (const KeyField& k : index.fields) {
+      const Column& column = rows_->ColumnAt(static_cast<std::size_t>(k.field));
+      bool byBytes = true;
+      for (std::size_t r = 0; r < column.size() && byBytes; ++r) {
+        const Cell cell = column.At(r);
+        byBytes = cell.kind != Variant::Kind::Text || dataset::ByteOrdered(cell.text);
+      }
+      index.byBytes.push_back(byBytes);
+    }
     index.built = true;
   }
-  std::vector<Cell> values;
-  values.reserve(equalities.size());
-  for (const auto& e : equalities) {
-    if (e.value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
-    values.push_back(Cell::Of(e.value));
+  // The constants that compare with their columns' texts as bytes (the collation's order for them), as bits.
+  std::uint64_t byBytes = 0;
+  for (std::size_t i = 0; i < equalities.size(); ++i) {
+    const Variant& value = *equalities[i].value;
+    if (value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
+    if (i < 64 && index.byBytes[i] && value.kind() == Variant::Kind::Text &&
+        dataset::ByteOrdered(Cell::Of(value).text)) {
+      byBytes |= std::uint64_t{1} << i;
+    }
   }
   const auto compare = [&](std::size_t row) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(equalities[i].field)), values[i]);
+    for (std::size_t i = 0; i < equalities.size(); ++i) {
+      const Cell cell = rows_->At(row, static_cast<std::size_t>(equalities[i].field));
+      const Cell value = Cell::Of(*equalities[i].value);
+      const bool bytes = i < 64 && (byBytes >> i & 1U) != 0 && cell.kind == Variant::Kind::Text;
+      const int c = bytes ? cell.text.compare(value.text) : dataset::CompareCells(cell, value);
       if (c != 0) return c;
     }
     return 0;
   };
   const auto first =
       std::partition_point(index.rows.begin(), index.rows.end(), [&](std::size_t row) { return compare(row) < 0; });
-  const auto last = std::partition_point(first, index.rows.end(), [&](std::size_t row) { return compare(row) == 0; });
+  // The equal rows follow the first one, and the filter goes through each of them anyway: read on to the first
+  // other row instead of searching for it.
+  auto last = first;
+  while (last != index.rows.end() && compare(*last) == 0) ++last;
   return std::span<const std::size_t>(first, last);
 }
 
@@ -277,21 +302,27 @@ bool TnClientDataSet::FindKey(const VariantArray& key) {
   if (key.size() > keyFields_.size()) {
     Fail(fmt::format("{} key values for an index of {} fields", key.size(), keyFields_.size()));
   }
+  const auto fieldOf = [this](std::size_t i) { return static_cast<std::size_t>(keyFields_[i].field); };
+  // A key already in its fields' types, as most are, is read where it is; another is converted first.
+  bool stored = true;
+  for (std::size_t i = 0; stored && i < key.size(); ++i) {
+    stored = dataset::Stored(key[i], fields_[fieldOf(i)]->DataType());
+  }
   VariantArray typed;
-  typed.reserve(key.size());
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    try {
-      typed.push_back(dataset::Coerce(key[i], fields_[static_cast<std::size_t>(keyFields_[i].field)]->DataType()));
-    } catch (const rtl::Exception&) {
-      return false;  // a value the field cannot hold matches no row
+  if (!stored) {
+    typed.reserve(key.size());
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      try {
+        typed.push_back(dataset::Coerce(key[i], fields_[fieldOf(i)]->DataType()));
+      } catch (const rtl::Exception&) {
+        return false;  // a value the field cannot hold matches no row
+      }
     }
   }
-  std::vector<Cell> cells;
-  cells.reserve(typed.size());
-  for (const Variant& v : typed) cells.push_back(Cell::Of(v));
+  const VariantArray& values = stored ? key : typed;
   const auto compare = [&](std::size_t row) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      const int c = dataset::CompareCells(rows_->At(row, static_cast<std::size_t>(keyFields_[i].field)), cells[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const int c = dataset::CompareCells(rows_->At(row, fieldOf(i)), Cell::Of(values[i]));
       if (c != 0) return keyFields_[i].descending ? -c : c;
     }
     return 0;

@@ -25,6 +25,8 @@ struct TnClientDataSet::EqualIndex {
   std::vector<KeyField> fields;
   bool built = false;
   std::vector<std::size_t> rows;
+  // By field: every text of its column is byte-ordered (a text constant that is too compares with them as bytes).
+  std::vector<bool> byBytes;
 };
 
 }  // namespace host::uicore

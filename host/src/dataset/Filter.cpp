@@ -83,7 +83,7 @@ public:
     const auto uc = static_cast<unsigned char>(c);
     if (c == '(' || c == ')') {
       tok.kind = c == '(' ? Tok::LParen : Tok::RParen;
-      tok.text = std::string(1, c);
+      tok.text.assign(1, c);
       ++pos_;
     } else if (c == '\'') {
       tok.kind = Tok::Text;
@@ -123,12 +123,12 @@ public:
           pos_ = p;
         }
       }
-      tok.text = std::string(text_.substr(start, pos_ - start));
+      tok.text.assign(text_.substr(start, pos_ - start));
     } else if (IsNameStart(uc)) {
       tok.kind = Tok::Name;
       const std::size_t start = pos_;
       while (pos_ < text_.size() && IsNameChar(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-      tok.text = std::string(text_.substr(start, pos_ - start));
+      tok.text.assign(text_.substr(start, pos_ - start));
     } else {
       static constexpr std::string_view kOps[] = {"<>", "!=", "<=", ">=", "=", "<", ">", "-", "+"};
       for (std::string_view op : kOps) {
@@ -509,18 +509,21 @@ bool TnClientDataSet::FilterExpr::Rebind(std::string_view expression, const TnCl
   } catch (const rtl::EDatabaseError&) {
     return false;  // compiled afresh, to raise as it always does
   }
+  // The equalities see the new constants where they are: the same fields, in the same order.
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (dataset::Operand* target = shape->literals[i].target) target->value = std::move(values[i]);
   }
-  CollectEqualities();
   return true;
 }
 
 void TnClientDataSet::FilterExpr::CollectEqualities() {
   equalities.clear();
+  onlyEqualities = true;
   const auto add = [&](const dataset::FilterNode& n) {
     if (const dataset::Operand* field = dataset::FieldOfEquality(n)) {
-      equalities.push_back(Equality{field->field, dataset::ValueOfEquality(n).value});
+      equalities.push_back(Equality{field->field, &dataset::ValueOfEquality(n).value});
+    } else {
+      onlyEqualities = false;
     }
   };
   if (root->op == dataset::FilterOp::And) {

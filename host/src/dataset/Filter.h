@@ -37,13 +37,16 @@ struct TnClientDataSet::FilterExpr {
   bool Matches(const dataset::Table& table, std::size_t row) const;
 
   // A "field = value" comparison that every matching row satisfies: the whole expression, or one of the terms of
-  // its outer "and". The value is a constant, in the field's type.
+  // its outer "and". The value is the expression's constant, in the field's type (the same one when new constants
+  // are put in).
   struct Equality {
     int field;
-    Variant value;
+    const Variant* value;
   };
   // In the order they are written; empty when the expression has none.
   std::vector<Equality> equalities;
+  // The expression is its equalities and nothing else: a row that satisfies them all matches.
+  bool onlyEqualities = false;
 
   FilterExpr();
   ~FilterExpr();

@@ -87,6 +87,30 @@ TDateTime ParseDateText(std::string_view text) {
   return rtl::StrToDateTime(trimmed);
 }
 
+bool Stored(const Variant& v, TFieldType type) noexcept {
+  using K = Variant::Kind;
+  const K k = v.kind();
+  switch (type) {
+    case TFieldType::ftInteger:
+      return k == K::Integer || k == K::Null;
+    case TFieldType::ftFloat:
+      return k == K::Float || k == K::Null;
+    case TFieldType::ftString:
+      return k == K::Text || k == K::Null;
+    case TFieldType::ftDate:
+      if (k != K::Date) return k == K::Null;
+      return std::get<TDateTime>(v.raw()).Value == std::floor(std::get<TDateTime>(v.raw()).Value);
+    case TFieldType::ftDateTime:
+      return k == K::Date || k == K::Null;
+    case TFieldType::ftBoolean:
+      return k == K::Bool || k == K::Null;
+    case TFieldType::ftBlob:
+    case TFieldType::ftUnknown:
+      return true;
+  }
+  return true;
+}
+
 Variant Coerce(const Variant& value, TFieldType type) {
   using K = Variant::Kind;
   const K kind = value.kind();
@@ -138,8 +162,9 @@ bool ByteOrdered(std::string_view text) noexcept {
 }
 
 int CompareText(std::string_view a, std::string_view b) {
-  if (a == b) return 0;
-  if (ByteOrdered(a) && ByteOrdered(b)) return a < b ? -1 : 1;
+  const int bytes = a.compare(b);
+  if (bytes == 0) return 0;
+  if (ByteOrdered(a) && ByteOrdered(b)) return bytes < 0 ? -1 : 1;
   UErrorCode status = U_ZERO_ERROR;
   const UCollationResult r = ucol_strcollUTF8(Collator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
                                               static_cast<int32_t>(b.size()), &status);

@@ -14,6 +14,9 @@ namespace host::uicore::dataset {
 // null), integers rounded from floats (half away from zero). Raises EConvertError for a value the type cannot hold.
 Variant Coerce(const Variant& value, TFieldType type);
 
+// The value already has the storage form of the field's type: Coerce would give it back unchanged.
+bool Stored(const Variant& v, TFieldType type) noexcept;
+
 // A date text: ISO "YYYY-MM-DD[ HH:MM:SS]" or the Brazilian "dd/mm/yyyy[ hh:nn[:ss]]"; EConvertError otherwise.
 TDateTime ParseDateText(std::string_view text);
 

@@ -2,6 +2,8 @@
 // a run selects, in what order, and what it records) is stated with the classes in LedgerCoreLib.h.
 #include "ledgercore/Contabilizacao.h"
 
+#include <optional>
+
 #include "data/InjectedFailure.h"
 #include "host/DataCoreLib.h"
 #include "host/Database.h"
@@ -71,6 +73,11 @@ void Abrir(uicore::TnClientDataSet& ds, const std::vector<TFieldDef>& campos) {
   ds.CreateDataSet();
 }
 
+// The values of the connection's last run of the process while its managerial postings are not yet selected.
+struct SelecaoGerencialPendente {
+  std::optional<VariantArray> valores;
+};
+
 template <class T>
 T& Preparado(const char* nome) {
   auto* modulo = datacore::As<T>(datacore::PrepararDM(nome, "", false, true, ""));
@@ -85,6 +92,16 @@ TnCtrDMLctoCtrCtb::~TnCtrDMLctoCtrCtb() = default;
 
 TnCtrDMLctoCtrGer::TnCtrDMLctoCtrGer() { Abrir(cdsLctoGer, CamposLctoGer()); }
 TnCtrDMLctoCtrGer::~TnCtrDMLctoCtrGer() = default;
+
+void TnCtrDMLctoCtrGer::AoPreparar() {
+  Database* db = FindCurrentDatabase();
+  if (db == nullptr) return;
+  auto& pendente = db->Kept<SelecaoGerencialPendente>();
+  if (!pendente.valores) return;
+  auto ger = db->Select(kSqlLctoGer, *pendente.valores, StatementKind::Service);
+  cdsLctoGer.Load("", CamposLctoGer(), std::move(ger.Rows));
+  pendente.valores.reset();
+}
 
 TnCtrDPContabilizacao::TnCtrDPContabilizacao() { NomeAcao = kProcesso; }
 TnCtrDPContabilizacao::~TnCtrDPContabilizacao() = default;
@@ -113,12 +130,9 @@ void TnCtrDPContabilizacao::Executar() {
                                 opcao("pCreditoMunicipal"),
                                 opcao("pCreditoFolha")};
   auto ctb = db.Select(kSqlLctoCtb, valores, StatementKind::Service);
-  auto ger = db.Select(kSqlLctoGer, valores, StatementKind::Service);
-
-  auto& lctoCtb = Preparado<TnCtrDMLctoCtrCtb>(kLctoCtb);
-  auto& lctoGer = Preparado<TnCtrDMLctoCtrGer>(kLctoGer);
-  lctoCtb.cdsLctoCtb.Load("", CamposLctoCtb(), std::move(ctb.Rows));
-  lctoGer.cdsLctoGer.Load("", CamposLctoGer(), std::move(ger.Rows));
+  Preparado<TnCtrDMLctoCtrCtb>(kLctoCtb).cdsLctoCtb.Load("", CamposLctoCtb(), std::move(ctb.Rows));
+  // The managerial postings wait for the module to be prepared.
+  db.Kept<SelecaoGerencialPendente>().valores = valores;
 }
 
 void RegisterPostingModules() {

@@ -13,6 +13,7 @@
 namespace host::printframe {
 
 TDataModule::~TDataModule() = default;
+void TDataModule::AoPreparar() {}
 TnVoucherSource::~TnVoucherSource() = default;
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -5,10 +5,14 @@
 // starts on a new page, numbered from 1.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "host/DataCoreLib.h"
 #include "host/PrintFrameLib.h"
@@ -97,9 +101,10 @@ protected:
   // 1 when the text of pContabilizar contains `opcao` (without regard to case), else 0.
   int VerificarOpcao(std::string_view opcao);
   // The name of an account in the current company's chart; "" when the account is null or not in it.
-  std::string NomeConta(const TField& conta);
-  // A report variable.
-  void Variavel(std::string_view nome, std::string_view texto) { Report().GetParams().SetValues(nome, texto); }
+  const std::string& NomeConta(const TField& conta);
+  // The report variable R<n> (1 to kVariaveis). The checks write the same few variables for every line: each is
+  // found by name on its first write and kept for the run.
+  void Variavel(std::size_t n, std::string_view texto);
   int EmpresaAtual() const noexcept { return FEmpresa; }
   // The current company printed a line: it gets its totals.
   void MarcarImpresso() noexcept { FImpresso = true; }
@@ -135,9 +140,20 @@ private:
   void EscreverParametros(TnpqPowerParam& processo, TDateTime dataInicial, TDateTime dataFinal);
   void FecharEmpresa(const std::string& nomeEmpresa, int proximaEmpresa, bool fim);
 
+  static constexpr std::size_t kVariaveis = 11;
+  std::array<TnpqParamItem*, kVariaveis> FVariaveis{};  // R1 to R11, each from its first write on
+
   std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
   int ixPE_DESCRCONTA = -1;
   support::ReusableQuery curPlanoEspec;
+  // The names found in the current company's chart, by account: a company's postings repeat a few accounts.
+  struct HashTexto {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view texto) const noexcept { return std::hash<std::string_view>{}(texto); }
+  };
+  std::unordered_map<std::string, std::string, HashTexto, std::equal_to<>> FNomesConta;
+  std::string FConta;  // the account being looked up
+  const std::string FSemNome;
 
   ParametrosProcesso FParametros;
   int FEmpresa = -1;
