@@ -197,16 +197,40 @@ public:
   dataset::Table ReplaceRows(dataset::Table rows);
   void ReplaceRows(const std::vector<std::vector<Variant>>& rows);
 
+  // Host side: a result read one page at a time, a page being the rows of one value of the statement's leading
+  // order column (a company), so that the dataset holds one page and never the whole result. The page in hand is
+  // the dataset's rows; moving past its last row brings in the next page, sorted by the active index, while RecNo
+  // keeps counting across pages and RecordCount tells the whole result's rows. What needs rows beyond the page in
+  // hand (an index not led by the page column, a filter, a key search, Last, SetRecNo, inserts and deletes, a copy)
+  // first reads every page that is left into the dataset, which is then held whole; once a page has been left
+  // behind that raises instead, as its rows are gone.
+  class HOST_API PageSource {
+  public:
+    virtual ~PageSource();
+    // The rows of the next page in the dataset's field types; no rows when none is left.
+    virtual dataset::Table NextPage() = 0;
+    // The first row of the next page, already read (a table of that one row), or null when none is left.
+    virtual const dataset::Table* Pending() const noexcept = 0;
+  };
+  // The first page, what reads the next ones, the column pages are cut on and the rows of the whole result.
+  void LoadPaged(std::string commandText, std::vector<TFieldDef> fields, dataset::Table firstPage,
+                 std::unique_ptr<PageSource> pages, std::string_view pageField, int recordCount);
+  bool Paged() const noexcept { return pages_ != nullptr; }
+
   // The row after the current one, read in place, for group breaks.
   class HOST_API NextRow {
   public:
-    NextRow(const TnClientDataSet& owner, std::size_t row) : owner_(&owner), row_(row) {}
+    NextRow(const TnClientDataSet& owner, std::size_t row);
+    // A row of another table: the first row of a dataset's next page.
+    NextRow(const TnClientDataSet& owner, const dataset::Table& table, std::size_t row)
+        : owner_(&owner), table_(&table), row_(row) {}
     Variant Value(int field) const;
     // Whether it holds the current row's value of the field (equal as Variants are: 1 and 1.0 differ).
     bool Same(int field) const;
 
   private:
     const TnClientDataSet* owner_;
+    const dataset::Table* table_;
     std::size_t row_;
   };
   // None when the current row is the last.
@@ -268,6 +292,15 @@ private:
   void GoToRow(std::size_t row);
   void ClampCursor();
   void StartInsert(bool append);
+  // Paged: the next page in place of the one in hand, on its first row; false when none is left.
+  bool NextPage();
+  // Paged: every page left read into the dataset, which is held whole from then on (see PageSource).
+  void Whole();
+  void EndPaging() noexcept;
+  // Whether an order on these keys keeps the pages apart: none (the statement's order) or the page column first.
+  bool LedByPageField(const std::vector<KeyField>& keys) const noexcept;
+  // Raises while some row of the result is not in hand.
+  void CheckWhole() const;
 
   State state_ = State::Inactive;
   std::vector<TFieldDef> fieldDefs_;
@@ -293,6 +326,10 @@ private:
   std::unique_ptr<EqualIndex> equalIndex_;
   std::string commandText_;
   std::map<std::type_index, std::unique_ptr<FieldMapObject>> fieldMaps_;
+  std::unique_ptr<PageSource> pages_;  // paged: what reads the pages after the one in hand
+  int pageField_ = -1;                 // paged: the column pages are cut on
+  std::size_t pageBase_ = 0;           // paged: visible rows of the pages left behind
+  int pagedCount_ = 0;                 // paged: rows of the whole result
 };
 
 // ---------------------------------------------------------------------------------------------------------------

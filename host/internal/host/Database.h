@@ -156,6 +156,13 @@ public:
   // A new client dataset with the rows; its statement text is `sql` as given.
   std::unique_ptr<uicore::TnClientDataSet> OpenDataSet(std::string_view sql, const rtl::Variant& values,
                                                        const Json& args = {});
+  // A client dataset that holds one page of the rows at a time, a page being the rows of one value of
+  // `pageColumn`, by which the statement must order its rows first (see TnClientDataSet::PageSource); `countSql`
+  // (with its own values) counts the statement's rows beforehand, for RecordCount and the record, and a count that
+  // differs from the rows read raises at the end. Recorded as OpenDataSet records its statement.
+  std::unique_ptr<uicore::TnClientDataSet> OpenPagedDataSet(std::string_view sql, const rtl::Variant& values,
+                                                            std::string_view pageColumn, std::string_view countSql,
+                                                            const rtl::Variant& countValues, const Json& args = {});
   // Re-runs the dataset's statement with new values into the same dataset (fields, index and filter kept).
   void Refresh(uicore::TnClientDataSet& dataset, const rtl::Variant& values);
   // The first row of "select <columns> from <table> [where <condition>]": one column gives its value, several an

@@ -158,6 +158,8 @@ struct Database::Impl {
   Cached& Prepare(std::string_view key, std::string_view sql, int parameters);
   // A statement with named markers, cached by its text as written.
   Cached& PrepareMarked(std::string_view sql);
+  // The same statement taken out of the cache, for a reader that keeps it under way between its own steps.
+  Cached Take(std::string_view sql);
   void Bind(const Cached& entry, std::span<const rtl::Variant> values);
 
   // Rows (DatabaseRows.cpp).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 
 #include "data/DatabaseImpl.h"
 
@@ -132,6 +133,145 @@ struct SingleValue {
   void AppendFloat(double v) { value = v; }
   void AppendDate(rtl::TDateTime v) { value = v; }
   void AppendText(std::string_view v) { value = Variant(v); }
+};
+
+// The key a page is cut on, as the statement's current row holds it.
+struct PageKey {
+  int storage = SQLITE_NULL;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string text;
+
+  static PageKey Of(sqlite3_value* value) {
+    PageKey key;
+    key.storage = sqlite3_value_type(value);
+    if (key.storage == SQLITE_INTEGER) key.integer = sqlite3_value_int64(value);
+    if (key.storage == SQLITE_FLOAT) key.real = sqlite3_value_double(value);
+    if (key.storage == SQLITE_TEXT || key.storage == SQLITE_BLOB) key.text = ValueText(value);
+    return key;
+  }
+  // Negative, zero or positive as the value sorts before, with or after this key (integers and REALs by value).
+  int Compare(sqlite3_value* value) const {
+    const int storage = sqlite3_value_type(value);
+    const auto numeric = [](int s) { return s == SQLITE_INTEGER || s == SQLITE_FLOAT; };
+    if (numeric(storage) && numeric(this->storage)) {
+      if (storage == SQLITE_INTEGER && this->storage == SQLITE_INTEGER) {
+        const std::int64_t v = sqlite3_value_int64(value);
+        return v < integer ? -1 : (v > integer ? 1 : 0);
+      }
+      const double v = sqlite3_value_double(value);
+      const double k = this->storage == SQLITE_INTEGER ? static_cast<double>(integer) : real;
+      return v < k ? -1 : (v > k ? 1 : 0);
+    }
+    // SQLite's order of storage classes: NULL, numbers, texts, blobs.
+    const auto rank = [&](int s) { return s == SQLITE_NULL ? 0 : (numeric(s) ? 1 : (s == SQLITE_TEXT ? 2 : 3)); };
+    if (rank(storage) != rank(this->storage)) return rank(storage) < rank(this->storage) ? -1 : 1;
+    if (storage == SQLITE_NULL) return 0;
+    return ValueText(value).compare(text);
+  }
+};
+
+// The pages of a query ordered by one column first, read as the dataset moves on: each page holds the rows of one
+// value of that column, and the first row of the next page is read ahead (it tells where the page ends and what
+// the next one starts with). The statement is the reader's own, out of the connection's cache, so that nothing
+// else runs it while it is under way; a count of the result's rows taken beforehand is checked at its end.
+class PagedRows final : public uicore::TnClientDataSet::PageSource {
+public:
+  // `statement` comes bound to its values; `failStep` raises the error of a step that failed.
+  PagedRows(CachedStatement statement, std::function<void(std::string_view)> failStep, std::string_view pageColumn,
+            std::size_t expected)
+      : failStep_(std::move(failStep)), statement_(std::move(statement)), expected_(expected) {
+    sqlite3_stmt* stmt = statement_.stmt.get();
+    const int columns = sqlite3_column_count(stmt);
+    for (int c = 0; c < columns; ++c) {
+      const char* name = sqlite3_column_name(stmt, c);
+      if (key_ < 0 && rtl::SameText(name, pageColumn)) key_ = c;
+      fields_.push_back(TFieldDef{name, TypeOfDeclaration(sqlite3_column_decltype(stmt, c)), 0});
+    }
+    if (key_ < 0) throw EDatabaseError(fmt::format("A instrução não tem a coluna {}: {}", pageColumn, statement_.key));
+    // A column with no declared type takes the type of its value in the first row.
+    if (Step()) {
+      for (int c = 0; c < columns; ++c) {
+        TFieldDef& field = fields_[static_cast<std::size_t>(c)];
+        if (field.DataType == TFieldType::ftUnknown) field.DataType = TypeOfStorage(sqlite3_column_type(stmt, c));
+      }
+      ReadAhead();
+    }
+  }
+
+  const std::vector<TFieldDef>& Fields() const noexcept { return fields_; }
+
+  uicore::dataset::Table NextPage() override {
+    uicore::dataset::Table page = Empty();
+    if (!ahead_) return page;
+    page.AppendRow(pending_.Row(0));
+    ahead_ = false;
+    while (Step()) {
+      sqlite3_value* key = sqlite3_column_value(statement_.stmt.get(), key_);
+      const int order = pageKey_.Compare(key);
+      if (order != 0) {
+        if (order < 0) {
+          throw EDatabaseError(fmt::format("A instrução não vem ordenada pela coluna {}: {}",
+                                           fields_[static_cast<std::size_t>(key_)].Name, statement_.key));
+        }
+        ReadAhead();
+        break;
+      }
+      ReadRow(page);
+    }
+    read_ += page.RowCount();
+    if (!ahead_ && read_ != expected_) {
+      throw EDatabaseError(
+          fmt::format("A instrução devolveu {} linha(s) e a contagem, {}: {}", read_, expected_, statement_.key));
+    }
+    return page;
+  }
+
+  const uicore::dataset::Table* Pending() const noexcept override { return ahead_ ? &pending_ : nullptr; }
+
+private:
+  uicore::dataset::Table Empty() const {
+    std::vector<Column> columns;
+    columns.reserve(fields_.size());
+    for (const TFieldDef& field : fields_) columns.emplace_back(uicore::dataset::StorageOf(field.DataType));
+    return uicore::dataset::Table(std::move(columns));
+  }
+  // The next row of the statement; false at its end, which releases what the statement holds.
+  bool Step() {
+    if (done_) return false;
+    const int rc = sqlite3_step(statement_.stmt.get());
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc != SQLITE_DONE) failStep_(statement_.key);
+    sqlite3_reset(statement_.stmt.get());
+    return false;
+  }
+  void ReadRow(uicore::dataset::Table& into) {
+    sqlite3_stmt* stmt = statement_.stmt.get();
+    for (std::size_t c = 0; c < fields_.size(); ++c) {
+      sqlite3_value* value = sqlite3_column_value(stmt, static_cast<int>(c));
+      ReadValue(into.ColumnAt(c), stmt, static_cast<int>(c), value, fields_[c].DataType, sqlite3_value_type(value));
+    }
+    into.RowAppended();
+  }
+  // The row just stepped to begins the next page.
+  void ReadAhead() {
+    pageKey_ = PageKey::Of(sqlite3_column_value(statement_.stmt.get(), key_));
+    pending_ = Empty();
+    ReadRow(pending_);
+    ahead_ = true;
+  }
+
+  std::function<void(std::string_view)> failStep_;
+  CachedStatement statement_;
+  std::vector<TFieldDef> fields_;
+  int key_ = -1;
+  PageKey pageKey_;
+  uicore::dataset::Table pending_;
+  bool ahead_ = false;
+  bool done_ = false;
+  std::size_t read_ = 0;
+  std::size_t expected_;
 };
 
 }  // namespace
@@ -293,6 +433,33 @@ std::unique_ptr<uicore::TnClientDataSet> Database::OpenDataSet(std::string_view 
   auto dataset = std::make_unique<uicore::TnClientDataSet>();
   dataset->Load(std::string(sql), std::move(result.Fields), std::move(result.Rows));
   return dataset;
+}
+
+std::unique_ptr<uicore::TnClientDataSet> Database::OpenPagedDataSet(std::string_view sql, const Variant& values,
+                                                                    std::string_view pageColumn,
+                                                                    std::string_view countSql,
+                                                                    const Variant& countValues, const Json& args) {
+  const auto list = ValuesOf(values);
+  try {
+    std::size_t counted = 0;
+    const Variant count = impl_->FirstRow(impl_->PrepareMarked(countSql), ValuesOf(countValues), false, counted);
+    const std::int64_t rows = count.IsNull() ? 0 : count.AsInt64();
+    CachedStatement statement = impl_->Take(sql);
+    impl_->Bind(statement, list);
+    auto pages = std::make_unique<PagedRows>(
+        std::move(statement), [impl = impl_.get()](std::string_view key) { impl->FailStep(key); }, pageColumn,
+        static_cast<std::size_t>(rows));
+    std::vector<TFieldDef> fields = pages->Fields();
+    uicore::dataset::Table first = pages->NextPage();
+    impl_->LogStatement(StatementKind::Open, sql, list, static_cast<std::size_t>(rows), args);
+    auto dataset = std::make_unique<uicore::TnClientDataSet>();
+    dataset->LoadPaged(std::string(sql), std::move(fields), std::move(first), std::move(pages), pageColumn,
+                       static_cast<int>(rows));
+    return dataset;
+  } catch (const rtl::Exception& e) {
+    impl_->LogStatement(StatementKind::Open, sql, list, 0, args, &e.Message());
+    throw;
+  }
 }
 
 void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) {

@@ -251,6 +251,7 @@ void TnClientDataSet::SetIndexFieldNames(std::string_view fields) {
   if (indexName_.empty() && fields == indexFieldNames_) return;  // already the active order
   CheckBrowseMode();
   std::vector<KeyField> keys = state_ == State::Inactive ? std::vector<KeyField>{} : KeyFieldsOf(fields, "");
+  if (!LedByPageField(keys)) Whole();
   indexFieldNames_ = std::string(fields);
   indexName_.clear();
   ChangeOrder(std::move(keys));
@@ -265,6 +266,7 @@ void TnClientDataSet::SetIndexName(std::string_view name) {
     if (state_ != State::Inactive) keys = KeyFieldsOf(def.Fields, def.DescFields);
     indexName = def.Name;
   }
+  if (!LedByPageField(keys)) Whole();
   indexName_ = std::move(indexName);
   indexFieldNames_.clear();
   ChangeOrder(std::move(keys));
@@ -272,6 +274,7 @@ void TnClientDataSet::SetIndexName(std::string_view name) {
 
 bool TnClientDataSet::FindKey(const VariantArray& key) {
   CheckActive();
+  Whole();
   CheckBrowseMode();
   if (keyFields_.empty()) Fail("No index currently active");
   if (key.size() > keyFields_.size()) {
@@ -304,6 +307,7 @@ bool TnClientDataSet::FindKey(const VariantArray& key) {
 
 bool TnClientDataSet::Locate(std::string_view fields, const VariantArray& values) {
   CheckActive();
+  Whole();
   CheckBrowseMode();
   const std::vector<std::string> names = SplitNames(fields);
   if (names.size() != values.size()) {
@@ -344,6 +348,7 @@ void TnClientDataSet::SetFilter(std::string_view expression) {
     return;
   }
   CheckBrowseMode();
+  Whole();
   auto compiled = FilterExpr::Compile(expression, *this, filterExpr_);
   filter_ = std::string(expression);
   filterExpr_ = std::move(compiled);
@@ -358,6 +363,7 @@ void TnClientDataSet::SetFiltered(bool on) {
     return;
   }
   CheckBrowseMode();
+  if (on) Whole();
   if (on) filterExpr_ = FilterExpr::Compile(filter_, *this, filterExpr_);
   filtered_ = on;
   Refilter();
