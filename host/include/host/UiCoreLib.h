@@ -313,7 +313,8 @@ private:
   std::size_t cursor_ = 0;                // position in visible_
   bool bof_ = true;
   bool eof_ = true;
-  std::vector<Variant> editBuffer_;
+  std::vector<Variant> editBuffer_;  // insert: the new row; edit: the fields written, as `written_` marks them
+  std::vector<char> written_;
   std::size_t editRow_ = 0;
   bool appending_ = false;  // insert state: Append (at the end) rather than Insert (before the current row)
   std::string indexFieldNames_;

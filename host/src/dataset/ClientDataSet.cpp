@@ -321,6 +321,7 @@ void TnClientDataSet::CopyFrom(const TnClientDataSet& source) {
 
 Variant& TnClientDataSet::EditableValue(int field) {
   if (state_ != State::Edit && state_ != State::Insert) Fail("Dataset not in edit or insert mode");
+  if (state_ == State::Edit) written_[static_cast<std::size_t>(field)] = 1;
   return editBuffer_[static_cast<std::size_t>(field)];
 }
 
@@ -471,8 +472,10 @@ void TnClientDataSet::Edit() {
     Insert();
     return;
   }
+  // The row's values stay where they are until a field is written: only written fields are copied and posted.
   editRow_ = visible_[cursor_];
-  editBuffer_ = rows_->Row(editRow_);
+  editBuffer_.assign(fields_.size(), rtl::Null);
+  written_.assign(fields_.size(), 0);
   state_ = State::Edit;
 }
 
@@ -481,9 +484,11 @@ void TnClientDataSet::Post() {
     const std::size_t row = editRow_;
     const bool moved = std::any_of(keyFields_.begin(), keyFields_.end(), [&](const KeyField& k) {
       const auto f = static_cast<std::size_t>(k.field);
-      return dataset::CompareCells(rows_->At(row, f), Cell::Of(editBuffer_[f])) != 0;
+      return written_[f] != 0 && dataset::CompareCells(rows_->At(row, f), Cell::Of(editBuffer_[f])) != 0;
     });
-    rows_->SetRow(row, editBuffer_);
+    for (std::size_t f = 0; f < editBuffer_.size(); ++f) {
+      if (written_[f] != 0) rows_->ColumnAt(f).Set(row, editBuffer_[f]);
+    }
     equalIndex_.reset();
     state_ = State::Browse;
     editBuffer_.clear();
