@@ -95,7 +95,6 @@ TEST_F(DataPaged, WhatNeedsEveryRowReadsThemAllBeforeLeavingTheFirstPage) {
 TEST_F(DataPaged, RefusesTheRowsOfAPageLeftBehind) {
   auto paged = Paged();
   for (int i = 0; i < 3; ++i) paged->Next();  // on company 2
-  EXPECT_THROW(paged->First(), EDatabaseError);
   EXPECT_THROW(paged->Prior(), EDatabaseError);
   EXPECT_THROW(paged->Last(), EDatabaseError);
   EXPECT_THROW(paged->SetIndexFieldNames("NOME"), EDatabaseError);

@@ -133,7 +133,7 @@ public:
   bool Eof() const noexcept;
   bool Bof() const noexcept;
   bool IsEmpty() const noexcept;
-  int RecordCount() const noexcept;
+  int RecordCount() const;
   int RecNo() const noexcept;  // 1-based, 0 when empty
   void SetRecNo(int recNo);    // a number outside 1..RecordCount is ignored
 
@@ -198,12 +198,13 @@ public:
   void ReplaceRows(const std::vector<std::vector<Variant>>& rows);
 
   // Host side: a result read one page at a time, a page being the rows of one value of the statement's leading
-  // order column (a company), so that the dataset holds one page and never the whole result. The page in hand is
-  // the dataset's rows; moving past its last row brings in the next page, sorted by the active index, while RecNo
-  // keeps counting across pages and RecordCount tells the whole result's rows. What needs rows beyond the page in
-  // hand (an index not led by the page column, a filter, a key search, Last, SetRecNo, inserts and deletes, a copy)
-  // first reads every page that is left into the dataset, which is then held whole; once a page has been left
-  // behind that raises instead, as its rows are gone.
+  // order column (a company), or a number of rows, so that the dataset holds one page and never the whole result.
+  // The page in hand is the dataset's rows; moving past its last row brings in the next page, sorted by the active
+  // index, while RecNo keeps counting across pages and RecordCount tells the whole result's rows; First after a
+  // page was left behind reads the result again from its start. What needs rows beyond the page in hand (an index
+  // not led by the page column, a filter, a key search, Last, SetRecNo, inserts and deletes, a copy) first reads
+  // every page that is left into the dataset, which is then held whole; once a page has been left behind that
+  // raises instead, as its rows are gone.
   class HOST_API PageSource {
   public:
     virtual ~PageSource();
@@ -211,10 +212,17 @@ public:
     virtual dataset::Table NextPage() = 0;
     // The first row of the next page, already read (a table of that one row), or null when none is left.
     virtual const dataset::Table* Pending() const noexcept = 0;
+    // The first page again, the result read anew from its start.
+    virtual dataset::Table Restart() = 0;
+    // The rows of the whole result (counted when first asked, if no count was taken).
+    virtual std::size_t Count() = 0;
   };
-  // The first page, what reads the next ones, the column pages are cut on and the rows of the whole result.
+  // The first page, what reads the next ones, the column pages are cut on ("" for pages of a number of rows) and
+  // the rows of the whole result (-1: what the pages count when asked).
   void LoadPaged(std::string commandText, std::vector<TFieldDef> fields, dataset::Table firstPage,
                  std::unique_ptr<PageSource> pages, std::string_view pageField, int recordCount);
+  // A refresh of a dataset paged by rows: the same fields, index and filter, the new result's first page.
+  void ReplacePaged(dataset::Table firstPage, std::unique_ptr<PageSource> pages, int recordCount);
   bool Paged() const noexcept { return pages_ != nullptr; }
 
   // The row after the current one, read in place, for group breaks.
@@ -330,7 +338,7 @@ private:
   std::unique_ptr<PageSource> pages_;  // paged: what reads the pages after the one in hand
   int pageField_ = -1;                 // paged: the column pages are cut on
   std::size_t pageBase_ = 0;           // paged: visible rows of the pages left behind
-  int pagedCount_ = 0;                 // paged: rows of the whole result
+  mutable int pagedCount_ = 0;         // paged: rows of the whole result, -1 until the pages count them
 };
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -163,6 +163,11 @@ public:
   std::unique_ptr<uicore::TnClientDataSet> OpenPagedDataSet(std::string_view sql, const rtl::Variant& values,
                                                             std::string_view pageColumn, std::string_view countSql,
                                                             const rtl::Variant& countValues, const Json& args = {});
+  // A client dataset read in packets: it holds a few thousand rows at a time (as OpenPagedDataSet, cut by the number
+  // of rows), the statement's rows counted beforehand by the statement itself without its ORDER BY. A refresh of
+  // it reads in packets again.
+  std::unique_ptr<uicore::TnClientDataSet> OpenPacketDataSet(std::string_view sql, const rtl::Variant& values,
+                                                             const Json& args = {});
   // Re-runs the dataset's statement with new values into the same dataset (fields, index and filter kept).
   void Refresh(uicore::TnClientDataSet& dataset, const rtl::Variant& values);
   // The first row of "select <columns> from <table> [where <condition>]": one column gives its value, several an

@@ -210,10 +210,17 @@ TnClientDataSet::PageSource::~PageSource() = default;
 void TnClientDataSet::LoadPaged(std::string commandText, std::vector<TFieldDef> fields, Table firstPage,
                                 std::unique_ptr<PageSource> pages, std::string_view pageField, int recordCount) {
   Load(std::move(commandText), std::move(fields), std::move(firstPage));
-  pageField_ = FieldByName(pageField).Index();
+  pageField_ = pageField.empty() ? -1 : FieldByName(pageField).Index();
   pages_ = std::move(pages);
   pagedCount_ = recordCount;
-  if (!LedByPageField(keyFields_)) Whole();
+  if (!LedByPageField(keyFields_) || filtered_) Whole();
+}
+
+void TnClientDataSet::ReplacePaged(Table firstPage, std::unique_ptr<PageSource> pages, int recordCount) {
+  ReplaceRows(std::move(firstPage));
+  pages_ = std::move(pages);
+  pagedCount_ = recordCount;
+  if (!LedByPageField(keyFields_) || filtered_) Whole();
 }
 
 void TnClientDataSet::EndPaging() noexcept {
@@ -363,7 +370,11 @@ void TnClientDataSet::MoveTo(std::size_t position) {
 void TnClientDataSet::First() {
   CheckActive();
   CheckBrowseMode();
-  if (pageBase_ > 0) Fail("The rows of a page already left behind cannot be read again");
+  if (pageBase_ > 0) {
+    pageBase_ = 0;
+    *rows_ = FitRows(pages_->Restart(), fieldDefs_);
+    Rebuild();
+  }
   cursor_ = 0;
   bof_ = true;
   eof_ = visible_.empty();
@@ -406,8 +417,10 @@ void TnClientDataSet::Prior() {
 bool TnClientDataSet::Eof() const noexcept { return state_ == State::Inactive || visible_.empty() || eof_; }
 bool TnClientDataSet::Bof() const noexcept { return state_ == State::Inactive || visible_.empty() || bof_; }
 bool TnClientDataSet::IsEmpty() const noexcept { return visible_.empty() && state_ != State::Insert; }
-int TnClientDataSet::RecordCount() const noexcept {
-  return pages_ != nullptr ? pagedCount_ : static_cast<int>(visible_.size());
+int TnClientDataSet::RecordCount() const {
+  if (pages_ == nullptr) return static_cast<int>(visible_.size());
+  if (pagedCount_ < 0) pagedCount_ = static_cast<int>(pages_->Count());
+  return pagedCount_;
 }
 int TnClientDataSet::RecNo() const noexcept {
   return state_ == State::Inactive || visible_.empty() ? 0 : static_cast<int>(pageBase_ + cursor_) + 1;
