@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/DataCoreLib.h"
 #include "host/Database.h"
 
 namespace host {
@@ -109,6 +110,54 @@ TEST_F(DataPaged, ACountOrAnOrderThatDoesNotFitTheRowsRaises) {
       db.OpenPagedDataSet("select EMP, CHAVE from T order by CHAVE desc", Null, "EMP", "select 6", Null)->Last(),
       EDatabaseError);
   EXPECT_THROW(db.OpenPagedDataSet(kSql, Variant(0), "NADA", kCount, Variant(0)), EDatabaseError);
+}
+
+// A query asked for in packets: pages of rows, counted only when the record states them or RecordCount asks.
+TEST_F(DataPaged, APacketQueryWalksRefreshesAndCountsWhenAsked) {
+  db.Exec(
+      "create table N (K integer, G integer);"
+      "insert into N with recursive s(k) as (select 1 union all select k + 1 from s where k < 40000) "
+      "select k, k % 3 from s;");
+  constexpr char kPackets[] = "select K, G from N where G <> :pG order by K desc";
+  const auto walk = [](uicore::TnClientDataSet& ds) {
+    std::vector<std::int64_t> keys;
+    for (ds.First(); !ds.Eof(); ds.Next()) keys.push_back(ds.Fields(0).AsLargeInt());
+    return keys;
+  };
+  auto packets = datacore::ExecutarSQL(kPackets, Variant(0), false, true, 10, "", nullptr, true);
+  auto whole = datacore::ExecutarSQL(kPackets, Variant(0), false, true, -1, "", nullptr, true);
+  EXPECT_TRUE(packets->Paged());
+  EXPECT_EQ(walk(*packets), walk(*whole));
+  EXPECT_EQ(walk(*packets), walk(*whole));  // First reads it again from the start
+  EXPECT_EQ(packets->RecordCount(), whole->RecordCount());
+
+  datacore::RefreshSQL(*packets, Variant(1), true);
+  datacore::RefreshSQL(*whole, Variant(1), true);
+  EXPECT_EQ(packets->RecordCount(), 26666);
+  EXPECT_EQ(walk(*packets), walk(*whole));
+
+  // Recorded, the open states the count as the whole read does.
+  std::vector<Database::Json> events;
+  db.SetLog([&events](const Database::Json& e) { events.push_back(e); });
+  datacore::ExecutarSQL(kPackets, Variant(2), false, true, 10, "", nullptr, true);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.back()["rows"], 26667);
+}
+
+TEST(DataPagedCount, CountsWithoutTheQuerysOwnOrder) {
+  const struct {
+    const char* query;
+    const char* count;
+  } cases[] = {
+      {"select A from T order by A", "select count(*) from (select A from T )"},
+      {"select A from (select A from T order by B) ORDER\n BY A desc",
+       "select count(*) from (select A from (select A from T order by B) )"},
+      {"select A from T where B = 'order by' order by A",
+       "select count(*) from (select A from T where B = 'order by' )"},
+      {"select A from T order by A limit 3", "select count(*) from (select A from T order by A limit 3)"},
+      {"select A from T", "select count(*) from (select A from T)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountStatement(c.query), c.count) << c.query;
 }
 
 TEST_F(DataPaged, AnEmptyResultIsEmpty) {

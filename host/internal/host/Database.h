@@ -53,6 +53,10 @@ struct LiftedLiterals {
 };
 HOST_API LiftedLiterals LiftLiterals(std::string_view sql);
 
+// A statement counting the rows of a query: "select count(*) from (<query>)", the query's own last ORDER BY left
+// out (it changes no count and would make the count sort), unless a LIMIT follows it.
+HOST_API std::string CountStatement(std::string_view sql);
+
 // A table or column name: a letter or _, then letters, digits or _; with `qualified`, also "ALIAS.NAME".
 HOST_API bool IsSqlIdentifier(std::string_view name, bool qualified = false);
 

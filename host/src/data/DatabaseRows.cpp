@@ -548,7 +548,7 @@ std::unique_ptr<uicore::TnClientDataSet> Database::OpenPacketDataSet(std::string
 
 std::size_t Database::Impl::CountRows(std::string_view sql, std::span<const Variant> values) {
   // The count takes the values of the markers it keeps, by name.
-  const std::string count = sqltext::CountStatement(sql);
+  const std::string count = CountStatement(sql);
   const std::vector<std::string> names = RewriteMarkers(sql).Names;
   std::vector<Variant> kept;
   for (const std::string& name : RewriteMarkers(count).Names) {

@@ -18,10 +18,6 @@ std::size_t SkipQuoted(std::string_view sql, std::size_t i, bool* closed = nullp
 // True when the text holds a ";" or a comment outside literals and quoted identifiers.
 bool HasTerminatorOrComment(std::string_view sql) noexcept;
 
-// A statement counting the rows of a query: "select count(*) from (<query>)", the query's own last ORDER BY left
-// out (it changes no count and would make the count sort), unless a LIMIT follows it.
-std::string CountStatement(std::string_view sql);
-
 }  // namespace host::sqltext
 
 namespace host {
