@@ -127,6 +127,24 @@ TEST(DatasetEdit, PostedRowsTakeTheirPlace) {
   EXPECT_EQ(Ids(*ds), (std::vector<int>{4, 5, 2, 1, 3, 6}));
 }
 
+// An edit reads the fields it has not written from the row and posts only those it wrote; a cancel leaves the row.
+TEST(DatasetEdit, AnEditReadsTheRowAndPostsWhatItWrote) {
+  auto ds = Three();
+  ds->SetRecNo(2);
+  ds->Edit();
+  EXPECT_EQ(ds->FieldByName("NOME").AsString(), "a");
+  ds->FieldByName("VALOR").SetAsFloat(20);
+  ds->FieldByName("DATA").Clear();
+  EXPECT_EQ(ds->FieldByName("VALOR").AsFloat(), 20);
+  EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 2);
+  ds->Post();
+  EXPECT_EQ(ds->VisibleRows()[1], (std::vector<Variant>{Variant(2), Variant("a"), Variant(20.0), Null}));
+  ds->Edit();
+  ds->FieldByName("NOME").SetAsString("z");
+  ds->Cancel();
+  EXPECT_EQ(ds->FieldByName("NOME").AsString(), "a");
+}
+
 TEST(DatasetEdit, MovingTheCursorPostsAndCancelDropsANewRow) {
   auto ds = Three();
   ds->Edit();

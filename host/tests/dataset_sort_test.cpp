@@ -256,6 +256,36 @@ TEST(DatasetLocate, FindsTheFirstVisibleMatchInTheCurrentOrder) {
 }
 
 // Large sets are sorted through collation keys and searched through the collator: both must agree on every text.
+// Key fields of integers, floats, dates and texts sort as whole numbers side by side; a field of mixed values
+// among them sends the sort back to comparing cell by cell. Both give one order, nulls and descending included.
+TEST(DatasetSort, KeysAsNumbersOrderAsCellByCell) {
+  const std::vector<Variant> texts = {"ação", "acao", "Acre", "b", "B", "10", "2", Null};
+  const std::vector<Variant> reals = {-0.0, 0.0, -1.5, 2.25, 1e300, -1e300, Null};
+  Rows rows;
+  std::mt19937 random(11);
+  for (int i = 0; i < 3000; ++i) {
+    const Variant date = random() % 9 == 0 ? Variant() : Variant(EncodeDate(2024, 1 + random() % 3, 1));
+    const Variant integer = random() % 7 == 0 ? Variant() : Variant(static_cast<int>(random() % 5) - 2);
+    // Increasing with the load order (numbers before texts), so that it decides only where the load order does.
+    const Variant mixed = i < 1500 ? Variant(i) : Variant(std::to_string(100000 + i));
+    rows.push_back({i, integer, reals[random() % reals.size()], date, texts[random() % texts.size()], mixed});
+  }
+  const std::vector<TFieldDef> fields = {{"ID", TFieldType::ftInteger}, {"I", TFieldType::ftInteger},
+                                         {"F", TFieldType::ftFloat},    {"D", TFieldType::ftDate},
+                                         {"T", TFieldType::ftString},   {"M", TFieldType::ftUnknown}};
+  for (const char* index : {"I;F;D;T", "T;F;I", "D;I"}) {
+    auto numbers = Open(fields, rows);
+    auto cells = Open(fields, rows);
+    TIndexDef def{"X", index, "F;I"};
+    numbers->IndexDefs().push_back(def);
+    def.Fields += ";M";
+    cells->IndexDefs().push_back(def);
+    numbers->SetIndexName("X");
+    cells->SetIndexName("X");
+    EXPECT_EQ(Walk(*numbers, "ID"), Walk(*cells, "ID")) << index;
+  }
+}
+
 TEST(DatasetSort, LargeSetSortAndKeySearchAgree) {
   const std::vector<std::string> stems = {"joão",   "João",  "joao",  "Joao", "ana", "Ana", "ÁNA",
                                           "ângela", "Zélia", "zelia", "çaí",  "caí", "cai", "",

@@ -31,9 +31,12 @@ class TnDMConexao;
 // that stands several times takes the same value each time. `values` is a Variant array, Null (no values) or one
 // non-array value. Markers inside literals, quoted identifiers and comments are not markers. A count of values
 // that does not match the markers raises EDatabaseError naming the statement. The dataset's statement text is
-// `sql` as given. `packetRows` is the number of rows the caller asks for per packet, -1 for all; the meaning of
-// `flag1`, `flag2`, `flag3` and `text` is unknown here. They are recorded only, as the run's flags
-// [flag1, flag2, packetRows, text, flag3]; the connection is taken and not used.
+// `sql` as given. `packetRows` is the number of rows the caller asks for per packet, -1 for all: a dataset asked
+// for in packets holds a few thousand rows at a time, read on as it moves forward (moving back past them, or
+// ordering or searching it once it moved on, raises; First reads it again from the start), and its RecordCount
+// comes from counting the statement's rows beforehand. The meaning of `flag1`, `flag2`, `flag3` and `text` is
+// unknown here. They are recorded as the run's flags [flag1, flag2, packetRows, text, flag3]; the connection is
+// taken and not used.
 HOST_API DataSetPtr ExecutarSQL(std::string_view sql, const rtl::Variant& values, bool flag1, bool flag2,
                                 int packetRows, std::string_view text, TnDMConexao* connection, bool flag3);
 HOST_API DataSetPtr ExecutarSQL(std::string_view sql, const TParams* params, bool flag1, bool flag2, int packetRows,

@@ -133,7 +133,7 @@ public:
   bool Eof() const noexcept;
   bool Bof() const noexcept;
   bool IsEmpty() const noexcept;
-  int RecordCount() const noexcept;
+  int RecordCount() const;
   int RecNo() const noexcept;  // 1-based, 0 when empty
   void SetRecNo(int recNo);    // a number outside 1..RecordCount is ignored
 
@@ -197,16 +197,48 @@ public:
   dataset::Table ReplaceRows(dataset::Table rows);
   void ReplaceRows(const std::vector<std::vector<Variant>>& rows);
 
+  // Host side: a result read one page at a time, a page being the rows of one value of the statement's leading
+  // order column (a company), or a number of rows, so that the dataset holds one page and never the whole result.
+  // The page in hand is the dataset's rows; moving past its last row brings in the next page, sorted by the active
+  // index, while RecNo keeps counting across pages and RecordCount tells the whole result's rows; First after a
+  // page was left behind reads the result again from its start. What needs rows beyond the page in hand (an index
+  // not led by the page column, a filter, a key search, Last, SetRecNo, inserts and deletes, a copy) first reads
+  // every page that is left into the dataset, which is then held whole; once a page has been left behind that
+  // raises instead, as its rows are gone.
+  class HOST_API PageSource {
+  public:
+    virtual ~PageSource();
+    // The rows of the next page in the dataset's field types; no rows when none is left.
+    virtual dataset::Table NextPage() = 0;
+    // The first row of the next page, already read (a table of that one row), or null when none is left.
+    virtual const dataset::Table* Pending() const noexcept = 0;
+    // The first page again, the result read anew from its start.
+    virtual dataset::Table Restart() = 0;
+    // The rows of the whole result (counted when first asked, if no count was taken).
+    virtual std::size_t Count() = 0;
+  };
+  // The first page, what reads the next ones, the column pages are cut on ("" for pages of a number of rows) and
+  // the rows of the whole result (-1: what the pages count when asked).
+  void LoadPaged(std::string commandText, std::vector<TFieldDef> fields, dataset::Table firstPage,
+                 std::unique_ptr<PageSource> pages, std::string_view pageField, int recordCount);
+  // A refresh of a dataset paged by rows: the same fields, index and filter, the new result's first page.
+  void ReplacePaged(dataset::Table firstPage, std::unique_ptr<PageSource> pages, int recordCount);
+  bool Paged() const noexcept { return pages_ != nullptr; }
+
   // The row after the current one, read in place, for group breaks.
   class HOST_API NextRow {
   public:
-    NextRow(const TnClientDataSet& owner, std::size_t row) : owner_(&owner), row_(row) {}
+    NextRow(const TnClientDataSet& owner, std::size_t row);
+    // A row of another table: the first row of a dataset's next page.
+    NextRow(const TnClientDataSet& owner, const dataset::Table& table, std::size_t row)
+        : owner_(&owner), table_(&table), row_(row) {}
     Variant Value(int field) const;
     // Whether it holds the current row's value of the field (equal as Variants are: 1 and 1.0 differ).
     bool Same(int field) const;
 
   private:
     const TnClientDataSet* owner_;
+    const dataset::Table* table_;
     std::size_t row_;
   };
   // None when the current row is the last.
@@ -268,6 +300,15 @@ private:
   void GoToRow(std::size_t row);
   void ClampCursor();
   void StartInsert(bool append);
+  // Paged: the next page in place of the one in hand, on its first row; false when none is left.
+  bool NextPage();
+  // Paged: every page left read into the dataset, which is held whole from then on (see PageSource).
+  void Whole();
+  void EndPaging() noexcept;
+  // Whether an order on these keys keeps the pages apart: none (the statement's order) or the page column first.
+  bool LedByPageField(const std::vector<KeyField>& keys) const noexcept;
+  // Raises while some row of the result is not in hand.
+  void CheckWhole() const;
 
   State state_ = State::Inactive;
   std::vector<TFieldDef> fieldDefs_;
@@ -280,7 +321,8 @@ private:
   std::size_t cursor_ = 0;                // position in visible_
   bool bof_ = true;
   bool eof_ = true;
-  std::vector<Variant> editBuffer_;
+  std::vector<Variant> editBuffer_;  // insert: the new row; edit: the fields written, as `written_` marks them
+  std::vector<char> written_;
   std::size_t editRow_ = 0;
   bool appending_ = false;  // insert state: Append (at the end) rather than Insert (before the current row)
   std::string indexFieldNames_;
@@ -293,6 +335,10 @@ private:
   std::unique_ptr<EqualIndex> equalIndex_;
   std::string commandText_;
   std::map<std::type_index, std::unique_ptr<FieldMapObject>> fieldMaps_;
+  std::unique_ptr<PageSource> pages_;  // paged: what reads the pages after the one in hand
+  int pageField_ = -1;                 // paged: the column pages are cut on
+  std::size_t pageBase_ = 0;           // paged: visible rows of the pages left behind
+  mutable int pagedCount_ = 0;         // paged: rows of the whole result, -1 until the pages count them
 };
 
 // ---------------------------------------------------------------------------------------------------------------

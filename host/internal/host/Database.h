@@ -53,6 +53,10 @@ struct LiftedLiterals {
 };
 HOST_API LiftedLiterals LiftLiterals(std::string_view sql);
 
+// A statement counting the rows of a query: "select count(*) from (<query>)", the query's own last ORDER BY left
+// out (it changes no count and would make the count sort), unless a LIMIT follows it.
+HOST_API std::string CountStatement(std::string_view sql);
+
 // A table or column name: a letter or _, then letters, digits or _; with `qualified`, also "ALIAS.NAME".
 HOST_API bool IsSqlIdentifier(std::string_view name, bool qualified = false);
 
@@ -156,6 +160,18 @@ public:
   // A new client dataset with the rows; its statement text is `sql` as given.
   std::unique_ptr<uicore::TnClientDataSet> OpenDataSet(std::string_view sql, const rtl::Variant& values,
                                                        const Json& args = {});
+  // A client dataset that holds one page of the rows at a time, a page being the rows of one value of
+  // `pageColumn`, by which the statement must order its rows first (see TnClientDataSet::PageSource); `countSql`
+  // (with its own values) counts the statement's rows beforehand, for RecordCount and the record, and a count that
+  // differs from the rows read raises at the end. Recorded as OpenDataSet records its statement.
+  std::unique_ptr<uicore::TnClientDataSet> OpenPagedDataSet(std::string_view sql, const rtl::Variant& values,
+                                                            std::string_view pageColumn, std::string_view countSql,
+                                                            const rtl::Variant& countValues, const Json& args = {});
+  // A client dataset read in packets: it holds a few thousand rows at a time (as OpenPagedDataSet, cut by the number
+  // of rows), the statement's rows counted beforehand by the statement itself without its ORDER BY. A refresh of
+  // it reads in packets again.
+  std::unique_ptr<uicore::TnClientDataSet> OpenPacketDataSet(std::string_view sql, const rtl::Variant& values,
+                                                             const Json& args = {});
   // Re-runs the dataset's statement with new values into the same dataset (fields, index and filter kept).
   void Refresh(uicore::TnClientDataSet& dataset, const rtl::Variant& values);
   // The first row of "select <columns> from <table> [where <condition>]": one column gives its value, several an

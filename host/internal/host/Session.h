@@ -42,8 +42,12 @@ struct HOST_API ReportDefinition {
   std::vector<std::pair<std::string, std::string>> parameters;  // defaults, in screen order
   std::string mainSql;    // the main dataset; markers bound from parameters, {filter:pName:COLUMN} expanded
   std::string mainIndex;  // index field names of the main dataset
-  int lines = 60;         // page length in lines
-  bool header = true;     // band 1 printed at the top of each page
+  // When set, the main dataset is read one page at a time, a page being the rows of one value of this column (the
+  // statement orders by it first), and `mainCountSql` counts its rows beforehand, with the same markers and filters.
+  std::string mainPageBy;
+  std::string mainCountSql;
+  int lines = 60;      // page length in lines
+  bool header = true;  // band 1 printed at the top of each page
   std::map<int, SectionDef> sections;
   std::map<std::string, LabelDef, rtl::CaseInsensitiveLess> labels;
   Json settings = Json::object();  // further host settings of the report

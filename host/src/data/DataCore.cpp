@@ -24,7 +24,10 @@ void CheckConnection(int connection) {
 DataSetPtr ExecutarSQL(std::string_view sql, const rtl::Variant& values, bool flag1, bool flag2, int packetRows,
                        std::string_view text, TnDMConexao*, bool flag3) {
   auto& db = CurrentDatabase();
-  return db.OpenDataSet(sql, values, db.Logging() ? Flags(flag1, flag2, packetRows, text, flag3) : Database::Json());
+  const Database::Json args = db.Logging() ? Flags(flag1, flag2, packetRows, text, flag3) : Database::Json();
+  // A caller that asks for packets reads forward: the dataset holds a packet of rows at a time.
+  if (packetRows > 0) return db.OpenPacketDataSet(sql, values, args);
+  return db.OpenDataSet(sql, values, args);
 }
 
 DataSetPtr ExecutarSQL(std::string_view sql, const TParams*, bool flag1, bool flag2, int packetRows,

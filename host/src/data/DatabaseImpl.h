@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <list>
 #include <memory>
@@ -158,6 +159,16 @@ struct Database::Impl {
   Cached& Prepare(std::string_view key, std::string_view sql, int parameters);
   // A statement with named markers, cached by its text as written.
   Cached& PrepareMarked(std::string_view sql);
+  // The same statement taken out of the cache, for a reader that keeps it under way between its own steps.
+  Cached Take(std::string_view sql);
+  // The rows a query gives with these values (of its markers), counted by a statement of their own.
+  std::size_t CountRows(std::string_view sql, std::span<const rtl::Variant> values);
+  // The same count taken later, when asked (the text and values are kept for it).
+  std::function<std::size_t()> LaterCount(std::string_view sql, std::span<const rtl::Variant> values) {
+    return [this, text = std::string(sql), kept = std::vector<rtl::Variant>(values.begin(), values.end())] {
+      return CountRows(text, kept);
+    };
+  }
   void Bind(const Cached& entry, std::span<const rtl::Variant> values);
 
   // Rows (DatabaseRows.cpp).

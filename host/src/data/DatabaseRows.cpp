@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 
 #include "data/DatabaseImpl.h"
 
@@ -133,6 +134,209 @@ struct SingleValue {
   void AppendDate(rtl::TDateTime v) { value = v; }
   void AppendText(std::string_view v) { value = Variant(v); }
 };
+
+// The key a page is cut on, as the statement's current row holds it.
+struct PageKey {
+  int storage = SQLITE_NULL;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string text;
+
+  static PageKey Of(sqlite3_value* value) {
+    PageKey key;
+    key.storage = sqlite3_value_type(value);
+    if (key.storage == SQLITE_INTEGER) key.integer = sqlite3_value_int64(value);
+    if (key.storage == SQLITE_FLOAT) key.real = sqlite3_value_double(value);
+    if (key.storage == SQLITE_TEXT || key.storage == SQLITE_BLOB) key.text = ValueText(value);
+    return key;
+  }
+  // Negative, zero or positive as the value sorts before, with or after this key (integers and REALs by value).
+  int Compare(sqlite3_value* value) const {
+    const int storage = sqlite3_value_type(value);
+    const auto numeric = [](int s) { return s == SQLITE_INTEGER || s == SQLITE_FLOAT; };
+    if (numeric(storage) && numeric(this->storage)) {
+      if (storage == SQLITE_INTEGER && this->storage == SQLITE_INTEGER) {
+        const std::int64_t v = sqlite3_value_int64(value);
+        return v < integer ? -1 : (v > integer ? 1 : 0);
+      }
+      const double v = sqlite3_value_double(value);
+      const double k = this->storage == SQLITE_INTEGER ? static_cast<double>(integer) : real;
+      return v < k ? -1 : (v > k ? 1 : 0);
+    }
+    // SQLite's order of storage classes: NULL, numbers, texts, blobs.
+    const auto rank = [&](int s) { return s == SQLITE_NULL ? 0 : (numeric(s) ? 1 : (s == SQLITE_TEXT ? 2 : 3)); };
+    if (rank(storage) != rank(this->storage)) return rank(storage) < rank(this->storage) ? -1 : 1;
+    if (storage == SQLITE_NULL) return 0;
+    return ValueText(value).compare(text);
+  }
+};
+
+// Rows a page holds at most when the pages are cut by their number of rows (a query read in packets): a result
+// that fits in one needs no count of its own.
+constexpr std::size_t kPacketPageRows = 16384;
+constexpr std::size_t kUncounted = static_cast<std::size_t>(-1);
+
+// The pages of a query, read as the dataset moves on: each page holds the rows of one value of the column the
+// query orders by first, or, without such a column, a fixed number of rows; the first row of the next page is
+// read ahead (it tells where the page ends and what the next one starts with). The statement is the reader's own,
+// out of the connection's cache, so that nothing else runs it while it is under way; a count of the result's rows
+// taken beforehand is checked at its end.
+class PagedRows final : public uicore::TnClientDataSet::PageSource {
+public:
+  // `statement` comes bound to its values; `failStep` raises the error of a step that failed. An empty
+  // `pageColumn` cuts pages by their number of rows. `types` are those of a dataset being refreshed, if any.
+  PagedRows(CachedStatement statement, std::function<void(std::string_view)> failStep, std::string_view pageColumn,
+            std::size_t expected, const std::vector<TFieldType>* types)
+      : failStep_(std::move(failStep)), statement_(std::move(statement)), expected_(expected) {
+    sqlite3_stmt* stmt = statement_.stmt.get();
+    const int columns = sqlite3_column_count(stmt);
+    if (types != nullptr && static_cast<int>(types->size()) != columns) {
+      throw EDatabaseError(fmt::format("A instrução devolve {} coluna(s), o conjunto de dados tem {}: {}", columns,
+                                       types->size(), statement_.key));
+    }
+    for (int c = 0; c < columns; ++c) {
+      const char* name = sqlite3_column_name(stmt, c);
+      if (key_ < 0 && !pageColumn.empty() && rtl::SameText(name, pageColumn)) key_ = c;
+      const TFieldType type = types != nullptr ? (*types)[static_cast<std::size_t>(c)]
+                                               : TypeOfDeclaration(sqlite3_column_decltype(stmt, c));
+      fields_.push_back(TFieldDef{name, type, 0});
+    }
+    if (key_ < 0 && !pageColumn.empty()) {
+      throw EDatabaseError(fmt::format("A instrução não tem a coluna {}: {}", pageColumn, statement_.key));
+    }
+    // A column with no declared type takes the type of its value in the first row.
+    if (Step()) {
+      for (int c = 0; c < columns; ++c) {
+        TFieldDef& field = fields_[static_cast<std::size_t>(c)];
+        if (field.DataType == TFieldType::ftUnknown) field.DataType = TypeOfStorage(sqlite3_column_type(stmt, c));
+      }
+      ReadAhead();
+    }
+  }
+
+  const std::vector<TFieldDef>& Fields() const noexcept { return fields_; }
+
+  uicore::dataset::Table NextPage() override {
+    uicore::dataset::Table page = Empty();
+    if (!ahead_) return page;
+    page.AppendRow(pending_.Row(0));
+    ahead_ = false;
+    while (Step()) {
+      if (key_ < 0) {
+        if (page.RowCount() < kPacketPageRows) {
+          ReadRow(page);
+          continue;
+        }
+        ReadAhead();
+        break;
+      }
+      sqlite3_value* key = sqlite3_column_value(statement_.stmt.get(), key_);
+      const int order = pageKey_.Compare(key);
+      if (order != 0) {
+        if (order < 0) {
+          throw EDatabaseError(fmt::format("A instrução não vem ordenada pela coluna {}: {}",
+                                           fields_[static_cast<std::size_t>(key_)].Name, statement_.key));
+        }
+        ReadAhead();
+        break;
+      }
+      ReadRow(page);
+    }
+    read_ += page.RowCount();
+    if (!ahead_ && expected_ != kUncounted && read_ != expected_) {
+      throw EDatabaseError(
+          fmt::format("A instrução devolveu {} linha(s) e a contagem, {}: {}", read_, expected_, statement_.key));
+    }
+    return page;
+  }
+
+  const uicore::dataset::Table* Pending() const noexcept override { return ahead_ ? &pending_ : nullptr; }
+  // The count the rows read must come to, once known.
+  void Expect(std::size_t rows) noexcept { expected_ = rows; }
+  std::size_t Counted() const noexcept { return expected_; }
+
+  std::size_t Count() override {
+    if (expected_ == kUncounted) expected_ = count_();
+    return expected_;
+  }
+  // How Count counts the rows when no count was taken.
+  void CountWith(std::function<std::size_t()> count) { count_ = std::move(count); }
+
+  uicore::dataset::Table Restart() override {
+    sqlite3_reset(statement_.stmt.get());  // the values stay bound
+    done_ = false;
+    ahead_ = false;
+    read_ = 0;
+    if (Step()) ReadAhead();
+    return NextPage();
+  }
+
+private:
+  uicore::dataset::Table Empty() const {
+    std::vector<Column> columns;
+    columns.reserve(fields_.size());
+    for (const TFieldDef& field : fields_) columns.emplace_back(uicore::dataset::StorageOf(field.DataType));
+    return uicore::dataset::Table(std::move(columns));
+  }
+  // The next row of the statement; false at its end, which releases what the statement holds.
+  bool Step() {
+    if (done_) return false;
+    const int rc = sqlite3_step(statement_.stmt.get());
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc != SQLITE_DONE) failStep_(statement_.key);
+    sqlite3_reset(statement_.stmt.get());
+    return false;
+  }
+  void ReadRow(uicore::dataset::Table& into) {
+    sqlite3_stmt* stmt = statement_.stmt.get();
+    for (std::size_t c = 0; c < fields_.size(); ++c) {
+      sqlite3_value* value = sqlite3_column_value(stmt, static_cast<int>(c));
+      ReadValue(into.ColumnAt(c), stmt, static_cast<int>(c), value, fields_[c].DataType, sqlite3_value_type(value));
+    }
+    into.RowAppended();
+  }
+  // The row just stepped to begins the next page.
+  void ReadAhead() {
+    if (key_ >= 0) pageKey_ = PageKey::Of(sqlite3_column_value(statement_.stmt.get(), key_));
+    pending_ = Empty();
+    ReadRow(pending_);
+    ahead_ = true;
+  }
+
+  std::function<void(std::string_view)> failStep_;
+  CachedStatement statement_;
+  std::vector<TFieldDef> fields_;
+  int key_ = -1;
+  PageKey pageKey_;
+  uicore::dataset::Table pending_;
+  bool ahead_ = false;
+  bool done_ = false;
+  std::size_t read_ = 0;
+  std::size_t expected_;
+  std::function<std::size_t()> count_;
+};
+
+// A result read in packets: its reader and its first page. Its rows are those of the first page when there is no
+// other; else `count` counts them, at once when `countNow` (the record states them), otherwise only when asked
+// (RecordCount): a run that neither records nor asks reads the result once.
+struct Packets {
+  std::unique_ptr<PagedRows> pages;
+  uicore::dataset::Table first;
+};
+Packets ReadPackets(CachedStatement statement, std::function<void(std::string_view)> failStep,
+                    const std::vector<TFieldType>* types, std::function<std::size_t()> count, bool countNow) {
+  Packets out;
+  out.pages = std::make_unique<PagedRows>(std::move(statement), std::move(failStep), "", kUncounted, types);
+  out.pages->CountWith(std::move(count));
+  out.first = out.pages->NextPage();
+  if (out.pages->Pending() == nullptr) {
+    out.pages->Expect(out.first.RowCount());
+  } else if (countNow) {
+    out.pages->Count();
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -295,6 +499,70 @@ std::unique_ptr<uicore::TnClientDataSet> Database::OpenDataSet(std::string_view 
   return dataset;
 }
 
+std::unique_ptr<uicore::TnClientDataSet> Database::OpenPagedDataSet(std::string_view sql, const Variant& values,
+                                                                    std::string_view pageColumn,
+                                                                    std::string_view countSql,
+                                                                    const Variant& countValues, const Json& args) {
+  const auto list = ValuesOf(values);
+  try {
+    std::size_t counted = 0;
+    const Variant count = impl_->FirstRow(impl_->PrepareMarked(countSql), ValuesOf(countValues), false, counted);
+    const std::int64_t rows = count.IsNull() ? 0 : count.AsInt64();
+    CachedStatement statement = impl_->Take(sql);
+    impl_->Bind(statement, list);
+    auto pages = std::make_unique<PagedRows>(
+        std::move(statement), [impl = impl_.get()](std::string_view key) { impl->FailStep(key); }, pageColumn,
+        static_cast<std::size_t>(rows), nullptr);
+    std::vector<TFieldDef> fields = pages->Fields();
+    uicore::dataset::Table first = pages->NextPage();
+    impl_->LogStatement(StatementKind::Open, sql, list, static_cast<std::size_t>(rows), args);
+    auto dataset = std::make_unique<uicore::TnClientDataSet>();
+    dataset->LoadPaged(std::string(sql), std::move(fields), std::move(first), std::move(pages), pageColumn,
+                       static_cast<int>(rows));
+    return dataset;
+  } catch (const rtl::Exception& e) {
+    impl_->LogStatement(StatementKind::Open, sql, list, 0, args, &e.Message());
+    throw;
+  }
+}
+
+std::unique_ptr<uicore::TnClientDataSet> Database::OpenPacketDataSet(std::string_view sql, const Variant& values,
+                                                                     const Json& args) {
+  const auto list = ValuesOf(values);
+  try {
+    CachedStatement statement = impl_->Take(sql);
+    impl_->Bind(statement, list);
+    Packets packets = ReadPackets(
+        std::move(statement), [impl = impl_.get()](std::string_view key) { impl->FailStep(key); }, nullptr,
+        impl_->LaterCount(sql, list), Logging());
+    std::vector<TFieldDef> fields = packets.pages->Fields();
+    if (Logging()) impl_->LogStatement(StatementKind::Open, sql, list, packets.pages->Counted(), args);
+    auto dataset = std::make_unique<uicore::TnClientDataSet>();
+    dataset->LoadPaged(std::string(sql), std::move(fields), std::move(packets.first), std::move(packets.pages), "", -1);
+    return dataset;
+  } catch (const rtl::Exception& e) {
+    impl_->LogStatement(StatementKind::Open, sql, list, 0, args, &e.Message());
+    throw;
+  }
+}
+
+std::size_t Database::Impl::CountRows(std::string_view sql, std::span<const Variant> values) {
+  // The count takes the values of the markers it keeps, by name.
+  const std::string count = CountStatement(sql);
+  const std::vector<std::string> names = RewriteMarkers(sql).Names;
+  std::vector<Variant> kept;
+  for (const std::string& name : RewriteMarkers(count).Names) {
+    const auto at =
+        std::find_if(names.begin(), names.end(), [&](const std::string& n) { return rtl::SameText(n, name); });
+    if (at != names.end() && static_cast<std::size_t>(at - names.begin()) < values.size()) {
+      kept.push_back(values[static_cast<std::size_t>(at - names.begin())]);
+    }
+  }
+  std::size_t read = 0;
+  const Variant counted = FirstRow(PrepareMarked(count), kept, false, read);
+  return counted.IsNull() ? 0 : static_cast<std::size_t>(counted.AsInt64());
+}
+
 void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) {
   const std::string& sql = dataset.CommandText();
   const auto list = ValuesOf(values);
@@ -303,6 +571,18 @@ void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) 
     std::vector<TFieldType> types;
     types.reserve(static_cast<std::size_t>(dataset.FieldCount()));
     for (int i = 0; i < dataset.FieldCount(); ++i) types.push_back(dataset.Fields(i).DataType());
+    if (dataset.Paged()) {
+      // Read again in pages, by rows: a dataset paged by a column is the host's main dataset, never refreshed.
+      CachedStatement statement = impl_->Take(sql);
+      impl_->Bind(statement, list);
+      Packets packets = ReadPackets(
+          std::move(statement), [impl = impl_.get()](std::string_view key) { impl->FailStep(key); }, &types,
+          impl_->LaterCount(sql, list), Logging());
+      const std::size_t rows = packets.pages->Counted();
+      dataset.ReplacePaged(std::move(packets.first), std::move(packets.pages), -1);
+      if (Logging()) impl_->LogStatement(StatementKind::Refresh, sql, list, rows, nullptr);
+      return;
+    }
     auto& entry = impl_->PrepareMarked(sql);
     QueryResult result = impl_->Fetch(entry, list, {std::numeric_limits<std::size_t>::max(), &types});
     const std::size_t rows = result.Rows.size();

@@ -56,6 +56,15 @@ CachedStatement& Database::Impl::Prepare(std::string_view key, std::string_view 
   return cache.front();
 }
 
+CachedStatement Database::Impl::Take(std::string_view sql) {
+  PrepareMarked(sql);  // now the most recently used
+  const auto it = cache.begin();
+  index.erase(it->key);
+  CachedStatement taken = std::move(*it);
+  cache.erase(it);
+  return taken;
+}
+
 CachedStatement& Database::Impl::PrepareMarked(std::string_view sql) {
   if (Cached* cached = Find(sql)) return *cached;
   const MarkerRewrite rewrite = RewriteMarkers(sql);

@@ -299,6 +299,44 @@ bool LiteralShape::Relift(std::string_view condition) {
   return condition.substr(at) == text.substr(from);
 }
 
+std::string CountStatement(std::string_view s) {
+  // The last "order by" outside parentheses, literals and comments, unless a "limit" follows it at that level.
+  std::size_t orderBy = std::string_view::npos;
+  int depth = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (sqltext::MayOpenQuoted(c)) {
+      const std::size_t j = sqltext::SkipQuoted(s, i);
+      if (j != i) {
+        i = j;
+        continue;
+      }
+    }
+    if (c == '(' || c == ')') {
+      depth += c == '(' ? 1 : -1;
+      ++i;
+      continue;
+    }
+    if (!sqltext::IsWordStart(c) || (i > 0 && sqltext::IsWordChar(s[i - 1]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < s.size() && sqltext::IsWordChar(s[end])) ++end;
+    const std::string_view word = s.substr(i, end - i);
+    if (depth == 0 && sqltext::SameName(word, "limit")) return "select count(*) from (" + std::string(s) + ")";
+    if (depth == 0 && sqltext::SameName(word, "order")) {
+      std::size_t next = end;
+      while (next < s.size() && (s[next] == ' ' || s[next] == '\t' || s[next] == '\r' || s[next] == '\n')) ++next;
+      std::size_t byEnd = next;
+      while (byEnd < s.size() && sqltext::IsWordChar(s[byEnd])) ++byEnd;
+      if (sqltext::SameName(s.substr(next, byEnd - next), "by")) orderBy = i;
+    }
+    i = end;
+  }
+  return "select count(*) from (" + std::string(s.substr(0, orderBy)) + ")";
+}
+
 bool IsSqlIdentifier(std::string_view name, bool qualified) {
   const auto part = [](std::string_view p) {
     if (p.empty() || !sqltext::IsNameStart(p[0])) return false;

@@ -129,6 +129,7 @@ Table TnClientDataSet::FitRows(Table rows, const std::vector<TFieldDef>& defs) {
 }
 
 void TnClientDataSet::Open(Table rows) {
+  EndPaging();
   state_ = State::Browse;
   editBuffer_.clear();
   *rows_ = std::move(rows);
@@ -178,6 +179,72 @@ void TnClientDataSet::Load(std::string commandText, std::vector<TFieldDef> field
   Open(std::move(fitted));
 }
 
+TnClientDataSet::PageSource::~PageSource() = default;
+
+void TnClientDataSet::LoadPaged(std::string commandText, std::vector<TFieldDef> fields, Table firstPage,
+                                std::unique_ptr<PageSource> pages, std::string_view pageField, int recordCount) {
+  Load(std::move(commandText), std::move(fields), std::move(firstPage));
+  pageField_ = pageField.empty() ? -1 : FieldByName(pageField).Index();
+  pages_ = std::move(pages);
+  pagedCount_ = recordCount;
+  if (!LedByPageField(keyFields_) || filtered_) Whole();
+}
+
+void TnClientDataSet::ReplacePaged(Table firstPage, std::unique_ptr<PageSource> pages, int recordCount) {
+  ReplaceRows(std::move(firstPage));
+  pages_ = std::move(pages);
+  pagedCount_ = recordCount;
+  if (!LedByPageField(keyFields_) || filtered_) Whole();
+}
+
+void TnClientDataSet::EndPaging() noexcept {
+  pages_.reset();
+  pageField_ = -1;
+  pageBase_ = 0;
+  pagedCount_ = 0;
+}
+
+bool TnClientDataSet::LedByPageField(const std::vector<KeyField>& keys) const noexcept {
+  return keys.empty() || (keys.front().field == pageField_ && !keys.front().descending);
+}
+
+void TnClientDataSet::CheckWhole() const {
+  if (pages_ != nullptr && (pageBase_ > 0 || pages_->Pending() != nullptr)) {
+    Fail("The dataset is read one page at a time and does not hold every row");
+  }
+}
+
+bool TnClientDataSet::NextPage() {
+  if (pages_ == nullptr || pages_->Pending() == nullptr) return false;
+  pageBase_ += visible_.size();
+  *rows_ = FitRows(pages_->NextPage(), fieldDefs_);
+  editBuffer_.clear();
+  Rebuild();
+  MoveTo(0);
+  eof_ = visible_.empty();
+  return !visible_.empty();
+}
+
+void TnClientDataSet::Whole() {
+  if (pages_ == nullptr) return;
+  if (pageBase_ > 0) Fail("The rows of a page already left behind cannot be read again");
+  CheckBrowseMode();
+  const bool atStart = bof_;
+  const std::size_t row = visible_.empty() ? kNone : visible_[cursor_];
+  while (pages_->Pending() != nullptr) {
+    const Table page = FitRows(pages_->NextPage(), fieldDefs_);
+    for (std::size_t r = 0; r < page.RowCount(); ++r) rows_->AppendRow(page.Row(r));
+  }
+  EndPaging();
+  Rebuild();
+  if (row == kNone) {
+    ClampCursor();
+  } else {
+    GoToRow(row);
+    bof_ = atStart;
+  }
+}
+
 Table TnClientDataSet::TableOf(const std::vector<std::vector<Variant>>& rows, std::size_t fields) {
   Table table{std::vector<Column>(fields)};
   for (const auto& row : rows) {
@@ -200,6 +267,7 @@ void TnClientDataSet::ReplaceRows(const std::vector<std::vector<Variant>>& rows)
 Table TnClientDataSet::ReplaceRows(Table rows) {
   CheckActive();
   Table fitted = FitRows(std::move(rows), fieldDefs_);
+  EndPaging();
   state_ = State::Browse;
   editBuffer_.clear();
   Table previous = std::exchange(*rows_, std::move(fitted));
@@ -210,6 +278,7 @@ Table TnClientDataSet::ReplaceRows(Table rows) {
 
 void TnClientDataSet::CopyFrom(const TnClientDataSet& source) {
   if (&source == this) return;
+  source.CheckWhole();
   std::vector<TFieldDef> defs;
   defs.reserve(source.fields_.size());
   for (std::size_t i = 0; i < source.fields_.size(); ++i) {
@@ -233,23 +302,30 @@ void TnClientDataSet::CopyFrom(const TnClientDataSet& source) {
 
 Variant& TnClientDataSet::EditableValue(int field) {
   if (state_ != State::Edit && state_ != State::Insert) Fail("Dataset not in edit or insert mode");
+  if (state_ == State::Edit) written_[static_cast<std::size_t>(field)] = 1;
   return editBuffer_[static_cast<std::size_t>(field)];
 }
 
 std::optional<TnClientDataSet::NextRow> TnClientDataSet::PeekNext() const noexcept {
-  if (state_ == State::Inactive || cursor_ + 1 >= visible_.size()) return std::nullopt;
-  return NextRow(*this, visible_[cursor_ + 1]);
+  if (state_ == State::Inactive || visible_.empty()) return std::nullopt;
+  if (cursor_ + 1 < visible_.size()) return NextRow(*this, visible_[cursor_ + 1]);
+  if (pages_ != nullptr && pages_->Pending() != nullptr) return NextRow(*this, *pages_->Pending(), 0);
+  return std::nullopt;
 }
 
+TnClientDataSet::NextRow::NextRow(const TnClientDataSet& owner, std::size_t row)
+    : owner_(&owner), table_(owner.rows_.get()), row_(row) {}
+
 Variant TnClientDataSet::NextRow::Value(int field) const {
-  return owner_->rows_->At(row_, static_cast<std::size_t>(field)).ToVariant();
+  return table_->At(row_, static_cast<std::size_t>(field)).ToVariant();
 }
 
 bool TnClientDataSet::NextRow::Same(int field) const {
-  return dataset::SameCells(owner_->CurrentCell(field), owner_->rows_->At(row_, static_cast<std::size_t>(field)));
+  return dataset::SameCells(owner_->CurrentCell(field), table_->At(row_, static_cast<std::size_t>(field)));
 }
 
 std::vector<std::vector<Variant>> TnClientDataSet::VisibleRows() const {
+  CheckWhole();
   std::vector<std::vector<Variant>> out;
   out.reserve(visible_.size());
   for (std::size_t r : visible_) out.push_back(rows_->Row(r));
@@ -268,6 +344,11 @@ void TnClientDataSet::MoveTo(std::size_t position) {
 void TnClientDataSet::First() {
   CheckActive();
   CheckBrowseMode();
+  if (pageBase_ > 0) {
+    pageBase_ = 0;
+    *rows_ = FitRows(pages_->Restart(), fieldDefs_);
+    Rebuild();
+  }
   cursor_ = 0;
   bof_ = true;
   eof_ = visible_.empty();
@@ -275,6 +356,7 @@ void TnClientDataSet::First() {
 
 void TnClientDataSet::Last() {
   CheckActive();
+  Whole();
   CheckBrowseMode();
   cursor_ = visible_.empty() ? 0 : visible_.size() - 1;
   eof_ = true;
@@ -288,7 +370,7 @@ void TnClientDataSet::Next() {
   bof_ = false;
   if (cursor_ + 1 < visible_.size()) {
     ++cursor_;
-  } else {
+  } else if (!NextPage()) {
     eof_ = true;
   }
 }
@@ -297,6 +379,7 @@ void TnClientDataSet::Prior() {
   CheckActive();
   CheckBrowseMode();
   if (bof_ || visible_.empty()) return;
+  if (cursor_ == 0 && pageBase_ > 0) Fail("The rows of a page already left behind cannot be read again");
   eof_ = false;
   if (cursor_ > 0) {
     --cursor_;
@@ -308,13 +391,18 @@ void TnClientDataSet::Prior() {
 bool TnClientDataSet::Eof() const noexcept { return state_ == State::Inactive || visible_.empty() || eof_; }
 bool TnClientDataSet::Bof() const noexcept { return state_ == State::Inactive || visible_.empty() || bof_; }
 bool TnClientDataSet::IsEmpty() const noexcept { return visible_.empty() && state_ != State::Insert; }
-int TnClientDataSet::RecordCount() const noexcept { return static_cast<int>(visible_.size()); }
+int TnClientDataSet::RecordCount() const {
+  if (pages_ == nullptr) return static_cast<int>(visible_.size());
+  if (pagedCount_ < 0) pagedCount_ = static_cast<int>(pages_->Count());
+  return pagedCount_;
+}
 int TnClientDataSet::RecNo() const noexcept {
-  return state_ == State::Inactive || visible_.empty() ? 0 : static_cast<int>(cursor_) + 1;
+  return state_ == State::Inactive || visible_.empty() ? 0 : static_cast<int>(pageBase_ + cursor_) + 1;
 }
 
 void TnClientDataSet::SetRecNo(int recNo) {
   CheckActive();
+  Whole();
   CheckBrowseMode();
   if (recNo >= 1 && static_cast<std::size_t>(recNo) <= visible_.size()) MoveTo(static_cast<std::size_t>(recNo) - 1);
 }
@@ -346,6 +434,7 @@ void TnClientDataSet::ClampCursor() {
 
 void TnClientDataSet::StartInsert(bool append) {
   CheckActive();
+  Whole();
   CheckBrowseMode();
   editBuffer_.assign(fields_.size(), rtl::Null);
   appending_ = append;
@@ -370,8 +459,10 @@ void TnClientDataSet::Edit() {
     Insert();
     return;
   }
+  // The row's values stay where they are until a field is written: only written fields are copied and posted.
   editRow_ = visible_[cursor_];
-  editBuffer_ = rows_->Row(editRow_);
+  editBuffer_.assign(fields_.size(), rtl::Null);
+  written_.assign(fields_.size(), 0);
   state_ = State::Edit;
 }
 
@@ -380,9 +471,11 @@ void TnClientDataSet::Post() {
     const std::size_t row = editRow_;
     const bool moved = std::any_of(keyFields_.begin(), keyFields_.end(), [&](const KeyField& k) {
       const auto f = static_cast<std::size_t>(k.field);
-      return dataset::CompareCells(rows_->At(row, f), Cell::Of(editBuffer_[f])) != 0;
+      return written_[f] != 0 && dataset::CompareCells(rows_->At(row, f), Cell::Of(editBuffer_[f])) != 0;
     });
-    rows_->SetRow(row, editBuffer_);
+    for (std::size_t f = 0; f < editBuffer_.size(); ++f) {
+      if (written_[f] != 0) rows_->ColumnAt(f).Set(row, editBuffer_[f]);
+    }
     equalIndex_.reset();
     state_ = State::Browse;
     editBuffer_.clear();
@@ -431,6 +524,7 @@ void TnClientDataSet::Delete() {
     return;
   }
   Cancel();
+  Whole();
   if (visible_.empty()) Fail("Cannot perform this operation on an empty dataset");
   const std::size_t row = visible_[cursor_];
   RemoveRow(row);
@@ -442,6 +536,7 @@ void TnClientDataSet::Delete() {
 void TnClientDataSet::EmptyDataSet() {
   CheckActive();
   Cancel();
+  EndPaging();
   rows_->ClearRows();
   order_.clear();
   equalIndex_.reset();

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -37,6 +39,61 @@ std::vector<std::string> SplitNames(std::string_view list) {
     start = end + 1;
   }
   return names;
+}
+
+// The ranks of a column's texts in byte order (0 for a row without text), for texts the collation orders as bytes.
+std::vector<std::uint32_t> ByteRanks(const Column& column, std::size_t rows) {
+  std::vector<std::string_view> texts;
+  texts.reserve(rows);
+  for (std::size_t r = 0; r < rows; ++r) {
+    const Cell cell = column.At(r);
+    if (cell.kind == Variant::Kind::Text) texts.push_back(cell.text);
+  }
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  std::vector<std::uint32_t> rank(rows, 0);
+  for (std::size_t r = 0; r < rows; ++r) {
+    const Cell cell = column.At(r);
+    if (cell.kind != Variant::Kind::Text) continue;
+    rank[r] = static_cast<std::uint32_t>(std::lower_bound(texts.begin(), texts.end(), cell.text) - texts.begin()) + 1;
+  }
+  return rank;
+}
+
+// A key field's cells as whole numbers in the order CompareCells gives them, a null before every value: integers as
+// they are, floats and dates through an order-keeping image of their bits, texts by their rank. None for a column
+// these do not cover (mixed values, the least integer, a NaN), which is then compared cell by cell.
+std::optional<std::vector<std::int64_t>> OrderNumbers(const Column& column, std::size_t rows,
+                                                      const std::vector<std::uint32_t>& ranks) {
+  constexpr std::int64_t kNull = std::numeric_limits<std::int64_t>::min();
+  std::vector<std::int64_t> out(rows, kNull);
+  const dataset::Storage storage = column.GetStorage();
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (column.IsNull(r)) continue;
+    const Cell cell = column.At(r);
+    switch (storage) {
+      case dataset::Storage::Integer:
+        if (cell.integer == kNull) return std::nullopt;
+        out[r] = cell.integer;
+        break;
+      case dataset::Storage::Float:
+      case dataset::Storage::Date: {
+        if (cell.real != cell.real) return std::nullopt;
+        const double real = cell.real == 0 ? 0.0 : cell.real;  // -0 and 0 are equal
+        const auto bits = std::bit_cast<std::int64_t>(real);
+        const std::int64_t number = bits < 0 ? bits ^ std::numeric_limits<std::int64_t>::max() : bits;
+        if (number == kNull) return std::nullopt;
+        out[r] = number;
+        break;
+      }
+      case dataset::Storage::Text:
+        out[r] = ranks[r];
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -94,6 +151,36 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
   }
 
   if (active.empty()) return;
+
+  // Every active key as whole numbers, side by side per row: rows compare as runs of numbers.
+  const std::size_t width = active.size();
+  std::vector<std::int64_t> numbers(n * width);
+  bool numbered = true;
+  for (std::size_t i = 0; numbered && i < width; ++i) {
+    const std::size_t k = active[i];
+    std::vector<std::uint32_t> ranks;
+    if (columns[k]->GetStorage() == dataset::Storage::Text) {
+      ranks = keys[k].byBytes || keys[k].rank.empty() ? ByteRanks(*columns[k], n) : keys[k].rank;
+    }
+    const auto column = OrderNumbers(*columns[k], n, ranks);
+    if (!column) {
+      numbered = false;
+      break;
+    }
+    const bool descending = keyFields[k].descending;
+    for (std::size_t r = 0; r < n; ++r) numbers[r * width + i] = descending ? ~(*column)[r] : (*column)[r];
+  }
+  if (numbered) {
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+      const std::int64_t* x = &numbers[a * width];
+      const std::int64_t* y = &numbers[b * width];
+      for (std::size_t i = 0; i < width; ++i) {
+        if (x[i] != y[i]) return x[i] < y[i];
+      }
+      return false;
+    });
+    return;
+  }
   std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
     for (const std::size_t k : active) {
       const Cell va = columns[k]->At(a);
@@ -276,6 +363,7 @@ void TnClientDataSet::SetIndexFieldNames(std::string_view fields) {
   if (indexName_.empty() && fields == indexFieldNames_) return;  // already the active order
   CheckBrowseMode();
   std::vector<KeyField> keys = state_ == State::Inactive ? std::vector<KeyField>{} : KeyFieldsOf(fields, "");
+  if (!LedByPageField(keys)) Whole();
   indexFieldNames_ = std::string(fields);
   indexName_.clear();
   ChangeOrder(std::move(keys));
@@ -290,6 +378,7 @@ void TnClientDataSet::SetIndexName(std::string_view name) {
     if (state_ != State::Inactive) keys = KeyFieldsOf(def.Fields, def.DescFields);
     indexName = def.Name;
   }
+  if (!LedByPageField(keys)) Whole();
   indexName_ = std::move(indexName);
   indexFieldNames_.clear();
   ChangeOrder(std::move(keys));
@@ -297,6 +386,7 @@ void TnClientDataSet::SetIndexName(std::string_view name) {
 
 bool TnClientDataSet::FindKey(const VariantArray& key) {
   CheckActive();
+  Whole();
   CheckBrowseMode();
   if (keyFields_.empty()) Fail("No index currently active");
   if (key.size() > keyFields_.size()) {
@@ -335,6 +425,7 @@ bool TnClientDataSet::FindKey(const VariantArray& key) {
 
 bool TnClientDataSet::Locate(std::string_view fields, const VariantArray& values) {
   CheckActive();
+  Whole();
   CheckBrowseMode();
   const std::vector<std::string> names = SplitNames(fields);
   if (names.size() != values.size()) {
@@ -375,6 +466,7 @@ void TnClientDataSet::SetFilter(std::string_view expression) {
     return;
   }
   CheckBrowseMode();
+  Whole();
   auto compiled = FilterExpr::Compile(expression, *this, filterExpr_);
   filter_ = std::string(expression);
   filterExpr_ = std::move(compiled);
@@ -389,6 +481,7 @@ void TnClientDataSet::SetFiltered(bool on) {
     return;
   }
   CheckBrowseMode();
+  if (on) Whole();
   if (on) filterExpr_ = FilterExpr::Compile(filter_, *this, filterExpr_);
   filtered_ = on;
   Refilter();

@@ -25,7 +25,8 @@ std::int64_t RoundFloat(double d) {
 // Defined here, beside the field getters that read through it.
 dataset::Cell TnClientDataSet::CurrentCell(int field) const {
   const auto i = static_cast<std::size_t>(field);
-  if (state_ == State::Edit || state_ == State::Insert) return dataset::Cell::Of(editBuffer_[i]);
+  if (state_ == State::Insert || (state_ == State::Edit && written_[i] != 0)) return dataset::Cell::Of(editBuffer_[i]);
+  if (state_ == State::Edit) return rows_->At(editRow_, i);
   if (state_ == State::Inactive || visible_.empty()) return {};
   return rows_->At(visible_[cursor_], i);
 }

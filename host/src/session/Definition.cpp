@@ -31,6 +31,8 @@ ReportDefinition ReportDefinition::FromJson(const Json& json) {
   if (const auto it = json.find("mainDataSet"); it != json.end()) {
     d.mainSql = it->value("sql", "");
     d.mainIndex = it->value("index", "");
+    d.mainPageBy = it->value("pageBy", "");
+    d.mainCountSql = it->value("countSql", "");
   }
   if (const auto it = json.find("page"); it != json.end()) {
     d.lines = it->value("lines", 60);

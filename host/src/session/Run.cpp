@@ -50,10 +50,21 @@ std::unique_ptr<uicore::TnClientDataSet> OpenMainDataSet(const ReportDefinition&
     return empty;
   }
   const std::string sql = ExpandFilters(def.mainSql, params);
-  rtl::VariantArray values;
-  for (const auto& name : datacore::MarkerNames(sql)) values.push_back(TypedValue(params.GetValues(name)));
-  auto ds = datacore::ExecutarSQL(sql, values.empty() ? rtl::Variant() : rtl::Variant(values), true, false, -1, "",
-                                  nullptr, true);
+  const auto valuesOf = [&params](const std::string& text) {
+    rtl::VariantArray values;
+    for (const auto& name : datacore::MarkerNames(text)) values.push_back(TypedValue(params.GetValues(name)));
+    return values.empty() ? rtl::Variant() : rtl::Variant(values);
+  };
+  std::unique_ptr<uicore::TnClientDataSet> ds;
+  if (def.mainPageBy.empty()) {
+    ds = datacore::ExecutarSQL(sql, valuesOf(sql), true, false, -1, "", nullptr, true);
+  } else {
+    // Recorded with the flags the host's open of a main dataset passes, as the whole read above.
+    auto& db = CurrentDatabase();
+    const std::string count = ExpandFilters(def.mainCountSql, params);
+    ds = db.OpenPagedDataSet(sql, valuesOf(sql), def.mainPageBy, count, valuesOf(count),
+                             db.Logging() ? Database::Json::array({true, false, -1, "", true}) : Database::Json());
+  }
   if (!def.mainIndex.empty()) ds->SetIndexFieldNames(def.mainIndex);
   ds->First();
   return ds;

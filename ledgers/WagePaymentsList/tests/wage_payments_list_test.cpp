@@ -123,14 +123,34 @@ TEST_F(WagePaymentsListTest, NothingHappensWithoutPayments) {
   EXPECT_TRUE(run.Messages().empty());
 }
 
+// The host reads the main dataset one company at a time: the run records the same events, row numbers, counts and
+// page ends as when it holds every row.
+TEST_F(WagePaymentsListTest, ReadByCompanyAsWhenHeldWhole) {
+  DuasEmpresas();
+  Debito(2, 202, 1, 1, "01", "2024-02-07", 50);
+  Pagamento(2, 202, 1, "2024-02-07", 20, "2024-02-07");
+  Pagamento(2, 202, 2, "2024-02-08", 30, "2024-02-08");
+  const auto inteiro = [](host::RunRequest& r) { r.definition.mainPageBy.clear(); };
+  for (const Params& params : {Params{{"pQuebra", "3"}, {"pOrdenar", "5"}},
+                               Params{{"pQuebra", "0"}, {"pQuebraPagina", "0"}, {"pDebitoAcumulado", "2"}},
+                               Params{{"pQuebra", "1"}, {"pOrdenar", "1"}, {"pQuebraPagina", "1"}}}) {
+    const auto porEmpresa = Listar(params);
+    const auto todo = Listar(params, inteiro);
+    ASSERT_FALSE(porEmpresa.outcome.raised) << porEmpresa.outcome.exceptionMessage;
+    EXPECT_EQ(porEmpresa.record["events"], todo.record["events"]) << params.front().second;
+    EXPECT_EQ(porEmpresa.Events("progress").back().dump(), todo.Events("progress").back().dump());
+  }
+}
+
 TEST_F(WagePaymentsListTest, PeriodIsCheckedAndShown) {
   Debito(1, 101, 1, 1, "01", "2024-02-05", 100);
   Pagamento(1, 101, 1, "2024-02-05", 100);
 
   // The host's dataset holds nothing for an inverted period; one that ignores the period shows the check.
   auto semPeriodo = [](host::RunRequest& r) {
-    auto& sql = r.definition.mainSql;
-    sql.replace(sql.find(" where ("), 8, " where 1 = 1 or (");
+    for (auto* sql : {&r.definition.mainSql, &r.definition.mainCountSql}) {
+      sql->replace(sql->find(" where ("), 8, " where 1 = 1 or (");
+    }
   };
   const auto invertido = Listar({{"pDataInicial", "10/02/2024"}, {"pDataFinal", "09/02/2024"}}, semPeriodo);
   EXPECT_TRUE(invertido.outcome.raised);

@@ -1,0 +1,172 @@
+// A query read one page (one company) at a time: it walks as the whole result does, holds the page in hand only,
+// and refuses what would need the rows left behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/DataCoreLib.h"
+#include "host/Database.h"
+
+namespace host {
+namespace {
+
+using rtl::EDatabaseError;
+using rtl::Null;
+using rtl::Variant;
+
+constexpr char kSql[] = "select EMP, CHAVE, NOME, VALOR from T where VALOR >= :pMinimo order by EMP, CHAVE";
+constexpr char kCount[] = "select count(*) from T where VALOR >= :pMinimo";
+
+class DataPaged : public ::testing::Test {
+protected:
+  DataPaged() : current_(db) {
+    // Three companies, the second with one row, keys out of the order by name.
+    db.Exec(
+        "create table T (EMP integer, CHAVE integer, NOME varchar, VALOR double precision);"
+        "insert into T values (1, 10, 'Carla', 5), (1, 11, 'Ana', 7), (1, 12, 'Bruno', 1),"
+        "(2, 20, 'Davi', 3), (3, 30, 'Eva', 2), (3, 31, 'Ana', 9);");
+  }
+
+  std::unique_ptr<uicore::TnClientDataSet> Paged(const char* count = kCount) {
+    return db.OpenPagedDataSet(kSql, Variant(0), "EMP", count, Variant(0));
+  }
+
+  // Each row as "RecNo:EMP/CHAVE/NOME", with whether a next row is seen and of the same company.
+  static std::vector<std::string> Walk(uicore::TnClientDataSet& ds) {
+    std::vector<std::string> out;
+    const int emp = ds.FieldByName("EMP").Index();
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      const auto next = ds.PeekNext();
+      out.push_back(std::to_string(ds.RecNo()) + ":" + ds.FieldByName("EMP").AsString() + "/" +
+                    ds.FieldByName("CHAVE").AsString() + "/" + ds.FieldByName("NOME").AsString() +
+                    (next ? (next->Same(emp) ? " same" : " next") : " end"));
+    }
+    return out;
+  }
+
+  Database db{":memory:"};
+
+private:
+  ScopedCurrentDatabase current_;
+};
+
+TEST_F(DataPaged, WalksAsTheWholeResultSortedWithinEachCompany) {
+  for (const char* index : {"", "EMP;NOME", "EMP;VALOR"}) {
+    SCOPED_TRACE(index);
+    auto whole = db.OpenDataSet(kSql, Variant(0));
+    auto paged = Paged();
+    whole->SetIndexFieldNames(index);
+    paged->SetIndexFieldNames(index);
+    EXPECT_EQ(paged->RecordCount(), 6);
+    EXPECT_EQ(Walk(*paged), Walk(*whole));
+    EXPECT_EQ(paged->RecordCount(), 6);
+  }
+  auto paged = Paged();
+  paged->SetIndexFieldNames("EMP;NOME");
+  EXPECT_EQ(Walk(*paged), (std::vector<std::string>{"1:1/11/Ana same", "2:1/12/Bruno same", "3:1/10/Carla next",
+                                                    "4:2/20/Davi next", "5:3/31/Ana same", "6:3/30/Eva end"}));
+}
+
+TEST_F(DataPaged, AnEditStaysWithItsRowWhileItsPageIsInHand) {
+  auto paged = Paged();
+  paged->SetIndexFieldNames("EMP;NOME");
+  paged->First();
+  paged->Edit();
+  paged->FieldByName("VALOR").SetAsFloat(70);
+  paged->Post();
+  paged->Next();
+  paged->Prior();
+  EXPECT_EQ(paged->FieldByName("VALOR").AsFloat(), 70);
+}
+
+TEST_F(DataPaged, WhatNeedsEveryRowReadsThemAllBeforeLeavingTheFirstPage) {
+  auto paged = Paged();
+  paged->SetIndexFieldNames("NOME;CHAVE");  // not led by the company: every row is read first
+  EXPECT_FALSE(paged->Paged());
+  std::vector<std::string> names;
+  for (paged->First(); !paged->Eof(); paged->Next()) names.push_back(paged->FieldByName("NOME").AsString());
+  EXPECT_EQ(names, (std::vector<std::string>{"Ana", "Ana", "Bruno", "Carla", "Davi", "Eva"}));
+
+  auto located = Paged();
+  EXPECT_TRUE(located->Locate("CHAVE", {Variant(30)}));
+  EXPECT_EQ(located->RecNo(), 5);
+}
+
+TEST_F(DataPaged, RefusesTheRowsOfAPageLeftBehind) {
+  auto paged = Paged();
+  for (int i = 0; i < 3; ++i) paged->Next();  // on company 2
+  EXPECT_THROW(paged->Prior(), EDatabaseError);
+  EXPECT_THROW(paged->Last(), EDatabaseError);
+  EXPECT_THROW(paged->SetIndexFieldNames("NOME"), EDatabaseError);
+  EXPECT_THROW(paged->VisibleRows(), EDatabaseError);
+  EXPECT_EQ(paged->FieldByName("CHAVE").AsInteger(), 20);
+}
+
+TEST_F(DataPaged, ACountOrAnOrderThatDoesNotFitTheRowsRaises) {
+  auto miscounted = Paged("select count(*) + 1 from T where VALOR >= :pMinimo");
+  EXPECT_THROW(Walk(*miscounted), EDatabaseError);
+  EXPECT_THROW(
+      db.OpenPagedDataSet("select EMP, CHAVE from T order by CHAVE desc", Null, "EMP", "select 6", Null)->Last(),
+      EDatabaseError);
+  EXPECT_THROW(db.OpenPagedDataSet(kSql, Variant(0), "NADA", kCount, Variant(0)), EDatabaseError);
+}
+
+// A query asked for in packets: pages of rows, counted only when the record states them or RecordCount asks.
+TEST_F(DataPaged, APacketQueryWalksRefreshesAndCountsWhenAsked) {
+  db.Exec(
+      "create table N (K integer, G integer);"
+      "insert into N with recursive s(k) as (select 1 union all select k + 1 from s where k < 40000) "
+      "select k, k % 3 from s;");
+  constexpr char kPackets[] = "select K, G from N where G <> :pG order by K desc";
+  const auto walk = [](uicore::TnClientDataSet& ds) {
+    std::vector<std::int64_t> keys;
+    for (ds.First(); !ds.Eof(); ds.Next()) keys.push_back(ds.Fields(0).AsLargeInt());
+    return keys;
+  };
+  auto packets = datacore::ExecutarSQL(kPackets, Variant(0), false, true, 10, "", nullptr, true);
+  auto whole = datacore::ExecutarSQL(kPackets, Variant(0), false, true, -1, "", nullptr, true);
+  EXPECT_TRUE(packets->Paged());
+  EXPECT_EQ(walk(*packets), walk(*whole));
+  EXPECT_EQ(walk(*packets), walk(*whole));  // First reads it again from the start
+  EXPECT_EQ(packets->RecordCount(), whole->RecordCount());
+
+  datacore::RefreshSQL(*packets, Variant(1), true);
+  datacore::RefreshSQL(*whole, Variant(1), true);
+  EXPECT_EQ(packets->RecordCount(), 26666);
+  EXPECT_EQ(walk(*packets), walk(*whole));
+
+  // Recorded, the open states the count as the whole read does.
+  std::vector<Database::Json> events;
+  db.SetLog([&events](const Database::Json& e) { events.push_back(e); });
+  datacore::ExecutarSQL(kPackets, Variant(2), false, true, 10, "", nullptr, true);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.back()["rows"], 26667);
+}
+
+TEST(DataPagedCount, CountsWithoutTheQuerysOwnOrder) {
+  const struct {
+    const char* query;
+    const char* count;
+  } cases[] = {
+      {"select A from T order by A", "select count(*) from (select A from T )"},
+      {"select A from (select A from T order by B) ORDER\n BY A desc",
+       "select count(*) from (select A from (select A from T order by B) )"},
+      {"select A from T where B = 'order by' order by A",
+       "select count(*) from (select A from T where B = 'order by' )"},
+      {"select A from T order by A limit 3", "select count(*) from (select A from T order by A limit 3)"},
+      {"select A from T", "select count(*) from (select A from T)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountStatement(c.query), c.count) << c.query;
+}
+
+TEST_F(DataPaged, AnEmptyResultIsEmpty) {
+  auto empty = db.OpenPagedDataSet(kSql, Variant(100), "EMP", kCount, Variant(100));
+  EXPECT_TRUE(empty->IsEmpty());
+  EXPECT_TRUE(empty->Eof());
+  EXPECT_EQ(empty->RecordCount(), 0);
+  EXPECT_FALSE(empty->PeekNext());
+}
+
+}  // namespace
+}  // namespace host
