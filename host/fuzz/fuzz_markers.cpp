@@ -4,8 +4,8 @@
 //   with no ":" comes back unchanged;
 // - lifting either leaves the text as it is, with no values, or gives a text whose literals, written back from the
 //   lifted values, lift again to the same values and the same text (blanks aside);
-// - of two conditions (the text split at its first line break), the second read in the shape of the first is what
-//   lifting it gives, and holds a ";" or a comment exactly when the first does.
+// - of the conditions on its lines, each read in the shape the lines before it left is what lifting it gives, and
+//   holds a ";" or a comment exactly when the line lifted last does.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -130,18 +130,28 @@ void CheckLifting(std::string_view sql) {
 
 }  // namespace
 
+// Each line after the first is relifted on the shape the lines before it left (lifted anew where one does not fit):
+// whenever it fits, it reads as lifting it on its own does.
 void CheckShape(std::string_view sql) {
-  const auto split = sql.find('\n');
+  auto split = sql.find('\n');
   if (split == std::string_view::npos) return;
-  const std::string_view first = sql.substr(0, split);
-  const std::string_view second = sql.substr(split + 1);
+  std::string_view shaped = sql.substr(0, split);  // the line lifted last
   host::LiteralShape shape;
-  shape.Lift(first);
-  if (!shape.Relift(second)) return;
-  const auto lifted = host::LiftLiterals(second);
-  Require(shape.Last().Sql == lifted.Sql);
-  Require(shape.Last().Values == lifted.Values);
-  Require(host::sqltext::HasTerminatorOrComment(first) == host::sqltext::HasTerminatorOrComment(second));
+  shape.Lift(shaped);
+  while (split != std::string_view::npos) {
+    sql.remove_prefix(split + 1);
+    split = sql.find('\n');
+    const std::string_view line = sql.substr(0, split);
+    if (!shape.Relift(line)) {
+      shape.Lift(line);
+      shaped = line;
+      continue;
+    }
+    const auto lifted = host::LiftLiterals(line);
+    Require(shape.Last().Sql == lifted.Sql);
+    Require(shape.Last().Values == lifted.Values);
+    Require(host::sqltext::HasTerminatorOrComment(shaped) == host::sqltext::HasTerminatorOrComment(line));
+  }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
