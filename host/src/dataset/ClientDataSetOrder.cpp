@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -102,6 +103,9 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
       const Variant::Kind kind = va.kind;
       if (kind == Variant::Kind::Integer && vb.kind == kind) {
         c = va.integer < vb.integer ? -1 : (vb.integer < va.integer ? 1 : 0);
+      } else if ((kind == Variant::Kind::Date || kind == Variant::Kind::Float) && vb.kind == kind &&
+                 !std::isnan(va.real) && !std::isnan(vb.real)) {
+        c = va.real < vb.real ? -1 : (vb.real < va.real ? 1 : 0);
       } else if (kind == Variant::Kind::Text && vb.kind == kind) {
         const TextKeys& tk = keys[k];
         if (tk.byBytes) {
@@ -206,9 +210,14 @@ void TnClientDataSet::Rebuild() {
 std::size_t TnClientDataSet::PlaceRow(std::size_t row) {
   equalIndex_.reset();
   const auto before = [this](std::size_t x, std::size_t r) { return CompareRows(x, r) < 0; };
-  order_.insert(std::lower_bound(order_.begin(), order_.end(), row, before), row);
+  // A row that goes after the last one, as appended rows mostly do, is placed without a search.
+  const auto place = [&](std::vector<std::size_t>& list) {
+    return list.empty() || before(list.back(), row) ? list.end()
+                                                    : std::lower_bound(list.begin(), list.end(), row, before);
+  };
+  order_.insert(place(order_), row);
   if (!RowVisible(row)) return kNone;
-  auto at = std::lower_bound(visible_.begin(), visible_.end(), row, before);
+  auto at = place(visible_);
   const auto position = static_cast<std::size_t>(at - visible_.begin());
   visible_.insert(at, row);
   return position;
