@@ -174,19 +174,22 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
     index.built = true;
   }
   // The constants that compare with their columns' texts as bytes (the collation's order for them), as bits.
+  // The constants are read as cells once for the whole search.
   std::uint64_t byBytes = 0;
+  std::vector<Cell> values;
+  values.reserve(equalities.size());
   for (std::size_t i = 0; i < equalities.size(); ++i) {
     const Variant& value = *equalities[i].value;
     if (value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
-    if (i < 64 && index.byBytes[i] && value.kind() == Variant::Kind::Text &&
-        dataset::ByteOrdered(Cell::Of(value).text)) {
+    values.push_back(Cell::Of(value));
+    if (i < 64 && index.byBytes[i] && value.kind() == Variant::Kind::Text && dataset::ByteOrdered(values.back().text)) {
       byBytes |= std::uint64_t{1} << i;
     }
   }
   const auto compare = [&](std::size_t row) {
     for (std::size_t i = 0; i < equalities.size(); ++i) {
       const Cell cell = rows_->At(row, static_cast<std::size_t>(equalities[i].field));
-      const Cell value = Cell::Of(*equalities[i].value);
+      const Cell& value = values[i];
       const bool bytes = i < 64 && (byBytes >> i & 1U) != 0 && cell.kind == Variant::Kind::Text;
       const int c = bytes ? cell.text.compare(value.text) : dataset::CompareCells(cell, value);
       if (c != 0) return c;
