@@ -40,6 +40,28 @@ std::vector<std::string> SplitNames(std::string_view list) {
   return names;
 }
 
+// A single float or date key whose rows to sort hold neither nulls nor NaN: its values are read into one array
+// beside their rows and sorted there, not read from the column at every comparison. False, with the rows as they
+// were, for any other key.
+bool SortByOneNumber(std::vector<std::size_t>& rows, const Column& column, bool descending) {
+  if (column.GetStorage() != dataset::Storage::Float && column.GetStorage() != dataset::Storage::Date) return false;
+  std::vector<std::pair<double, std::size_t>> keyed;
+  keyed.reserve(rows.size());
+  for (const std::size_t r : rows) {
+    if (column.IsNull(r)) return false;
+    const double value = column.At(r).real;
+    if (std::isnan(value)) return false;
+    keyed.emplace_back(value, r);
+  }
+  if (descending) {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+  } else {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].second;
+  return true;
+}
+
 }  // namespace
 
 int TnClientDataSet::CompareRows(std::size_t a, std::size_t b) const {
@@ -95,6 +117,9 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
   }
 
   if (active.empty()) return;
+  if (active.size() == 1 && SortByOneNumber(rows, *columns[active.front()], keyFields[active.front()].descending)) {
+    return;
+  }
   std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
     for (const std::size_t k : active) {
       const Cell va = columns[k]->At(a);
