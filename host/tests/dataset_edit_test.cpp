@@ -263,6 +263,39 @@ TEST(DatasetEdit, RewrittenTextsLeaveTheirNeighboursAlone) {
   EXPECT_EQ(names(), (std::vector<std::string>{"novo", "", "b"}));
 }
 
+// Rows appended one by one under an index land where sorting the same rows loaded at once puts them, and read
+// back the same values: runs of equal keys, keys before the last row's, repeated texts and nulls.
+TEST(DatasetEdit, AppendedRowsMatchTheSameRowsLoadedAndSorted) {
+  const std::vector<std::vector<Variant>> rows = {
+      {1, "b", 1.5, EncodeDate(2024, 3, 1)},   {2, "b", 2.5, EncodeDate(2024, 3, 1)},
+      {3, "a", Null, EncodeDate(2024, 2, 1)},  {4, "ação", 4.0, Null},
+      {5, Null, 5.0, EncodeDate(2024, 4, 1)},  {6, "b", 6.0, EncodeDate(2024, 3, 1)},
+      {7, "c", -7.0, EncodeDate(2023, 1, 31)}, {8, "c", 8.0, EncodeDate(2023, 1, 31)},
+      {9, "a", 9.0, EncodeDate(2024, 2, 1)}};
+  const std::vector<TFieldDef> fields = {{"ID", TFieldType::ftInteger},
+                                         {"NOME", TFieldType::ftString},
+                                         {"VALOR", TFieldType::ftFloat},
+                                         {"DATA", TFieldType::ftDateTime}};
+  for (const char* index : {"", "NOME", "DATA;NOME", "VALOR"}) {
+    SCOPED_TRACE(index);
+    TnClientDataSet loaded;
+    loaded.Load("", fields, rows);
+    loaded.SetIndexFieldNames(index);
+
+    TnClientDataSet appended;
+    appended.FieldDefs() = fields;
+    appended.CreateDataSet();
+    appended.SetIndexFieldNames(index);
+    for (const auto& row : rows) {
+      appended.Append();
+      for (int f = 0; f < 4; ++f) appended.Fields(f).SetValue(row[static_cast<std::size_t>(f)]);
+      appended.Post();
+      EXPECT_EQ(appended.FieldByName("ID").AsInteger(), row[0].AsInt64());  // the cursor on the posted row
+    }
+    EXPECT_EQ(appended.VisibleRows(), loaded.VisibleRows());
+  }
+}
+
 TEST(DatasetEdit, ClosedDatasetRaises) {
   TnClientDataSet ds;
   EXPECT_FALSE(ds.Active());

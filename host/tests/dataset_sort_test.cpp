@@ -189,6 +189,35 @@ TEST(DatasetSort, NotANumberKeepsAConsistentOrder) {
   }
 }
 
+// A float or date key alone sorts its values apart from the column; the same key followed by the load order (ID)
+// goes the general way. Both give one order, ascending and descending, with ties, zeros of both signs and, for the
+// sets that hold them, nulls.
+TEST(DatasetSort, OneNumberKeySortsAsTheGeneralWay) {
+  std::mt19937 random(11);
+  for (const bool withNulls : {false, true}) {
+    Rows rows;
+    for (int i = 0; i < 500; ++i) {
+      const int v = static_cast<int>(random() % 40) - 20;
+      const Variant value = withNulls && i % 37 == 0 ? Variant(Null) : Variant(v == 0 && i % 2 ? -0.0 : v * 0.5);
+      rows.push_back({i, value, withNulls && i % 41 == 0 ? Variant(Null) : Variant(EncodeDate(2024, 1, 1 + i % 9))});
+    }
+    for (const char* key : {"V", "D"}) {
+      SCOPED_TRACE(std::string(key) + (withNulls ? " with nulls" : ""));
+      auto ds = Open({{"ID", TFieldType::ftInteger}, {"V", TFieldType::ftFloat}, {"D", TFieldType::ftDateTime}}, rows);
+      ds->IndexDefs() = {{"one", key, ""},
+                         {"oneDesc", key, key},
+                         {"two", std::string(key) + ";ID", ""},
+                         {"twoDesc", std::string(key) + ";ID", key}};
+      for (const auto& [alone, general] : {std::pair{"one", "two"}, std::pair{"oneDesc", "twoDesc"}}) {
+        ds->SetIndexName(alone);
+        const std::vector<std::string> sorted = Walk(*ds, "ID");
+        ds->SetIndexName(general);
+        EXPECT_EQ(sorted, Walk(*ds, "ID")) << alone;
+      }
+    }
+  }
+}
+
 TEST(DatasetFindKey, SearchesTheLeadingFieldsOfTheActiveOrder) {
   auto ds = Open({{"EMP", TFieldType::ftInteger}, {"CONTA", TFieldType::ftString}, {"ID", TFieldType::ftInteger}},
                  {{2, "1.1.02", 1},

@@ -66,6 +66,9 @@ public:
   void Clear();
 
 private:
+  // Stores a value made for the write: moved in when already in the field's storage form.
+  void Store(Variant v);
+
   TnClientDataSet& owner_;
   int index_;
   std::string name_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -189,6 +190,9 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
       const Variant::Kind kind = va.kind;
       if (kind == Variant::Kind::Integer && vb.kind == kind) {
         c = va.integer < vb.integer ? -1 : (vb.integer < va.integer ? 1 : 0);
+      } else if ((kind == Variant::Kind::Date || kind == Variant::Kind::Float) && vb.kind == kind &&
+                 !std::isnan(va.real) && !std::isnan(vb.real)) {
+        c = va.real < vb.real ? -1 : (vb.real < va.real ? 1 : 0);
       } else if (kind == Variant::Kind::Text && vb.kind == kind) {
         const TextKeys& tk = keys[k];
         if (tk.byBytes) {
@@ -257,19 +261,22 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
     index.built = true;
   }
   // The constants that compare with their columns' texts as bytes (the collation's order for them), as bits.
+  // The constants are read as cells once for the whole search.
   std::uint64_t byBytes = 0;
+  std::vector<Cell> values;
+  values.reserve(equalities.size());
   for (std::size_t i = 0; i < equalities.size(); ++i) {
     const Variant& value = *equalities[i].value;
     if (value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
-    if (i < 64 && index.byBytes[i] && value.kind() == Variant::Kind::Text &&
-        dataset::ByteOrdered(Cell::Of(value).text)) {
+    values.push_back(Cell::Of(value));
+    if (i < 64 && index.byBytes[i] && value.kind() == Variant::Kind::Text && dataset::ByteOrdered(values.back().text)) {
       byBytes |= std::uint64_t{1} << i;
     }
   }
   const auto compare = [&](std::size_t row) {
     for (std::size_t i = 0; i < equalities.size(); ++i) {
       const Cell cell = rows_->At(row, static_cast<std::size_t>(equalities[i].field));
-      const Cell value = Cell::Of(*equalities[i].value);
+      const Cell& value = values[i];
       const bool bytes = i < 64 && (byBytes >> i & 1U) != 0 && cell.kind == Variant::Kind::Text;
       const int c = bytes ? cell.text.compare(value.text) : dataset::CompareCells(cell, value);
       if (c != 0) return c;
@@ -293,9 +300,14 @@ void TnClientDataSet::Rebuild() {
 std::size_t TnClientDataSet::PlaceRow(std::size_t row) {
   equalIndex_.reset();
   const auto before = [this](std::size_t x, std::size_t r) { return CompareRows(x, r) < 0; };
-  order_.insert(std::lower_bound(order_.begin(), order_.end(), row, before), row);
+  // A row that goes after the last one, as appended rows mostly do, is placed without a search.
+  const auto place = [&](std::vector<std::size_t>& list) {
+    return list.empty() || before(list.back(), row) ? list.end()
+                                                    : std::lower_bound(list.begin(), list.end(), row, before);
+  };
+  order_.insert(place(order_), row);
   if (!RowVisible(row)) return kNone;
-  auto at = std::lower_bound(visible_.begin(), visible_.end(), row, before);
+  auto at = place(visible_);
   const auto position = static_cast<std::size_t>(at - visible_.begin());
   visible_.insert(at, row);
   return position;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "dataset/Values.h"
 #include "host/Table.h"
@@ -139,15 +140,22 @@ bool TField::AsBoolean() const {
   return cell.ToVariant().AsBool();
 }
 
-void TField::SetValue(const Variant& v) {
+void TField::SetValue(const Variant& v) { Store(v); }
+
+// A value already in the field's storage form moves in as it is, not converted into a new one first.
+void TField::Store(Variant v) {
   Variant& slot = owner_.EditableValue(index_);
-  slot = dataset::Coerce(v, type_);
+  if (dataset::Stored(v, type_)) {
+    slot = std::move(v);
+  } else {
+    slot = dataset::Coerce(v, type_);
+  }
 }
 
-void TField::SetAsString(std::string_view v) { SetValue(Variant(v)); }
-void TField::SetAsInteger(std::int64_t v) { SetValue(Variant(v)); }
-void TField::SetAsFloat(double v) { SetValue(Variant(v)); }
-void TField::SetAsDateTime(TDateTime v) { SetValue(Variant(v)); }
-void TField::Clear() { SetValue(rtl::Null); }
+void TField::SetAsString(std::string_view v) { Store(Variant(v)); }
+void TField::SetAsInteger(std::int64_t v) { Store(Variant(v)); }
+void TField::SetAsFloat(double v) { Store(Variant(v)); }
+void TField::SetAsDateTime(TDateTime v) { Store(Variant(v)); }
+void TField::Clear() { Store(rtl::Null); }
 
 }  // namespace host::uicore

@@ -178,7 +178,30 @@ void Column::Store(std::size_t row, const Variant& value) {
   }
 }
 
-void Column::Append(const Variant& value) { Insert(size(), value); }
+void Column::Append(const Variant& value) {
+  if (!Holds(value)) KeepAsVariants();
+  if (value.IsNull()) return AppendNull();
+  const Cell cell = Cell::Of(value);
+  switch (storage_) {
+    case Storage::Integer:
+    case Storage::Boolean:
+      nulls_.push_back(0);
+      integers_.push_back(cell.integer);
+      break;
+    case Storage::Float:
+    case Storage::Date:
+      nulls_.push_back(0);
+      reals_.push_back(cell.real);
+      break;
+    case Storage::Text:
+      AppendText(cell.text);
+      break;
+    case Storage::Any:
+      nulls_.push_back(0);
+      variants_.push_back(value);
+      break;
+  }
+}
 
 void Column::Insert(std::size_t row, const Variant& value) {
   if (!Holds(value)) KeepAsVariants();
@@ -268,6 +291,11 @@ std::vector<Variant> Table::Row(std::size_t row) const {
 void Table::AppendRow(const std::vector<Variant>& values) { InsertRow(rows_, values); }
 
 void Table::InsertRow(std::size_t row, const std::vector<Variant>& values) {
+  if (row == rows_) {
+    for (std::size_t c = 0; c < columns_.size(); ++c) columns_[c].Append(values[c]);
+    ++rows_;
+    return;
+  }
   for (std::size_t c = 0; c < columns_.size(); ++c) columns_[c].Insert(row, values[c]);
   ++rows_;
 }

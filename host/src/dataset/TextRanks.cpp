@@ -20,15 +20,24 @@ std::vector<std::uint32_t> TextRanks(const Column& column, std::size_t rows) {
   std::vector<std::size_t> offset{0};
   std::u16string scratch;
   std::string key;
+  // A text equal to the one just met (a run of rows of one name, sharing its bytes) takes its number unsearched.
+  std::string_view last;
+  std::uint32_t lastNumber = 0;
   for (std::size_t r = 0; r < rows; ++r) {
     const Cell cell = column.At(r);
     if (cell.kind != Variant::Kind::Text) continue;
+    if (lastNumber != 0 && cell.text.data() == last.data() && cell.text.size() == last.size()) {
+      ranks[r] = lastNumber;
+      continue;
+    }
     const auto [found, added] = distinct.try_emplace(cell.text, static_cast<std::uint32_t>(distinct.size()));
     if (added) {
       keys += TextSortKey(cell.text, scratch, key);
       offset.push_back(keys.size());
     }
     ranks[r] = found->second + 1;
+    last = cell.text;
+    lastNumber = ranks[r];
   }
   const auto keyOf = [&](std::uint32_t text) {
     return std::string_view(keys).substr(offset[text], offset[text + 1] - offset[text]);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+#include "rtl/RtlInternal.h"
+
 namespace host::uicore::dataset {
 namespace {
 
@@ -81,7 +83,7 @@ std::int64_t RoundToInt64(double d) {
 }  // namespace
 
 TDateTime ParseDateText(std::string_view text) {
-  const std::string trimmed = rtl::Trim(text);
+  const std::string_view trimmed = rtl::detail::TrimView(text);
   TDateTime d;
   if (rtl::TryIsoToDate(trimmed, d)) return d;
   return rtl::StrToDateTime(trimmed);
@@ -119,7 +121,7 @@ Variant Coerce(const Variant& value, TFieldType type) {
     throw rtl::EConvertError("An array cannot be stored in a field");
   }
   const auto& raw = value.raw();
-  const bool blankText = kind == K::Text && rtl::Trim(std::get<std::string>(raw)).empty();
+  const bool blankText = kind == K::Text && rtl::detail::TrimView(std::get<std::string>(raw)).empty();
   switch (type) {
     case TFieldType::ftInteger:
       if (kind == K::Integer) return value;
