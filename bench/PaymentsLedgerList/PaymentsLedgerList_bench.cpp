@@ -1,6 +1,6 @@
 // PaymentsLedgerList over a generated database: the run with its text form, its JSON record and without output,
 // against the bare time of its kind statements stepped directly on SQLite for every establishment, and their floor
-// (each kind's statement once for every establishment).
+// (each kind's statement once over the whole payment table, for every establishment).
 //
 //   PaymentsLedgerList_bench [--establishments 1000] [--debits-per-kind 143000] [--db FILE] [--repeat 3]
 //
@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     for (const auto& sql : KindStatements(b)) {
       kinds.push_back(std::make_unique<bench::Statement>(b.Handle(), sql));
       floors.push_back(std::make_unique<bench::Statement>(
-          b.Handle(), bench::ForEveryEstablishment(sql, std::string(" and C.CODIGOEMPRESA = :pCodigoEmpresa  and ") +
-                                                            support::kSqlPagamentoDoEstab)));
+          b.Handle(), bench::ForEveryEstablishment(bench::EveryPayment(sql),
+                                                   std::string(" and C.CODIGOEMPRESA = :pCodigoEmpresa  and ") +
+                                                       support::kSqlPagamentoDoEstab)));
     }
     bench::Statement main(b.Handle(),
                           "select E.CODIGOEMPRESA, E.CODIGOESTAB, E.APELIDOESTAB from ESTAB E order by 1, 2");

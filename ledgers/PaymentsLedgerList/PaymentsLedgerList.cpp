@@ -14,42 +14,50 @@ namespace core = ledgers::core;
 namespace {
 
 // The statements of the credit kinds, each joined to its debit on (company, key); completed by the conditions below.
-constexpr std::string_view kSqlFederal =
+// The payments read are those of the company naming the row's establishment or none (two ranges of the payments'
+// index, support::PagamentosDoEstab); the condition on the payment's establishment below keeps those that are its.
+constexpr auto kSqlFederal = support::JoinSql(
     "select C.CHAVEDEBITOFED CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
     ",C.VALORJUROS ,C.OBSERVCREDITO ,C.TIPOCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.NUMEROQUOTA ,D.DATAFINAL "
-    ",D.NUMEROQUOTA ,I.DESCRIMPOSTO from CREDITOFEDERAL C join DEBITOFEDERAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA "
-    "and C.CHAVEDEBITOFED = D.CHAVEDEBITOFED join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
-    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
-constexpr std::string_view kSqlEstadual =
+    ",D.NUMEROQUOTA ,I.DESCRIMPOSTO from ",
+    support::PagamentosDoEstab("CREDITOFEDERAL"),
+    " join DEBITOFEDERAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOFED = D.CHAVEDEBITOFED join IMPOSTO I "
+    "on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
+constexpr auto kSqlEstadual = support::JoinSql(
     "select C.CHAVEDEBITOEST CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
-    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from "
-    "CREDITOESTADUAL C join DEBITOESTADUAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOEST = "
-    "D.CHAVEDEBITOEST join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
-constexpr std::string_view kSqlMunicipal =
+    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from ",
+    support::PagamentosDoEstab("CREDITOESTADUAL"),
+    " join DEBITOESTADUAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOEST = D.CHAVEDEBITOEST join IMPOSTO "
+    "I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
+constexpr auto kSqlMunicipal = support::JoinSql(
     "select C.CHAVEDEBITOMUN CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
-    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from "
-    "CREDITOMUNICIPAL C join DEBITOMUNICIPAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOMUN = "
-    "D.CHAVEDEBITOMUN join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
-constexpr std::string_view kSqlSindical =
+    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from ",
+    support::PagamentosDoEstab("CREDITOMUNICIPAL"),
+    " join DEBITOMUNICIPAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOMUN = D.CHAVEDEBITOMUN join IMPOSTO "
+    "I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
+constexpr auto kSqlSindical = support::JoinSql(
     "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
-    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from "
-    "CREDITOSINDICAL C join DEBITOSINDICAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOSIND = "
-    "D.CHAVEDEBITOSIND join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = "
-    "D.VARIACAOIMPOSTO ";
-constexpr std::string_view kSqlGPS =
+    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from ",
+    support::PagamentosDoEstab("CREDITOSINDICAL"),
+    " join DEBITOSINDICAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOSIND = D.CHAVEDEBITOSIND join "
+    "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
+constexpr auto kSqlGPS = support::JoinSql(
     "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
-    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,D.TIPOGPS ,I.DESCRIMPOSTO from "
-    "CREDITOGPS C join DEBITOGPS D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOGPS = D.CHAVEDEBITOGPS join "
-    "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
-constexpr std::string_view kSqlFGTS =
+    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,D.TIPOGPS ,I.DESCRIMPOSTO from ",
+    support::PagamentosDoEstab("CREDITOGPS"),
+    " join DEBITOGPS D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOGPS = D.CHAVEDEBITOGPS join IMPOSTO I on "
+    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
+constexpr auto kSqlFGTS = support::JoinSql(
     "select C.CHAVEDEBITOFGTS CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
-    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from "
-    "CREDITOFGTS C join DEBITOFGTS D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOFGTS = D.CHAVEDEBITOFGTS "
-    "join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
-constexpr std::string_view kSqlFolha =
+    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from ",
+    support::PagamentosDoEstab("CREDITOFGTS"),
+    " join DEBITOFGTS D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOFGTS = D.CHAVEDEBITOFGTS join IMPOSTO I "
+    "on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
+constexpr auto kSqlFolha = support::JoinSql(
     "select C.CHAVEDEBITOFOLHA CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO "
-    ",D.TIPOMOVIMENTO from CREDITOFOLHA C join DEBITOFOLHA D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and "
-    "C.CHAVEDEBITOFOLHA = D.CHAVEDEBITOFOLHA ";
+    ",D.TIPOMOVIMENTO from ",
+    support::PagamentosDoEstab("CREDITOFOLHA"),
+    " join DEBITOFOLHA D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOFOLHA = D.CHAVEDEBITOFOLHA ");
 
 // The conditions, in the order they are appended. Date type 1 selects by the period of the debit paid (the payroll
 // debit's posting date), any other by the payment date.
@@ -142,9 +150,10 @@ support::KindTable TPaymentsLedgerList::Tipos() const { return kTiposCredito; }
 // The payroll's payments are listed only when asked for; the tax groups do not leave them out.
 bool TPaymentsLedgerList::PularTipo(Kind kind) const { return kind == Kind::Folha && !FListaFolhaPagamentoHolerit; }
 
-// Every kind, the employees' social security included, is bound to the row's establishment.
+// Every kind, the employees' social security included, is bound to the row's establishment; the values follow the
+// markers' first appearance: the company and establishment of the payments read, then the period.
 host::rtl::Variant TPaymentsLedgerList::Valores(Kind, int codigoEmpresa, int codigoEstab) const {
-  return rtl::VarArrayOf({FParametros.dataInicial, FParametros.dataFinal, codigoEmpresa, codigoEstab});
+  return rtl::VarArrayOf({codigoEmpresa, codigoEstab, FParametros.dataInicial, FParametros.dataFinal});
 }
 
 void TPaymentsLedgerList::GuardarIndicesCampos(Kind kind, TnClientDataSet& ds) {

@@ -366,7 +366,7 @@ TEST_F(PaymentsLedgerListTest, PrintsTaxKindEstablishmentAndRunningCompanyTotals
   ASSERT_EQ(opens.size(), 10u);
   for (const auto& open : opens) {
     EXPECT_EQ(open["args"], Json::parse(R"([false, true, -1, "", true])"));
-    EXPECT_EQ(open["values"], Json::parse(R"(["2024-01-01", "2024-01-31", 1, 1])"));
+    EXPECT_EQ(open["values"], Json::parse(R"([1, 1, "2024-01-01", "2024-01-31"])"));
   }
   EXPECT_EQ(Statements(run, "refresh", "from CREDITO").size(), 20u);
   EXPECT_EQ(run.Events("release").size(), 10u);
