@@ -257,6 +257,22 @@ TEST_F(HandoverReceiptTest, FreeItemsOncePerEstablishmentAfterTheDatedOnes) {
   EXPECT_THAT(linhas, ElementsAre(2, 1));
 }
 
+TEST_F(HandoverReceiptTest, ItemsOfTheSameDueDateKeepTheStatementsOrderInEveryCopy) {
+  Exec(Debito("DEBITOFEDERAL", 1, 1, 1, 2089, 10, "1.00"));
+  Exec(Debito("DEBITOFEDERAL", 1, 2, 1, 8109, 10, "2.00"));
+  Exec(Debito("DEBITOESTADUAL", 1, 3, 1, 1000, 10, "3.00"));
+  Exec(Debito("DEBITOMUNICIPAL", 1, 4, 1, 2000, 20, "4.00"));
+  Exec("UPDATE DEBITOFEDERAL SET DATAVENCIMENTO = NULL WHERE CHAVEDEBITOFED = 2;");
+  const auto run = Recibo(With(kMarco, {{"pItens", "0"}, {"pCopia", "2"}, {"pOutros1", "Livro fiscal"}}));
+  // The federal part comes first; a debit without a due date goes with the free items, before them.
+  const Strings copia = {"ISS - 03/2024 4,00", "IRPJ - 03/2024 1,00", "ICMS - 03/2024 3,00", "PIS - 03/2024 2,00",
+                         "Livro fiscal "};
+  Strings duas = copia;
+  duas.insert(duas.end(), copia.begin(), copia.end());
+  EXPECT_EQ(Items(run), duas);
+  EXPECT_EQ(run.Sections(11).size(), 2u);
+}
+
 TEST_F(HandoverReceiptTest, NetValuesTakeEachDebitsOwnCompany) {
   // Two companies with the same federal key; the state debit paid in two parts.
   Exec(Debito("DEBITOFEDERAL", 1, 5, 1, 2089, 10, "100.00"));
