@@ -127,13 +127,18 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
               {fields::kVersion, version},
               {fields::kParameters, ParametersOf(params)}});
 
-  // The data layer's statements, transactions and writes go into the run's record while it runs.
+  // The data layer's statements, transactions and writes go into the run's record while it runs, and its queries
+  // are read as the report walks them.
   auto& db = CurrentDatabase();
   struct LogGuard {
     Database& db;
-    ~LogGuard() { db.SetRecorder(nullptr); }
+    ~LogGuard() {
+      db.SetRecorder(nullptr);
+      db.SetQueriesReadForward(false);
+    }
   } logGuard{db};
   if (context.Recording()) db.SetRecorder([&context](RecordEvent& e) { context.Emit(e); });
+  db.SetQueriesReadForward(request.definition.queriesReadForward);
 
   const auto baseline = rtl::CurrentSerial();
   if (exception.is_null()) {
