@@ -127,8 +127,8 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
               {fields::kVersion, version},
               {fields::kParameters, ParametersOf(params)}});
 
-  // The data layer's statements, transactions and writes go into the run's record while it runs, and its queries
-  // are read as the report walks them.
+  // The data layer's statements, transactions and writes go into the run's record while it runs; the way the
+  // plug-in's queries are read holds for the run only.
   auto& db = CurrentDatabase();
   struct LogGuard {
     Database& db;
@@ -138,13 +138,14 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
     }
   } logGuard{db};
   if (context.Recording()) db.SetRecorder([&context](RecordEvent& e) { context.Emit(e); });
-  db.SetQueriesReadForward(request.definition.queriesReadForward);
 
   const auto baseline = rtl::CurrentSerial();
   if (exception.is_null()) {
     try {
       conexao.StartTransactionRO(1);
       HostAccess::SetMainDataSet(*report, OpenMainDataSet(request.definition, params));
+      // The queries the plug-in opens, not the main dataset, are read as the report walks them.
+      db.SetQueriesReadForward(request.definition.queriesReadForward);
       plugin.Imprimir(rtl::ObjectRef(*report));
       if (request.commitAtEnd) {
         conexao.Commit(1);
