@@ -95,6 +95,30 @@ TEST_F(WageDuesListTest, DetailLinesAndTotal) {
   EXPECT_EQ(run.Messages().size(), 1u);
 }
 
+// The count the host takes before the first company, with or without a period and a company filter, comes to the
+// rows listed (a difference would end the run): a debit outside the period and an accumulated one are in neither.
+TEST_F(WageDuesListTest, CountComesToTheRowsListedWithOrWithoutPeriodAndCompany) {
+  Debito(101, 1, "NULL", "2024-02-05", 10);
+  Debito(102, 2, "NULL", "2024-03-05", 20);
+  Debito(103, 2, "NULL", "2024-02-06", 30, 1, 1, "101");
+  const struct {
+    Params params;
+    int rows;
+  } cases[] = {
+      {{}, 1},
+      {{{"pDataInicial", ""}, {"pDataFinal", ""}}, 2},
+      {{{"pDataInicial", ""}, {"pDataFinal", ""}, {"pCodigoEmpresa", "1"}}, 2},
+      {{{"pDataInicial", "01/03/2024"}, {"pDataFinal", ""}}, 1},
+  };
+  for (const auto& c : cases) {
+    const auto run = Listar(c.params);
+    ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+    EXPECT_EQ(static_cast<int>(Chaves(run).size()), c.rows);
+    ASSERT_FALSE(run.Events("progress").empty());
+    EXPECT_EQ(run.Events("progress").back()["count"], c.rows);
+  }
+}
+
 TEST_F(WageDuesListTest, OrderOfTheLines) {
   Debito(101, 2, "'2024-01-03'", "2024-02-01", 10, 3);  // Ana
   Debito(102, 1, "'2024-01-01'", "2024-02-03", 10, 1);  // Zeca

@@ -142,6 +142,31 @@ TEST_F(WagePaymentsListTest, ReadByCompanyAsWhenHeldWhole) {
   }
 }
 
+// The count the host takes before the first company, with or without a period and a company filter, comes to the
+// rows listed (a difference would end the run): a payment outside the period and one without its debit are in neither.
+TEST_F(WagePaymentsListTest, CountComesToTheRowsListedWithOrWithoutPeriodAndCompany) {
+  DuasEmpresas();
+  Pagamento(1, 101, 2, "2024-03-05", 10);
+  Pagamento(2, 299, 1, "2024-02-05", 10);  // no debit 299
+  const struct {
+    Params params;
+    int rows;
+  } cases[] = {
+      {{}, 4},
+      {{{"pDataInicial", ""}, {"pDataFinal", ""}}, 5},
+      {{{"pDataInicial", ""}, {"pDataFinal", ""}, {"pCodigoEmpresa", "2"}}, 1},
+      {{{"pDataInicial", ""}, {"pDataFinal", "29/02/2024"}}, 4},
+      {{{"pCodigoEmpresa", "1"}}, 3},
+  };
+  for (const auto& c : cases) {
+    const auto run = Listar(c.params);
+    ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+    EXPECT_EQ(static_cast<int>(Chaves(run).size()), c.rows);
+    ASSERT_FALSE(run.Events("progress").empty());
+    EXPECT_EQ(run.Events("progress").back()["count"], c.rows);
+  }
+}
+
 TEST_F(WagePaymentsListTest, PeriodIsCheckedAndShown) {
   Debito(1, 101, 1, 1, "01", "2024-02-05", 100);
   Pagamento(1, 101, 1, "2024-02-05", 100);
