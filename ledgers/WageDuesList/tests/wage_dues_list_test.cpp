@@ -1,6 +1,7 @@
 // WageDuesList through its built library: the detail line and the group total of debits, the order table, the
 // sub-list of accumulated debits with the separator after it, and the parameter screen's rule tying the sub-list to
-// the company-only grouping. The breaks, pages and warnings it shares with the payments list are tested there.
+// the company-only grouping. The breaks, pages, warnings and the count of the rows it shares with the payments list
+// are tested there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,30 +94,6 @@ TEST_F(WageDuesListTest, DetailLinesAndTotal) {
   EXPECT_EQ(run.Var(totais[0], "R3"), "1.334,75");
   EXPECT_EQ(run.Sections(1).size(), 1u);
   EXPECT_EQ(run.Messages().size(), 1u);
-}
-
-// The count the host takes before the first company, with or without a period and a company filter, comes to the
-// rows listed (a difference would end the run): a debit outside the period and an accumulated one are in neither.
-TEST_F(WageDuesListTest, CountComesToTheRowsListedWithOrWithoutPeriodAndCompany) {
-  Debito(101, 1, "NULL", "2024-02-05", 10);
-  Debito(102, 2, "NULL", "2024-03-05", 20);
-  Debito(103, 2, "NULL", "2024-02-06", 30, 1, 1, "101");
-  const struct {
-    Params params;
-    int rows;
-  } cases[] = {
-      {{}, 1},
-      {{{"pDataInicial", ""}, {"pDataFinal", ""}}, 2},
-      {{{"pDataInicial", ""}, {"pDataFinal", ""}, {"pCodigoEmpresa", "1"}}, 2},
-      {{{"pDataInicial", "01/03/2024"}, {"pDataFinal", ""}}, 1},
-  };
-  for (const auto& c : cases) {
-    const auto run = Listar(c.params);
-    ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
-    EXPECT_EQ(static_cast<int>(Chaves(run).size()), c.rows);
-    ASSERT_FALSE(run.Events("progress").empty());
-    EXPECT_EQ(run.Events("progress").back()["count"], c.rows);
-  }
 }
 
 TEST_F(WageDuesListTest, OrderOfTheLines) {
