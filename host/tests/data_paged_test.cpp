@@ -144,6 +144,28 @@ TEST_F(DataPaged, APacketQueryWalksRefreshesAndCountsWhenAsked) {
   EXPECT_EQ(events.back()["rows"], 26667);
 }
 
+// A run whose report walks its queries forward only reads one asked for all its rows in packets too, and records it
+// as asked for; outside such a run it is read whole.
+TEST_F(DataPaged, AReportThatReadsForwardGetsPacketsForEveryQuery) {
+  constexpr char kRows[] =
+      "with recursive s(k) as (select 1 union all select k + 1 from s where k < 20000) select k from s where k > :pK";
+  std::vector<Database::Json> events;
+  db.SetLog([&events](const Database::Json& e) { events.push_back(e); });
+  db.SetQueriesReadForward(true);
+  auto forward = datacore::ExecutarSQL(kRows, Variant(1), false, true, -1, "", nullptr, true);
+  db.SetQueriesReadForward(false);
+  auto whole = datacore::ExecutarSQL(kRows, Variant(1), false, true, -1, "", nullptr, true);
+  EXPECT_TRUE(forward->Paged());
+  EXPECT_FALSE(whole->Paged());
+  std::int64_t sum = 0;
+  for (forward->First(); !forward->Eof(); forward->Next()) sum += forward->Fields(0).AsLargeInt();
+  EXPECT_EQ(sum, std::int64_t{20000} * 20001 / 2 - 1);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0], events[1]);
+  EXPECT_EQ(events[0]["rows"], 19999);
+  EXPECT_EQ(events[0]["args"][2], -1);
+}
+
 TEST(DataPagedCount, CountsWithoutTheQuerysOwnOrder) {
   const struct {
     const char* query;

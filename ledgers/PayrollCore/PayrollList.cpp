@@ -78,11 +78,6 @@ void TnMapDebitoFolha::Mapear(uicore::FieldBinder& bind) {
   bind("ChaveAcum", ChaveAcum);
 }
 
-std::string NomeOuDebitoAcumulado(const TField& nomeFunc) {
-  std::string nome = nomeFunc.AsString();
-  return nome.empty() ? std::string(kDebitoAcumulado) : nome;
-}
-
 TPayrollList::TPayrollList(TnrwReport& report, std::int64_t subLista, std::string_view selecao)
     : TnrwBaseDll(report), FSubLista(subLista), FSelecao(selecao) {}
 TPayrollList::~TPayrollList() = default;
@@ -224,8 +219,28 @@ void TPayrollList::CarregarAvisos() {
 
 void TPayrollList::Detalhe(std::size_t n, std::string_view texto) {
   TnpqParamItem*& item = FDetalhe.at(n - 1);
-  if (item == nullptr) item = &Report().GetParams().Param("R" + std::to_string(n));
+  if (item == nullptr) item = &Report().GetParams().Param(std::string(1, 'R').append(std::to_string(n)));
   item->SetAsString(texto);
+}
+
+void TPayrollList::DetalheTexto(std::size_t n, const TField& campo) {
+  campo.AsString(FTextoDetalhe);
+  Detalhe(n, FTextoDetalhe);
+}
+
+void TPayrollList::DetalheNome(std::size_t n, const TField& nomeFunc) {
+  nomeFunc.AsString(FTextoDetalhe);
+  Detalhe(n, FTextoDetalhe.empty() ? kDebitoAcumulado : std::string_view(FTextoDetalhe));
+}
+
+void TPayrollList::DetalheData(std::size_t n, const TField& campo) {
+  support::FormatarData(campo, FTextoDetalhe);
+  Detalhe(n, FTextoDetalhe);
+}
+
+void TPayrollList::DetalheValor(std::size_t n, double valor) {
+  support::FormatarValor(valor, FTextoDetalhe);
+  Detalhe(n, FTextoDetalhe);
 }
 
 void TPayrollList::ImprimirSeparador() { RepPrintSection(kSecaoSeparador); }

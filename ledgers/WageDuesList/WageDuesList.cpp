@@ -74,14 +74,14 @@ std::string_view TWageDuesList::ColunasOrdenacao(std::int64_t ordenar) const {
 
 // The fit test comes after the sub-list.
 void TWageDuesList::ImprimirDetalhe() {
-  Detalhe(1, FMapQuery->ChaveDebitoFolha->AsString());
-  Detalhe(2, FMapQuery->CodigoFuncContr->AsString());
-  Detalhe(3, ledgers::payroll::NomeOuDebitoAcumulado(*FMapQuery->NomeFunc));
-  Detalhe(4, support::FormatarData(*FMapQuery->DataLctoCtr));
-  Detalhe(5, support::FormatarData(*FMapQuery->DataVencimento));
-  Detalhe(6, FMapQuery->DescrTipoMovimento->AsString());
-  Detalhe(7, FMapQuery->DescrSituacaoDebito->AsString());
-  Detalhe(8, support::FormatarValor(FMapQuery->ValorDebito->AsFloat()));
+  DetalheTexto(1, *FMapQuery->ChaveDebitoFolha);
+  DetalheTexto(2, *FMapQuery->CodigoFuncContr);
+  DetalheNome(3, *FMapQuery->NomeFunc);
+  DetalheData(4, *FMapQuery->DataLctoCtr);
+  DetalheData(5, *FMapQuery->DataVencimento);
+  DetalheTexto(6, *FMapQuery->DescrTipoMovimento);
+  DetalheTexto(7, *FMapQuery->DescrSituacaoDebito);
+  DetalheValor(8, FMapQuery->ValorDebito->AsFloat());
   RepPrintSection(FBandaDetalhe);
   ImprimirDebitosAcumulados();
   if (!Report().CanPrintSection(FBandaDetalhe)) ImprimirSeparador();

@@ -92,24 +92,24 @@ void TWagePaymentsList::AtualizarDebitoEditado() {
 }
 
 // Compared in cents with the payments of the debit listed up to this one.
-std::string TWagePaymentsList::Situacao() const {
-  if (FMapQuery->SituacaoDebito->AsInteger() == kSituacaoAberto) return std::string(kAberto);
+std::string_view TWagePaymentsList::Situacao() const {
+  if (FMapQuery->SituacaoDebito->AsInteger() == kSituacaoAberto) return kAberto;
   const double debito = host::uicore::RoundValor(FMapQuery->ValorDebito->AsFloat(), 2);
   const double pago = host::uicore::RoundValor(FPagoDebito, 2);
-  return std::string(debito > pago ? kPagamentoParcial : kQuitado);
+  return debito > pago ? kPagamentoParcial : kQuitado;
 }
 
 void TWagePaymentsList::ImprimirDetalhe() {
-  Detalhe(1, FMapQuery->ChaveDebitoFolha->AsString());
-  Detalhe(2, FMapQuery->CodigoFuncContr->AsString());
-  Detalhe(3, ledgers::payroll::NomeOuDebitoAcumulado(*FMapQuery->NomeFunc));
-  Detalhe(4, support::FormatarData(*FMapQuery->DataVencimento));
-  Detalhe(5, FMapQuery->DescrTipoMovimento->AsString());
+  DetalheTexto(1, *FMapQuery->ChaveDebitoFolha);
+  DetalheTexto(2, *FMapQuery->CodigoFuncContr);
+  DetalheNome(3, *FMapQuery->NomeFunc);
+  DetalheData(4, *FMapQuery->DataVencimento);
+  DetalheTexto(5, *FMapQuery->DescrTipoMovimento);
   Detalhe(6, Situacao());
-  Detalhe(7, support::FormatarData(*FMapQuery->DataPagamento));
-  Detalhe(8, support::FormatarData(*FMapQuery->DataBaixa));
-  Detalhe(9, support::FormatarValor(FMapQuery->ValorDebito->AsFloat()));
-  Detalhe(10, support::FormatarValor(FMapQuery->ValorCredito->AsFloat()));
+  DetalheData(7, *FMapQuery->DataPagamento);
+  DetalheData(8, *FMapQuery->DataBaixa);
+  DetalheValor(9, FMapQuery->ValorDebito->AsFloat());
+  DetalheValor(10, FMapQuery->ValorCredito->AsFloat());
   RepPrintSection(FBandaDetalhe);
   if (!Report().CanPrintSection(FBandaDetalhe)) ImprimirSeparador();
   ImprimirDebitosAcumulados();

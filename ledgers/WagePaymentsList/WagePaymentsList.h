@@ -66,7 +66,7 @@ private:
   void PreencherDebitoAcumulado(TnClientDataSet& dataSet) override;
 
   void AtualizarDebitoEditado();
-  std::string Situacao() const;
+  std::string_view Situacao() const;
 
   // A debit of a company.
   struct Debito {

@@ -152,6 +152,10 @@ public:
   void SetUserCode(int code);
   int ConnectionKind() const noexcept;  // what PegarTipoCon answers
   void SetConnectionKind(int kind);
+  // Whether the run's plug-in walks every query it opens forward only (its report definition says so): ExecutarSQL
+  // then reads each one in packets, whatever packet size it is asked for.
+  bool QueriesReadForward() const noexcept;
+  void SetQueriesReadForward(bool forward);
 
   // Queries with named markers. Values: a Variant array (one value per distinct marker), Null (no values) or a
   // single non-array value (one value). A count that does not match raises EDatabaseError naming the statement.

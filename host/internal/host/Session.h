@@ -46,6 +46,10 @@ struct HOST_API ReportDefinition {
   // statement orders by it first), and `mainCountSql` counts its rows beforehand, with the same markers and filters.
   std::string mainPageBy;
   std::string mainCountSql;
+  // The report walks every query it opens forward only: it never searches one, orders it or goes back over rows
+  // it has moved past. The host then reads each of them in packets, whatever packet size the plug-in asks for (and
+  // records); a RecordCount asked for is counted by a statement of its own.
+  bool queriesReadForward = false;
   int lines = 60;      // page length in lines
   bool header = true;  // band 1 printed at the top of each page
   std::map<int, SectionDef> sections;

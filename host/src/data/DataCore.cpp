@@ -25,8 +25,9 @@ DataSetPtr ExecutarSQL(std::string_view sql, const rtl::Variant& values, bool fl
                        std::string_view text, TnDMConexao*, bool flag3) {
   auto& db = CurrentDatabase();
   const Database::Json args = db.Logging() ? Flags(flag1, flag2, packetRows, text, flag3) : Database::Json();
-  // A caller that asks for packets reads forward: the dataset holds a packet of rows at a time.
-  if (packetRows > 0) return db.OpenPacketDataSet(sql, values, args);
+  // A caller that asks for packets reads forward, as every query of a run whose report walks them forward only: the
+  // dataset holds a packet of rows at a time. The record keeps the packet size asked for.
+  if (packetRows > 0 || db.QueriesReadForward()) return db.OpenPacketDataSet(sql, values, args);
   return db.OpenDataSet(sql, values, args);
 }
 

@@ -282,6 +282,8 @@ bool Database::Logging() const noexcept { return impl_->Logging(); }
 
 int Database::UserCode() const noexcept { return impl_->userCode; }
 void Database::SetUserCode(int code) { impl_->userCode = code; }
+bool Database::QueriesReadForward() const noexcept { return impl_->queriesReadForward; }
+void Database::SetQueriesReadForward(bool forward) { impl_->queriesReadForward = forward; }
 int Database::ConnectionKind() const noexcept { return impl_->connectionKind; }
 void Database::SetConnectionKind(int kind) { impl_->connectionKind = kind; }
 

@@ -76,6 +76,7 @@ struct Database::Impl {
   LogCallback log;
   RecordCallback recorder;
   int userCode = 1;
+  bool queriesReadForward = false;
   int connectionKind = 2;
   int busyTimeoutMs = 0;
   bool readOnlyTransaction = false;

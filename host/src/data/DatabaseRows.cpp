@@ -173,7 +173,7 @@ struct PageKey {
 
 // Rows a page holds at most when the pages are cut by their number of rows (a query read in packets): a result
 // that fits in one needs no count of its own.
-constexpr std::size_t kPacketPageRows = 16384;
+constexpr std::size_t kPacketPageRows = 4096;
 constexpr std::size_t kUncounted = static_cast<std::size_t>(-1);
 
 // The pages of a query, read as the dataset moves on: each page holds the rows of one value of the column the

@@ -121,11 +121,12 @@ void TotalValue(sqlite3_context* ctx) { Result(ctx, true); }
 
 }  // namespace
 
-void Total::Add(double v) {
-  approx_ += static_cast<long double>(v);
-  long long millionths = 0;
-  if (Millionths(v, millionths)) {
-    scaled_ += millionths;
+Amount::Amount(double v) : value_(v), scalable_(Millionths(v, millionths_)) {}
+
+void Total::Add(const Amount& a) {
+  approx_ += static_cast<long double>(a.value_);
+  if (a.scalable_) {
+    scaled_ += a.millionths_;
   } else {
     unscalable_ = true;
   }

@@ -10,11 +10,24 @@ namespace host::exactsum {
 // nearest 0.3; `sum` over no value is NULL, `total` 0.0. Returns the SQLite result code.
 int Register(sqlite3* db);
 
+// A value made ready for adding: its count of millionths, when it has one. Made once, it adds to several totals.
+class Amount {
+public:
+  explicit Amount(double v);
+
+private:
+  friend class Total;
+  double value_;
+  long long millionths_ = 0;
+  bool scalable_;
+};
+
 // The same addition outside SQL: each value as its count of millionths, added exactly; when a value has more
 // decimals (or is too large) the whole total is added approximately instead.
 class Total {
 public:
-  void Add(double v);
+  void Add(double v) { Add(Amount(v)); }
+  void Add(const Amount& a);
   double Value() const;
 
 private:

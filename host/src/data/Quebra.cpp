@@ -62,10 +62,15 @@ void TnQuebra::IniciarBloco() {
 }
 
 void TnQuebra::FinalizarBloco() {
+  // Each totaliser's value is read and made ready once, then added to every open level.
+  for (std::size_t i = 0; i < totalizadores_.size(); ++i) {
+    const exactsum::Amount valor(totalizadores_[i]->AsFloat());
+    for (Nivel& n : niveis_) {
+      if (n.aberto) n.totais[i].Add(valor);
+    }
+  }
   for (Nivel& n : niveis_) {
-    if (!n.aberto) continue;
-    for (std::size_t i = 0; i < totalizadores_.size(); ++i) n.totais[i].Add(totalizadores_[i]->AsFloat());
-    ++n.quantidade;
+    if (n.aberto) ++n.quantidade;
   }
   if (niveis_.empty()) return;
 

@@ -34,6 +34,7 @@ ReportDefinition ReportDefinition::FromJson(const Json& json) {
     d.mainPageBy = it->value("pageBy", "");
     d.mainCountSql = it->value("countSql", "");
   }
+  if (const auto it = json.find("queries"); it != json.end()) d.queriesReadForward = it->value("readForward", false);
   if (const auto it = json.find("page"); it != json.end()) {
     d.lines = it->value("lines", 60);
     d.header = !it->contains("header") || !(*it)["header"].is_null();

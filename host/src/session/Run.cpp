@@ -127,11 +127,15 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
               {fields::kVersion, version},
               {fields::kParameters, ParametersOf(params)}});
 
-  // The data layer's statements, transactions and writes go into the run's record while it runs.
+  // The data layer's statements, transactions and writes go into the run's record while it runs; the way the
+  // plug-in's queries are read holds for the run only.
   auto& db = CurrentDatabase();
   struct LogGuard {
     Database& db;
-    ~LogGuard() { db.SetRecorder(nullptr); }
+    ~LogGuard() {
+      db.SetRecorder(nullptr);
+      db.SetQueriesReadForward(false);
+    }
   } logGuard{db};
   if (context.Recording()) db.SetRecorder([&context](RecordEvent& e) { context.Emit(e); });
 
@@ -140,6 +144,8 @@ RunOutcome RunReport(const Plugin& plugin, const RunRequest& request, RunSink& s
     try {
       conexao.StartTransactionRO(1);
       HostAccess::SetMainDataSet(*report, OpenMainDataSet(request.definition, params));
+      // The queries the plug-in opens, not the main dataset, are read as the report walks them.
+      db.SetQueriesReadForward(request.definition.queriesReadForward);
       plugin.Imprimir(rtl::ObjectRef(*report));
       if (request.commitAtEnd) {
         conexao.Commit(1);

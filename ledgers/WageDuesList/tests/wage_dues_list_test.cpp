@@ -1,6 +1,7 @@
 // WageDuesList through its built library: the detail line and the group total of debits, the order table, the
 // sub-list of accumulated debits with the separator after it, and the parameter screen's rule tying the sub-list to
-// the company-only grouping. The breaks, pages and warnings it shares with the payments list are tested there.
+// the company-only grouping. The breaks, pages, warnings and the count of the rows it shares with the payments list
+// are tested there.
 #include <gtest/gtest.h>
 
 #include <algorithm>

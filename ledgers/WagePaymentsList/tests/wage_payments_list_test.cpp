@@ -1,6 +1,7 @@
 // WagePaymentsList through its built library: the period, the breaks with their headings, totals and page ends, the
 // order of the lines, the debit amount counted once per debit and the situation of each payment, the sub-list of
-// accumulated debits, the warnings and what the run releases.
+// accumulated debits, the warnings, what the run releases, and the count of the rows the host takes for both payroll
+// lists.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,6 +140,45 @@ TEST_F(WagePaymentsListTest, ReadByCompanyAsWhenHeldWhole) {
     ASSERT_FALSE(porEmpresa.outcome.raised) << porEmpresa.outcome.exceptionMessage;
     EXPECT_EQ(porEmpresa.record["events"], todo.record["events"]) << params.front().second;
     EXPECT_EQ(porEmpresa.Events("progress").back().dump(), todo.Events("progress").back().dump());
+  }
+}
+
+// The count the host takes before the first company, for either payroll list, with or without a period and a company
+// filter, comes to the rows listed (a difference would end the run): a payment outside the period, one without its
+// debit and a debit accumulated into another are in neither.
+TEST_F(WagePaymentsListTest, CountComesToTheRowsListedWithOrWithoutPeriodAndCompany) {
+  DuasEmpresas();
+  Debito(1, 104, 1, 1, "01", "2024-02-06", 5, 1, 1, "101");
+  Debito(2, 202, 1, 1, "01", "2024-03-06", 6, 1, 1);
+  Pagamento(1, 101, 2, "2024-03-05", 10);
+  Pagamento(2, 299, 1, "2024-02-05", 10);
+  const Params fevereiro = {{"pDataInicial", "01/02/2024"}, {"pDataFinal", "29/02/2024"}};
+  const Params aberto = {{"pDataInicial", ""}, {"pDataFinal", ""}};
+  const auto com = [](Params params, std::pair<std::string, std::string> mais) {
+    params.push_back(std::move(mais));
+    return params;
+  };
+  const struct {
+    const char* lista;
+    Params params;
+    int rows;
+  } cases[] = {
+      {"WagePaymentsList", fevereiro, 4},
+      {"WagePaymentsList", aberto, 5},
+      {"WagePaymentsList", com(aberto, {"pCodigoEmpresa", "2"}), 1},
+      {"WagePaymentsList", com(fevereiro, {"pCodigoEmpresa", "1"}), 3},
+      {"WagePaymentsList", {{"pDataInicial", ""}, {"pDataFinal", "29/02/2024"}}, 4},
+      {"WageDuesList", fevereiro, 4},
+      {"WageDuesList", aberto, 5},
+      {"WageDuesList", com(aberto, {"pCodigoEmpresa", "2"}), 2},
+      {"WageDuesList", {{"pDataInicial", "01/03/2024"}, {"pDataFinal", ""}}, 1},
+  };
+  for (const auto& c : cases) {
+    const auto run = Run(c.lista, c.params);
+    ASSERT_FALSE(run.outcome.raised) << c.lista << ": " << run.outcome.exceptionMessage;
+    EXPECT_EQ(static_cast<int>(Chaves(run).size()), c.rows) << c.lista;
+    ASSERT_FALSE(run.Events("progress").empty()) << c.lista;
+    EXPECT_EQ(run.Events("progress").back()["count"], c.rows) << c.lista;
   }
 }
 

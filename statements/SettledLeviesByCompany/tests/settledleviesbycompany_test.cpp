@@ -209,4 +209,30 @@ TEST_F(SettledLeviesByCompanyTest, GroupHeadingStartsANewPageWhenThePageIsNearly
   EXPECT_EQ(count(roomy, "8 5-Encargos Sociais"), 1);
 }
 
+// A kind with more payments in a group than the host reads at a time lists them all, in order, and totals them; its
+// query is recorded as opened for all its rows, with all of them.
+TEST_F(SettledLeviesByCompanyTest, AKindWithMorePaymentsThanARead) {
+  Exec(R"sql(
+INSERT INTO CREDITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, SEQ, CODIGOESTAB, DATALCTOCTR, DATAPAGAMENTO, VALORCREDITO)
+  WITH RECURSIVE S(N) AS (SELECT 2 UNION ALL SELECT N + 1 FROM S WHERE N < 10001)
+  SELECT 1, 101, N, 1, '2024-04-10', '2024-04-10', 1 FROM S;
+)sql");
+  const auto run = Statement(With(kMarco, {{"pTotalEstab", "1"}}));
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  const auto lines = Transcript(run);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("P "); }),
+            10000 + 5);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "S *** Total da Filial: 0001  Alfa Comércio Ltda - Alfa Centro | 10.300,00"),
+            1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "S *** Total do Grupo de Tributos: 1.01-IRPJ | 10.350,00"), 1);
+
+  const auto opened = std::find_if(run.record.at("events").begin(), run.record.at("events").end(), [](const auto& e) {
+    return e.value("kind", "") == "open" && e.value("sql", "").find("CREDITOFEDERAL") != std::string::npos;
+  });
+  ASSERT_NE(opened, run.record.at("events").end());
+  EXPECT_EQ(opened->at("args").at(2), -1);
+  EXPECT_EQ(opened->at("rows"), 10003);
+}
+
 }  // namespace

@@ -58,9 +58,6 @@ public:
   void Mapear(host::uicore::FieldBinder& bind) override;
 };
 
-// "Débito Acumulado" in place of the name of a debit without an employee.
-std::string NomeOuDebitoAcumulado(const TField& nomeFunc);
-
 class TPayrollList : public host::printframe::TnrwBaseDll {
 public:
   ~TPayrollList() override;
@@ -95,8 +92,15 @@ protected:
   virtual void VincularDebitosAcumulados(TnClientDataSet& dataSet) = 0;
   virtual void PreencherDebitoAcumulado(TnClientDataSet& dataSet) = 0;
 
-  // The detail line's variable R`n` (1 to 10), an item of the report's parameter set, found once per run.
+  // The detail line's variable R`n` (1 to 10), an item of the report's parameter set, found once per run: a text,
+  // a column's text, the employee's name ("Débito Acumulado" for a debit without an employee), a date column as a
+  // date ("" for none) or an amount as "#,##0.00". The forms from a column or an amount write their text into one
+  // buffer kept for the run.
   void Detalhe(std::size_t n, std::string_view texto);
+  void DetalheTexto(std::size_t n, const TField& campo);
+  void DetalheNome(std::size_t n, const TField& nomeFunc);
+  void DetalheData(std::size_t n, const TField& campo);
+  void DetalheValor(std::size_t n, double valor);
   // Section 11.
   void ImprimirSeparador();
   // Under the current line, when pDebitoAcumulado asks for it: section 17, one section 18 per debit accumulated
@@ -139,6 +143,7 @@ private:
   bool FDebitosAcumuladosVinculados = false;
   bool FEmpresaIniciada = false;              // some company's lines began: the next company starts a page
   std::array<TnpqParamItem*, 10> FDetalhe{};  // R1 to R10, each from its first use on
+  std::string FTextoDetalhe;                  // the text of a detail variable being set
 };
 
 }  // namespace ledgers::payroll
