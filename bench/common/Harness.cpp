@@ -284,8 +284,12 @@ std::string ForEveryEstablishment(std::string sql, std::string_view filter) {
 
 std::string EveryPayment(std::string sql) {
   constexpr std::string_view kFrom = "from (select * from ";
+  // The join to the debits, also where the statement fixes the payments as the outer loop: the planner chooses here.
+  constexpr std::string_view kCrossJoin = ") C cross join";
   const auto at = sql.find(kFrom);
-  const auto end = at == std::string::npos ? at : sql.find(") C join", at);
+  auto end = at == std::string::npos ? at : sql.find(") C join", at);
+  if (end == std::string::npos && at != std::string::npos && (end = sql.find(kCrossJoin, at)) != std::string::npos)
+    sql.replace(end, kCrossJoin.size(), ") C join");
   if (end == std::string::npos)
     throw std::runtime_error("a statement without the payments of one establishment: " + sql);
   const auto table = at + kFrom.size();

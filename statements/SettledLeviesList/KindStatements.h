@@ -4,7 +4,10 @@
 // curCreditoEst, curCreditoMun, curCreditoSindEmpresa, curCreditoSindFuncionario, curCreditoSindTerceiro,
 // curGPSEmpresa, curGPSFuncionario, curFGTS). A payment belongs to its own establishment, or to its debit's when it
 // names none; the payments read are only those naming the establishment or none (ranges of the payments' index), and
-// the condition on the payment's establishment keeps those that are its. The benchmark runs these same statements.
+// the condition on the payment's establishment keeps those that are its. The payments are joined to their debits
+// with "cross join", which in SQLite is the inner join that keeps the payments as the outer loop: so their two ranges
+// are read as they are produced instead of being copied first into a temporary table, and a condition on the payment
+// date still narrows both ranges. The benchmark runs these same statements.
 #pragma once
 
 #include <string_view>
@@ -18,7 +21,8 @@ inline constexpr auto kSqlCreditoFed = support::JoinSql(
     "select C.CHAVEDEBITOFED CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO "
     ",D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO from ",
     support::PagamentosDoEstab("CREDITOFEDERAL"),
-    " join DEBITOFEDERAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOFED = C.CHAVEDEBITOFED join IMPOSTO I "
+    " cross join DEBITOFEDERAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOFED = C.CHAVEDEBITOFED join "
+    "IMPOSTO I "
     "on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
     "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
     support::kSqlEstabPagamento, " = :pCodigoEstab ");
@@ -26,7 +30,8 @@ inline constexpr auto kSqlCreditoEst = support::JoinSql(
     "select C.CHAVEDEBITOEST CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO "
     ",D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO from ",
     support::PagamentosDoEstab("CREDITOESTADUAL"),
-    " join DEBITOESTADUAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOEST = C.CHAVEDEBITOEST join IMPOSTO "
+    " cross join DEBITOESTADUAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOEST = C.CHAVEDEBITOEST join "
+    "IMPOSTO "
     "I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
     "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
     support::kSqlEstabPagamento, " = :pCodigoEstab ");
@@ -34,7 +39,8 @@ inline constexpr auto kSqlCreditoMun = support::JoinSql(
     "select C.CHAVEDEBITOMUN CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO "
     ",D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO from ",
     support::PagamentosDoEstab("CREDITOMUNICIPAL"),
-    " join DEBITOMUNICIPAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOMUN = C.CHAVEDEBITOMUN join IMPOSTO "
+    " cross join DEBITOMUNICIPAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOMUN = C.CHAVEDEBITOMUN join "
+    "IMPOSTO "
     "I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
     "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
     support::kSqlEstabPagamento, " = :pCodigoEstab ");
@@ -43,7 +49,7 @@ inline constexpr auto kSqlCreditoSindEmpresa = support::JoinSql(
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO "
     "from ",
     support::PagamentosDoEstab("CREDITOSINDICAL"),
-    " join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join "
+    " cross join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join "
     "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
     "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
     support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPODEBITO = 1 ");
@@ -52,7 +58,7 @@ inline constexpr auto kSqlCreditoSindFuncionario = support::JoinSql(
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO "
     "from ",
     support::PagamentosDoEstab("CREDITOSINDICAL"),
-    " join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join "
+    " cross join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join "
     "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
     "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
     support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPODEBITO = 2 ");
@@ -61,7 +67,7 @@ inline constexpr auto kSqlCreditoSindTerceiro = support::JoinSql(
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO "
     "from ",
     support::PagamentosDoEstab("CREDITOSINDICAL"),
-    " join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join "
+    " cross join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join "
     "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
     "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
     support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPODEBITO = 3 ");
@@ -69,7 +75,8 @@ inline constexpr auto kSqlGPSEmpresa = support::JoinSql(
     "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO "
     ",D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO from ",
     support::PagamentosDoEstab("CREDITOGPS"),
-    " join DEBITOGPS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO I on "
+    " cross join DEBITOGPS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO "
+    "I on "
     "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
     "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
     support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPOGPS in (1, 2, 3, 4, 9, 10) ");
@@ -77,7 +84,8 @@ inline constexpr auto kSqlGPSFuncionario = support::JoinSql(
     "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO "
     ",D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO from ",
     support::PagamentosDoEstab("CREDITOGPS"),
-    " join DEBITOGPS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO I on "
+    " cross join DEBITOGPS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO "
+    "I on "
     "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
     "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
     support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPOGPS in (5, 6) ");
@@ -86,7 +94,8 @@ inline constexpr auto kSqlFGTS = support::JoinSql(
     ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO "
     "from ",
     support::PagamentosDoEstab("CREDITOFGTS"),
-    " join DEBITOFGTS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOFGTS = C.CHAVEDEBITOFGTS join IMPOSTO I "
+    " cross join DEBITOFGTS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOFGTS = C.CHAVEDEBITOFGTS join "
+    "IMPOSTO I "
     "on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
     "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
     support::kSqlEstabPagamento, " = :pCodigoEstab ");

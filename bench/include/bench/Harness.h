@@ -134,7 +134,7 @@ std::string WithColumn(std::string_view sql, std::string_view value, std::string
 std::string ForEveryEstablishment(std::string sql, std::string_view filter);
 
 // A statement over the payments of one establishment and those naming none (support::PagamentosDoEstab) made into one
-// over the whole payment table, as C.
+// over the whole payment table, as C, joined to the debits as the planner chooses.
 std::string EveryPayment(std::string sql);
 
 // Counts the statements a run records, by what they were run for.
