@@ -62,11 +62,11 @@ private:
   std::vector<std::unique_ptr<Statement>> kinds_;
 };
 
-// The floor: each kind's statement once, with every establishment's payments (the payment's own establishment, or its
-// debit's, as the report walks them: one of the establishments).
+// The floor: the establishments with their header, and each kind's statement once, with every establishment's
+// payments (the payment's own establishment, or its debit's, as the report walks them: one of the establishments).
 class FloorRun {
 public:
-  explicit FloorRun(sqlite3* db) : db_(db) {
+  explicit FloorRun(sqlite3* db) : db_(db), estabs_(db, bench::kSqlEstabelecimentosCabecalho) {
     const std::string estab = support::kSqlEstabPagamento;
     for (const auto& k : kTiposCredito) {
       kinds_.push_back(std::make_unique<Statement>(
@@ -80,6 +80,7 @@ public:
   // Returns the payments.
   std::uint64_t Run() {
     const bench::ReadTransaction transaction(db_);
+    estabs_.Run();
     std::uint64_t payments = 0;
     for (auto& kind : kinds_) {
       payments += kind->BindNamed(":DataInicial", bench::kIsoInicial).BindNamed(":DataFinal", bench::kIsoFinal).Run();
@@ -89,6 +90,7 @@ public:
 
 private:
   sqlite3* db_;
+  Statement estabs_;
   std::vector<std::unique_ptr<Statement>> kinds_;
 };
 
