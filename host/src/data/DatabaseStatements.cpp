@@ -56,8 +56,19 @@ CachedStatement& Database::Impl::Keep(Cached statement) {
         static_cast<std::uint64_t>(sqlite3_stmt_status(cache.back().stmt.get(), SQLITE_STMTSTATUS_REPREPARE, 0));
     index.erase(cache.back().key);
     cache.pop_back();
+    ++cacheRemovals;
   }
   return cache.front();
+}
+
+CachedStatement& Database::Impl::PrepareAt(CachePosition& position, std::string_view sql, int parameters) {
+  if (position.found && position.removals == cacheRemovals && position.at->key == sql) {
+    cache.splice(cache.begin(), cache, position.at);
+    return *position.at;
+  }
+  Cached& entry = Prepare(sql, sql, parameters);
+  position = {cache.begin(), cacheRemovals, true};
+  return entry;
 }
 
 CachedStatement Database::Impl::Take(std::string_view sql) {
@@ -66,6 +77,7 @@ CachedStatement Database::Impl::Take(std::string_view sql) {
   index.erase(it->key);
   CachedStatement taken = std::move(*it);
   cache.erase(it);
+  ++cacheRemovals;
   return taken;
 }
 
