@@ -29,7 +29,26 @@ using plugins::SettledLeviesList::kTiposCredito;
 // no tax-group filter.
 std::string KindStatement(const support::KindStatement& k) {
   using namespace plugins::SettledLeviesList;
-  return std::string(k.sql) + std::string(kSqlPorDataFinal) + std::string(kSqlOrdem) + std::string(k.order);
+  return ComporCreditos(k.sql, k.selection, kSqlPorDataFinal, kSqlOrdem);
+}
+
+// The same payments of every establishment in one statement (each payment's establishment, its own or its debit's,
+// one of the establishments), ordered by company and establishment first; the payments joined to their debits as
+// the planner chooses.
+std::string EveryEstablishment(const support::KindStatement& k) {
+  using namespace plugins::SettledLeviesList;
+  const std::string estab = support::kSqlEstabPagamento;
+  std::string sql(k.sql);
+  const auto replace = [&sql](std::string_view from, std::string_view to) {
+    const auto at = sql.find(from);
+    if (at == std::string::npos) throw std::runtime_error("a kind statement without " + std::string(from));
+    sql.replace(at, from.size(), to);
+  };
+  replace(" C cross join ", " C join ");
+  replace("where C.CODIGOEMPRESA = :pCodigoEmpresa ",
+          "where (C.CODIGOEMPRESA, " + estab + ") in (select CODIGOEMPRESA, CODIGOESTAB from ESTAB) ");
+  return sql + std::string(k.selection) + std::string(kSqlPorDataFinal) + " order by C.CODIGOEMPRESA, " + estab +
+         ", CODIGOGRUPOIMPOSTO, CHAVEDEBITO, SEQ";
 }
 
 using Counts = bench::StatementCounter::Counts;
@@ -67,14 +86,7 @@ private:
 class FloorRun {
 public:
   explicit FloorRun(sqlite3* db) : db_(db), estabs_(db, bench::kSqlEstabelecimentosCabecalho) {
-    const std::string estab = support::kSqlEstabPagamento;
-    for (const auto& k : kTiposCredito) {
-      kinds_.push_back(std::make_unique<Statement>(
-          db,
-          bench::ForEveryGroup(bench::EveryPayment(KindStatement(k)), estab + " = :pCodigoEstab ",
-                               "(C.CODIGOEMPRESA, " + estab + ") in (select CODIGOEMPRESA, CODIGOESTAB from ESTAB) ",
-                               "C.CODIGOEMPRESA, " + estab + ", ")));
-    }
+    for (const auto& k : kTiposCredito) kinds_.push_back(std::make_unique<Statement>(db, EveryEstablishment(k)));
   }
 
   // Returns the payments.

@@ -182,46 +182,6 @@ TEST_F(SupportTest, APaymentOfTheEstablishmentIsFoundByItsOwnOrItsDebits) {
   }
 }
 
-// The payments that may be of an establishment, then kept by the payment's establishment: the same payments as the
-// condition above over the whole table, in the company asked for only; each of the two parts read as a range of the
-// payments' index on (company, establishment, date).
-constexpr auto kSqlPagamentosLidosDoEstab =
-    support::JoinSql("select C.SEQ from ", support::PagamentosDoEstab("CREDITOFEDERAL"),
-                     " join DEBITOFEDERAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOFED = "
-                     "C.CHAVEDEBITOFED where ",
-                     support::kSqlEstabPagamento, " = :pCodigoEstab order by C.SEQ");
-
-TEST_F(SupportTest, ThePaymentsReadForAnEstablishmentAreItsOwnAndItsDebitsWithoutOne) {
-  Exec(
-      "insert into DEBITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO) values "
-      "(1, 10, 2, 1, 1), (1, 11, 3, 1, 1), (2, 10, 3, 1, 1)");
-  Exec(
-      "insert into CREDITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, SEQ, CODIGOESTAB) values "
-      "(1, 10, 1, 3), (1, 10, 2, null), (1, 11, 3, 2), (1, 11, 4, null), (2, 10, 5, 3), (2, 10, 6, null)");
-  const std::vector<std::pair<host::rtl::Variant, std::vector<int>>> cases{
-      {3, {1, 4}}, {2, {2, 3}}, {7, {}}, {Null, {}}};
-  for (const auto& [estab, esperados] : cases) {
-    auto ds = support::Open(kSqlPagamentosLidosDoEstab, VarArrayOf({1, estab}), support::sqloptions::kList);
-    std::vector<int> seqs;
-    for (ds->First(); !ds->Eof(); ds->Next()) seqs.push_back(ds->Fields(0).AsInteger());
-    datacore::DestruirSQL(ds);
-    EXPECT_EQ(seqs, esperados) << estab.AsString();
-  }
-  auto plano =
-      support::Open(std::string("explain query plan ") + std::string(std::string_view(kSqlPagamentosLidosDoEstab)),
-                    VarArrayOf({1, 3}), support::sqloptions::kList);
-  int faixas = 0;
-  for (plano->First(); !plano->Eof(); plano->Next()) {
-    const std::string passo = plano->FieldByName("detail").AsString();
-    if (passo.find("CREDITOFEDERAL") != std::string::npos) {
-      EXPECT_NE(passo.find("(CODIGOEMPRESA=? AND CODIGOESTAB"), std::string::npos) << passo;
-      ++faixas;
-    }
-  }
-  datacore::DestruirSQL(plano);
-  EXPECT_EQ(faixas, 2);
-}
-
 TEST(ScopeExit, RunsOnEveryWayOutUnlessReleased) {
   std::vector<int> ran;
   try {

@@ -283,9 +283,9 @@ TEST_F(SettledLeviesListTest, PaymentsGoToTheirEstablishment) {
   EXPECT_EQ(one.Events("header").front().value("estab", ""), "2");
 }
 
-// Each kind's payments are read as the payments' index gives them, one range for those naming no establishment and
-// one for the establishment's own (narrowed to the payment dates when the period is on them), each payment then
-// finding its debit by key; they are not copied first into a temporary table.
+// Each kind's payments are read in two parts, each as one range of the payments' index (narrowed to the payment dates
+// when the period is on them) with every payment then finding its debit by key, and the two parts merged in order:
+// nothing is copied first into a temporary table.
 TEST_F(SettledLeviesListTest, PaymentsAreReadStraightFromTheirIndexRangesAndJoinedToTheirDebits) {
   Exec(Federal(1, 1, 1) + kCreditoFederal + "(1, 1, 1, 1, '2024-04-10', '2024-04-10', 10, 0, 0);");
   for (const char* tipoData : {"1", "2"}) {
@@ -298,18 +298,19 @@ TEST_F(SettledLeviesListTest, PaymentsAreReadStraightFromTheirIndexRangesAndJoin
       const std::string sql = e.value("sql", "");
       if (!sql.starts_with("select C.CHAVEDEBITO") || !consultas.insert(sql).second) continue;
       const auto plano = handovercore::testing::PlanoDaConsulta(db.Handle(), sql);
-      EXPECT_THAT(plano, ::testing::Contains("CO-ROUTINE C")) << sql;
-      EXPECT_THAT(plano, ::testing::Not(::testing::Contains(::testing::StartsWith("MATERIALIZE")))) << sql;
-      EXPECT_THAT(plano, ::testing::Contains(::testing::StartsWith("SCAN C"))) << sql;
-      EXPECT_EQ(std::count_if(plano.begin(), plano.end(),
-                              [&](const std::string& linha) {
-                                return linha.starts_with("SEARCH CREDITO") && linha.ends_with(faixa);
-                              }),
-                2)
+      const auto contar = [&](auto&& passo) { return std::count_if(plano.begin(), plano.end(), passo); };
+      EXPECT_EQ(plano.front(), "MERGE (UNION ALL)") << sql;
+      EXPECT_EQ(
+          contar([](const std::string& p) { return p.starts_with("MATERIALIZE") || p.starts_with("CO-ROUTINE"); }), 0)
           << sql;
-      EXPECT_THAT(plano,
-                  ::testing::Contains(::testing::AllOf(::testing::StartsWith("SEARCH D USING INDEX sqlite_autoindex"),
-                                                       ::testing::HasSubstr("(CODIGOEMPRESA=? AND CHAVEDEBITO"))))
+      EXPECT_EQ(
+          contar([&](const std::string& p) { return p.starts_with("SEARCH C USING INDEX") && p.ends_with(faixa); }), 2)
+          << sql;
+      EXPECT_EQ(contar([](const std::string& p) {
+                  return p.starts_with("SEARCH D USING INDEX sqlite_autoindex") &&
+                         p.find("(CODIGOEMPRESA=? AND CHAVEDEBITO") != std::string::npos;
+                }),
+                2)
           << sql;
     }
     EXPECT_EQ(consultas.size(), 9u);

@@ -54,15 +54,4 @@ inline constexpr char kSqlEstabPagamento[] = "coalesce(C.CODIGOESTAB, D.CODIGOES
 inline constexpr char kSqlPagamentoDoEstab[] =
     "(C.CODIGOESTAB = :pCodigoEstab or (C.CODIGOESTAB is null and D.CODIGOESTAB = :pCodigoEstab))";
 
-// The payments of a payment table (as C) that may belong to the establishment :pCodigoEstab of :pCodigoEmpresa:
-// those naming no establishment, then those naming it. Written as two ranges of the payments' index on (company,
-// establishment, date), so that a statement over them reads neither the company's other payments nor, with a payment
-// date condition, the payments outside the period; the statement's own condition on the establishment still decides.
-template <std::size_t N>
-consteval auto PagamentosDoEstab(const char (&tabela)[N]) {
-  return JoinSql("(select * from ", tabela,
-                 " where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB is null union all select * from ", tabela,
-                 " where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab) C");
-}
-
 }  // namespace support
