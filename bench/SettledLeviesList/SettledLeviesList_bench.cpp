@@ -34,7 +34,7 @@ std::string KindStatement(const support::KindStatement& k) {
 
 // The same payments of every establishment in one statement (each payment's establishment, its own or its debit's,
 // one of the establishments), ordered by company and establishment first; the payments joined to their debits as
-// the planner chooses.
+// the planner chooses, and the payment number, which only orders them, not read.
 std::string EveryEstablishment(const support::KindStatement& k) {
   using namespace plugins::SettledLeviesList;
   const std::string estab = support::kSqlEstabPagamento;
@@ -44,11 +44,12 @@ std::string EveryEstablishment(const support::KindStatement& k) {
     if (at == std::string::npos) throw std::runtime_error("a kind statement without " + std::string(from));
     sql.replace(at, from.size(), to);
   };
+  replace(" ,C.SEQ SEQ from ", " from ");
   replace(" C cross join ", " C join ");
   replace("where C.CODIGOEMPRESA = :pCodigoEmpresa ",
           "where (C.CODIGOEMPRESA, " + estab + ") in (select CODIGOEMPRESA, CODIGOESTAB from ESTAB) ");
   return sql + std::string(k.selection) + std::string(kSqlPorDataFinal) + " order by C.CODIGOEMPRESA, " + estab +
-         ", CODIGOGRUPOIMPOSTO, CHAVEDEBITO, SEQ";
+         ", CODIGOGRUPOIMPOSTO, CHAVEDEBITO, C.SEQ";
 }
 
 using Counts = bench::StatementCounter::Counts;
