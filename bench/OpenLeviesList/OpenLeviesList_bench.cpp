@@ -182,9 +182,7 @@ public:
                           support::SocialSecurity(k.kind) ? "DATALCTOCTR" : "DATAPAGAMENTO")));
     }
     for (const char* sql :
-         {"select E.CODIGOEMPRESA, E.CODIGOESTAB, E.NOMEESTAB, E.APELIDOESTAB, M.NOMEEMPRESA, H.TIPOINSCR, "
-          "H.INSCRFEDERAL from ESTAB E join EMPRESA M on M.CODIGOEMPRESA = E.CODIGOEMPRESA join ESTAB H on "
-          "H.CODIGOEMPRESA = E.CODIGOEMPRESA and H.CODIGOESTAB = 1 order by E.CODIGOEMPRESA, E.CODIGOESTAB",
+         {bench::kSqlEstabelecimentosCabecalho,
           "select DF.CODIGOEMPRESA, DF.CODIGOESTAB, DF.DATALCTOCTR, DF.VALORDEVIDO, DF.VALORADICDEVIDO, "
           "F.CodigoFuncContr, F.NOMEFUNC from DEBITOFGTSFUNC DF join FUNCIONARIO F on F.CODIGOEMPRESA = "
           "DF.CODIGOEMPRESA and F.CodigoFuncContr = DF.CodigoFuncContr where DF.CHAVEDEBITOFGTS is null and "

@@ -29,7 +29,27 @@ using plugins::SettledLeviesList::kTiposCredito;
 // no tax-group filter.
 std::string KindStatement(const support::KindStatement& k) {
   using namespace plugins::SettledLeviesList;
-  return std::string(k.sql) + std::string(kSqlPorDataFinal) + std::string(kSqlOrdem) + std::string(k.order);
+  return ComporCreditos(k.sql, k.selection, kSqlPorDataFinal, kSqlOrdem);
+}
+
+// The same payments of every establishment in one statement (each payment's establishment, its own or its debit's,
+// one of the establishments), ordered by company and establishment first; the payments joined to their debits as
+// the planner chooses, and the payment number, which only orders them, not read.
+std::string EveryEstablishment(const support::KindStatement& k) {
+  using namespace plugins::SettledLeviesList;
+  const std::string estab = support::kSqlEstabPagamento;
+  std::string sql(k.sql);
+  const auto replace = [&sql](std::string_view from, std::string_view to) {
+    const auto at = sql.find(from);
+    if (at == std::string::npos) throw std::runtime_error("a kind statement without " + std::string(from));
+    sql.replace(at, from.size(), to);
+  };
+  replace(" ,C.SEQ SEQ from ", " from ");
+  replace(" C cross join ", " C join ");
+  replace("where C.CODIGOEMPRESA = :pCodigoEmpresa ",
+          "where (C.CODIGOEMPRESA, " + estab + ") in (select CODIGOEMPRESA, CODIGOESTAB from ESTAB) ");
+  return sql + std::string(k.selection) + std::string(kSqlPorDataFinal) + " order by C.CODIGOEMPRESA, " + estab +
+         ", CODIGOGRUPOIMPOSTO, CHAVEDEBITO, C.SEQ";
 }
 
 using Counts = bench::StatementCounter::Counts;
@@ -62,24 +82,18 @@ private:
   std::vector<std::unique_ptr<Statement>> kinds_;
 };
 
-// The floor: each kind's statement once, with every establishment's payments (the payment's own establishment, or its
-// debit's, as the report walks them: one of the establishments).
+// The floor: the establishments with their header, and each kind's statement once, with every establishment's
+// payments (the payment's own establishment, or its debit's, as the report walks them: one of the establishments).
 class FloorRun {
 public:
-  explicit FloorRun(sqlite3* db) : db_(db) {
-    const std::string estab = support::kSqlEstabPagamento;
-    for (const auto& k : kTiposCredito) {
-      kinds_.push_back(std::make_unique<Statement>(
-          db,
-          bench::ForEveryGroup(bench::EveryPayment(KindStatement(k)), estab + " = :pCodigoEstab ",
-                               "(C.CODIGOEMPRESA, " + estab + ") in (select CODIGOEMPRESA, CODIGOESTAB from ESTAB) ",
-                               "C.CODIGOEMPRESA, " + estab + ", ")));
-    }
+  explicit FloorRun(sqlite3* db) : db_(db), estabs_(db, bench::kSqlEstabelecimentosCabecalho) {
+    for (const auto& k : kTiposCredito) kinds_.push_back(std::make_unique<Statement>(db, EveryEstablishment(k)));
   }
 
   // Returns the payments.
   std::uint64_t Run() {
     const bench::ReadTransaction transaction(db_);
+    estabs_.Run();
     std::uint64_t payments = 0;
     for (auto& kind : kinds_) {
       payments += kind->BindNamed(":DataInicial", bench::kIsoInicial).BindNamed(":DataFinal", bench::kIsoFinal).Run();
@@ -89,6 +103,7 @@ public:
 
 private:
   sqlite3* db_;
+  Statement estabs_;
   std::vector<std::unique_ptr<Statement>> kinds_;
 };
 

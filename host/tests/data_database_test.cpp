@@ -237,6 +237,19 @@ TEST_F(DataDatabase, StatementsStayPreparedUntilTheLeastRecentlyUsedLeaveAFullCa
   EXPECT_EQ(db.CachedStatements(), 256u);
 }
 
+// A lookup run in a loop finds its statement where it left it in the cache; once the cache has dropped it, or the
+// condition's text around its literals changes, the statement is looked up (or prepared) by its text again.
+TEST_F(DataDatabase, ALookupFindsItsStatementAgainOnceTheCacheHasDroppedIt) {
+  db.Exec("create table T (A integer, B integer); insert into T values (1, 10), (2, 20);");
+  EXPECT_EQ(db.Lookup("T", "B", "A = 1").AsInt64(), 10);
+  EXPECT_EQ(db.Lookup("T", "B", "A = 2").AsInt64(), 20);
+  for (int i = 0; i < 300; ++i) db.Select("select " + std::to_string(i), Null);
+  EXPECT_EQ(db.Lookup("T", "B", "A = 1").AsInt64(), 10);
+  EXPECT_EQ(db.Lookup("T", "B", "A = 2 and B = 20").AsInt64(), 20);
+  EXPECT_TRUE(db.Lookup("T", "B", "A = 1 and B = 20").IsNull());
+  EXPECT_EQ(db.Lookup("T", "B", "A = 2").AsInt64(), 20);
+}
+
 // A refresh fills the columns its statement's previous result gave back: what each run shows is its own rows only,
 // whether the run brings more rows, fewer, shorter texts or nulls where values were; a dataset opened by the same
 // statement meanwhile keeps its rows.

@@ -166,6 +166,55 @@ TEST_F(DataPaged, AReportThatReadsForwardGetsPacketsForEveryQuery) {
   EXPECT_EQ(events[0]["args"][2], -1);
 }
 
+// A packet query's statement goes back to the connection when its dataset is released or refreshed, reset and
+// unbound, so that the next open or refresh of the same text runs it without preparing it again.
+TEST_F(DataPaged, APacketQueryGivesItsStatementBackForTheNextOpen) {
+  db.Exec(
+      "create table N (K integer, G integer);"
+      "insert into N with recursive s(k) as (select 1 union all select k + 1 from s where k < 40000) "
+      "select k, k % 3 from s;");
+  constexpr char kPackets[] = "select K, G from N where G <> :pG order by K desc";
+  const auto keys = [](uicore::TnClientDataSet& ds) {
+    std::vector<std::int64_t> out;
+    for (ds.First(); !ds.Eof(); ds.Next()) out.push_back(ds.Fields(0).AsLargeInt());
+    return out;
+  };
+  const auto open = [&](int g) {
+    return datacore::ExecutarSQL(kPackets, Variant(g), false, true, 10, "", nullptr, true);
+  };
+  const auto whole = [&](int g) {
+    auto ds = datacore::ExecutarSQL(kPackets, Variant(g), false, true, -1, "", nullptr, true);
+    return keys(*ds);
+  };
+
+  auto underWay = open(0);
+  underWay->Next();  // released in the middle of its first page
+  underWay.reset();
+  const auto prepared = db.StatementsPrepared();
+  auto packets = open(1);
+  EXPECT_EQ(db.StatementsPrepared(), prepared);
+  EXPECT_EQ(keys(*packets), whole(1));
+
+  // A refresh takes a statement of its own while the old reader still holds one; from then on the two take turns.
+  datacore::RefreshSQL(*packets, Variant(2), true);
+  EXPECT_EQ(keys(*packets), whole(2));
+  datacore::RefreshSQL(*packets, Variant(0), true);
+  EXPECT_EQ(keys(*packets), whole(0));
+  datacore::RefreshSQL(*packets, Variant(1), true);
+  EXPECT_EQ(db.StatementsPrepared(), prepared + 1);
+  EXPECT_EQ(packets->RecordCount(), 26666);
+
+  // A dataset released after its connection closed finalizes its statement itself.
+  std::unique_ptr<uicore::TnClientDataSet> orphan;
+  {
+    Database other(":memory:");
+    other.Exec("create table T (K integer); insert into T values (1), (2);");
+    orphan = other.OpenPacketDataSet("select K from T order by K", Null, Database::Json());
+    EXPECT_EQ(orphan->RecordCount(), 2);
+  }
+  orphan.reset();
+}
+
 TEST(DataPagedCount, CountsWithoutTheQuerysOwnOrder) {
   const struct {
     const char* query;

@@ -74,11 +74,12 @@ void CreditBlock::ImprimirPagamentos(TnClientDataSet& ds, const CreditColumns& c
     ImprimirPagamento(ds, columns, valores);
     SomarTotal(totalGrupo, valores);
     for (TRecTotalCredito* total : totals) SomarTotal(*total, valores);
-    const std::string descricaoGrupo = ds.Fields(columns.ixDESCRGRUPOIMPOSTO).AsString();
-    const std::string codigoGrupo = ds.Fields(columns.ixCODIGOGRUPOIMPOSTO).AsString();
+    ds.Fields(columns.ixDESCRGRUPOIMPOSTO).AsString(descricaoGrupo_);
+    ds.Fields(columns.ixCODIGOGRUPOIMPOSTO).AsString(codigoGrupo_);
     ds.Next();
-    if (ds.Eof() || ds.Fields(columns.ixCODIGOGRUPOIMPOSTO).AsString() != codigoGrupo) {
-      totals_.ImprimirTotal("*** Total " + descricaoGrupo, totalGrupo);
+    if (!ds.Eof()) ds.Fields(columns.ixCODIGOGRUPOIMPOSTO).AsString(proximoGrupo_);
+    if (ds.Eof() || proximoGrupo_ != codigoGrupo_) {
+      totals_.ImprimirTotal("*** Total " + descricaoGrupo_, totalGrupo);
       printer_.LinhaEmBranco();
       ZerarTotal(totalGrupo);
     }
@@ -86,16 +87,31 @@ void CreditBlock::ImprimirPagamentos(TnClientDataSet& ds, const CreditColumns& c
 }
 
 void CreditBlock::ImprimirPagamento(TnClientDataSet& ds, const CreditColumns& c, const TRecTotalCredito& valores) {
-  RChave.Set(rtl::FormatFloat("000000", ds.Fields(c.ixCHAVEDEBITO).AsInteger()));
-  RImposto.Set(ds.Fields(c.ixCODIGOIMPOSTO).AsString() + "/" + ds.Fields(c.ixVARIACAOIMPOSTO).AsString() + " " +
-               ds.Fields(c.ixDESCRIMPOSTO).AsString());
-  RDataVcto.Set(ds.Fields(c.ixDATAVENCIMENTO).AsString());
-  RDataPgto.Set(ds.Fields(c.ixDATAPAGAMENTO).AsString());
-  RValorCredito.Set(FormatarValor(valores.ValorCredito));
-  RPercMulta.Set(FormatarValor(Percentual(valores.ValorMulta, valores.ValorCredito)));
-  RValorMulta.Set(FormatarValor(valores.ValorMulta));
-  RPercJuros.Set(FormatarValor(Percentual(valores.ValorJuros, valores.ValorCredito)));
-  RValorJuros.Set(FormatarValor(valores.ValorJuros));
+  const auto valor = [this](ReportVariable& variable, double value) {
+    FormatarValor(value, texto_);
+    variable.Set(texto_);
+  };
+  const auto campo = [this, &ds](ReportVariable& variable, int index) {
+    ds.Fields(index).AsString(texto_);
+    variable.Set(texto_);
+  };
+  rtl::FormatFloat(texto_, "000000", ds.Fields(c.ixCHAVEDEBITO).AsInteger());
+  RChave.Set(texto_);
+  ds.Fields(c.ixCODIGOIMPOSTO).AsString(texto_);
+  texto_ += '/';
+  ds.Fields(c.ixVARIACAOIMPOSTO).AsString(parte_);
+  texto_ += parte_;
+  texto_ += ' ';
+  ds.Fields(c.ixDESCRIMPOSTO).AsString(parte_);
+  texto_ += parte_;
+  RImposto.Set(texto_);
+  campo(RDataVcto, c.ixDATAVENCIMENTO);
+  campo(RDataPgto, c.ixDATAPAGAMENTO);
+  valor(RValorCredito, valores.ValorCredito);
+  valor(RPercMulta, Percentual(valores.ValorMulta, valores.ValorCredito));
+  valor(RValorMulta, valores.ValorMulta);
+  valor(RPercJuros, Percentual(valores.ValorJuros, valores.ValorCredito));
+  valor(RValorJuros, valores.ValorJuros);
   printer_.Print(paymentSection_);
 }
 

@@ -131,21 +131,19 @@ PaidLookup::PaidLookup(support::Kind kind, Creditos creditos)
 }
 
 Variant PaidLookup::Pago(int codigoEmpresa, int chaveDebito, TDateTime dataFinal) {
-  std::string condition;
-  condition.reserve(96);
-  condition += "CODIGOEMPRESA = ";
-  condition += uicore::ValorParaSQL(codigoEmpresa);
-  condition += keyText_;
-  condition += uicore::ValorParaSQL(chaveDebito);
+  condition_ = "CODIGOEMPRESA = ";
+  condition_ += uicore::ValorParaSQL(codigoEmpresa);
+  condition_ += keyText_;
+  condition_ += uicore::ValorParaSQL(chaveDebito);
   if (!anyDate_) {
     if (!lastDate_ || *lastDate_ != dataFinal) {
       lastDate_ = dataFinal;
       lastDateLiteral_ = uicore::ValorParaSQL(dataFinal);
     }
-    condition += dateText_;
-    condition += lastDateLiteral_;
+    condition_ += dateText_;
+    condition_ += lastDateLiteral_;
   }
-  return datacore::nDMSQLDataSet().PegarValorCampo(table_, "SUM(VALORCREDITO)", condition);
+  return datacore::nDMSQLDataSet().PegarValorCampo(table_, "SUM(VALORCREDITO)", condition_);
 }
 
 bool EmAberto(double valorDebito, const Variant& pago) {

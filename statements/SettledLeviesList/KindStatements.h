@@ -3,10 +3,16 @@
 // the walk order 1, 2, 3, 4, 6, 7, 5, 8, 9. The row of a kind is also the slot of its query (curCreditoFed,
 // curCreditoEst, curCreditoMun, curCreditoSindEmpresa, curCreditoSindFuncionario, curCreditoSindTerceiro,
 // curGPSEmpresa, curGPSFuncionario, curFGTS). A payment belongs to its own establishment, or to its debit's when it
-// names none; the payments read are only those naming the establishment or none (ranges of the payments' index), and
-// the condition on the payment's establishment keeps those that are its. The benchmark runs these same statements.
+// names none. A kind's statement is written in two parts joined by "union all", each with the kind's selection and
+// the run's conditions: the payments naming no establishment whose debit is the establishment's, then those naming
+// it; each part reads one range of the payments' index on (company, establishment, date), narrowed to the payment
+// dates when the period is on them. In each part the payments are joined to their debits with "cross join", which in
+// SQLite is the inner join that keeps the payments as the outer loop. The parts are merged in the order of the tax
+// group, the debit and the payment (SEQ, selected for it). The benchmark runs these same statements.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "support/LedgerKind.h"
@@ -14,82 +20,32 @@
 
 namespace plugins::SettledLeviesList {
 
-inline constexpr auto kSqlCreditoFed = support::JoinSql(
-    "select C.CHAVEDEBITOFED CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO "
-    ",D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOFEDERAL"),
-    " join DEBITOFEDERAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOFED = C.CHAVEDEBITOFED join IMPOSTO I "
-    "on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
-    "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
-    support::kSqlEstabPagamento, " = :pCodigoEstab ");
-inline constexpr auto kSqlCreditoEst = support::JoinSql(
-    "select C.CHAVEDEBITOEST CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO "
-    ",D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOESTADUAL"),
-    " join DEBITOESTADUAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOEST = C.CHAVEDEBITOEST join IMPOSTO "
-    "I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
-    "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
-    support::kSqlEstabPagamento, " = :pCodigoEstab ");
-inline constexpr auto kSqlCreditoMun = support::JoinSql(
-    "select C.CHAVEDEBITOMUN CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO "
-    ",D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOMUNICIPAL"),
-    " join DEBITOMUNICIPAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOMUN = C.CHAVEDEBITOMUN join IMPOSTO "
-    "I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
-    "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
-    support::kSqlEstabPagamento, " = :pCodigoEstab ");
-inline constexpr auto kSqlCreditoSindEmpresa = support::JoinSql(
-    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
-    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO "
-    "from ",
-    support::PagamentosDoEstab("CREDITOSINDICAL"),
-    " join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join "
-    "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
-    "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
-    support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPODEBITO = 1 ");
-inline constexpr auto kSqlCreditoSindFuncionario = support::JoinSql(
-    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
-    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO "
-    "from ",
-    support::PagamentosDoEstab("CREDITOSINDICAL"),
-    " join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join "
-    "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
-    "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
-    support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPODEBITO = 2 ");
-inline constexpr auto kSqlCreditoSindTerceiro = support::JoinSql(
-    "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
-    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO "
-    "from ",
-    support::PagamentosDoEstab("CREDITOSINDICAL"),
-    " join DEBITOSINDICAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOSIND = C.CHAVEDEBITOSIND join "
-    "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
-    "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
-    support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPODEBITO = 3 ");
-inline constexpr auto kSqlGPSEmpresa = support::JoinSql(
-    "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO "
-    ",D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOGPS"),
-    " join DEBITOGPS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
-    "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
-    support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPOGPS in (1, 2, 3, 4, 9, 10) ");
-inline constexpr auto kSqlGPSFuncionario = support::JoinSql(
-    "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO "
-    ",D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOGPS"),
-    " join DEBITOGPS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOGPS = C.CHAVEDEBITOGPS join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
-    "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
-    support::kSqlEstabPagamento, " = :pCodigoEstab and D.TIPOGPS in (5, 6) ");
-inline constexpr auto kSqlFGTS = support::JoinSql(
-    "select C.CHAVEDEBITOFGTS CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS "
-    ",D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO "
-    "from ",
-    support::PagamentosDoEstab("CREDITOFGTS"),
-    " join DEBITOFGTS D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOFGTS = C.CHAVEDEBITOFGTS join IMPOSTO I "
-    "on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join IMPOSTOGRUPO G on "
-    "G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where ",
-    support::kSqlEstabPagamento, " = :pCodigoEstab ");
+// The head of a kind's statement, up to its company condition: a payment table as C with its debit table as D, the
+// key column named as in both.
+template <std::size_t C, std::size_t D, std::size_t K>
+consteval auto Cabeca(const char (&credito)[C], const char (&debito)[D], const char (&chave)[K]) {
+  return support::JoinSql(
+      "select C.", chave,
+      " CHAVEDEBITO ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA ,C.VALORJUROS ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO "
+      ",D.DATAVENCIMENTO ,I.DESCRIMPOSTO ,I.CODIGOGRUPOIMPOSTO CODIGOGRUPOIMPOSTO ,G.DESCRGRUPOIMPOSTO ,C.SEQ SEQ "
+      "from ",
+      credito, " C cross join ", debito, " D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.", chave, " = C.", chave,
+      " join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO join "
+      "IMPOSTOGRUPO "
+      "G on G.CODIGOGRUPOIMPOSTO = I.CODIGOGRUPOIMPOSTO where C.CODIGOEMPRESA = :pCodigoEmpresa ");
+}
+
+inline constexpr auto kSqlCreditoFed = Cabeca("CREDITOFEDERAL", "DEBITOFEDERAL", "CHAVEDEBITOFED");
+inline constexpr auto kSqlCreditoEst = Cabeca("CREDITOESTADUAL", "DEBITOESTADUAL", "CHAVEDEBITOEST");
+inline constexpr auto kSqlCreditoMun = Cabeca("CREDITOMUNICIPAL", "DEBITOMUNICIPAL", "CHAVEDEBITOMUN");
+inline constexpr auto kSqlCreditoSind = Cabeca("CREDITOSINDICAL", "DEBITOSINDICAL", "CHAVEDEBITOSIND");
+inline constexpr auto kSqlCreditoGPS = Cabeca("CREDITOGPS", "DEBITOGPS", "CHAVEDEBITOGPS");
+inline constexpr auto kSqlCreditoFGTS = Cabeca("CREDITOFGTS", "DEBITOFGTS", "CHAVEDEBITOFGTS");
+
+// The establishment's payments: those naming none whose debit is the establishment's, and those naming it.
+inline constexpr std::string_view kSqlSemEstab = "and C.CODIGOESTAB is null and D.CODIGOESTAB = :pCodigoEstab ";
+inline constexpr std::string_view kSqlDoEstab = "and C.CODIGOESTAB = :pCodigoEstab ";
+inline constexpr std::string_view kSqlUniao = " union all ";
 
 // The period, on the end of the debit's period or on the payment date.
 inline constexpr std::string_view kSqlPorDataFinal = " and D.DATAFINAL between :DataInicial and :DataFinal ";
@@ -97,28 +53,34 @@ inline constexpr std::string_view kSqlPorPagamento = " and C.DATAPAGAMENTO betwe
 inline constexpr std::string_view kSqlGrupoImposto = "I.CODIGOGRUPOIMPOSTO";
 
 // By tax group, then by debit; the payments of one debit in their order.
-inline constexpr std::string_view kSqlOrdem = " order by I.CODIGOGRUPOIMPOSTO ";
-inline constexpr std::string_view kSqlOrdemFed = "     , C.CHAVEDEBITOFED, C.SEQ ";
-inline constexpr std::string_view kSqlOrdemEst = "     , C.CHAVEDEBITOEST, C.SEQ ";
-inline constexpr std::string_view kSqlOrdemMun = "     , C.CHAVEDEBITOMUN, C.SEQ ";
-inline constexpr std::string_view kSqlOrdemSind = "     , C.CHAVEDEBITOSIND, C.SEQ ";
-inline constexpr std::string_view kSqlOrdemGPS = "     , C.CHAVEDEBITOGPS, C.SEQ ";
-inline constexpr std::string_view kSqlOrdemFGTS = "     , C.CHAVEDEBITOFGTS, C.SEQ ";
+inline constexpr std::string_view kSqlOrdem = " order by CODIGOGRUPOIMPOSTO, CHAVEDEBITO, SEQ ";
+
+// A kind's statement: its head, then each part with its establishment condition, the kind's selection and the run's
+// `condicoes`, then `ordem`.
+inline std::string ComporCreditos(std::string_view cabeca, std::string_view selecao, std::string_view condicoes,
+                                  std::string_view ordem) {
+  std::string sql;
+  for (const std::string_view estab : {kSqlSemEstab, kSqlDoEstab}) {
+    if (!sql.empty()) sql += kSqlUniao;
+    sql.append(cabeca).append(estab).append(selecao).append(condicoes);
+  }
+  return sql.append(ordem);
+}
 
 // Kinds in walk order, each headed and totalled with its statement caption.
-constexpr support::KindStatement Tipo(support::Kind kind, std::string_view sql, std::string_view ordem) {
-  return {kind, support::Info(kind).statementCaption, sql, {}, ordem};
+constexpr support::KindStatement Tipo(support::Kind kind, std::string_view sql, std::string_view selecao = {}) {
+  return {kind, support::Info(kind).statementCaption, sql, selecao, {}};
 }
 inline constexpr support::KindStatement kTiposCredito[] = {
-    Tipo(support::Kind::Federal, kSqlCreditoFed, kSqlOrdemFed),
-    Tipo(support::Kind::Estadual, kSqlCreditoEst, kSqlOrdemEst),
-    Tipo(support::Kind::Municipal, kSqlCreditoMun, kSqlOrdemMun),
-    Tipo(support::Kind::SindicalEmpresa, kSqlCreditoSindEmpresa, kSqlOrdemSind),
-    Tipo(support::Kind::SindicalFuncionario, kSqlCreditoSindFuncionario, kSqlOrdemSind),
-    Tipo(support::Kind::SindicalTerceiro, kSqlCreditoSindTerceiro, kSqlOrdemSind),
-    Tipo(support::Kind::GPSEmpresa, kSqlGPSEmpresa, kSqlOrdemGPS),
-    Tipo(support::Kind::GPSFuncionario, kSqlGPSFuncionario, kSqlOrdemGPS),
-    Tipo(support::Kind::FGTS, kSqlFGTS, kSqlOrdemFGTS),
+    Tipo(support::Kind::Federal, kSqlCreditoFed),
+    Tipo(support::Kind::Estadual, kSqlCreditoEst),
+    Tipo(support::Kind::Municipal, kSqlCreditoMun),
+    Tipo(support::Kind::SindicalEmpresa, kSqlCreditoSind, "and D.TIPODEBITO = 1 "),
+    Tipo(support::Kind::SindicalFuncionario, kSqlCreditoSind, "and D.TIPODEBITO = 2 "),
+    Tipo(support::Kind::SindicalTerceiro, kSqlCreditoSind, "and D.TIPODEBITO = 3 "),
+    Tipo(support::Kind::GPSEmpresa, kSqlCreditoGPS, "and D.TIPOGPS in (1, 2, 3, 4, 9, 10) "),
+    Tipo(support::Kind::GPSFuncionario, kSqlCreditoGPS, "and D.TIPOGPS in (5, 6) "),
+    Tipo(support::Kind::FGTS, kSqlCreditoFGTS),
 };
 
 }  // namespace plugins::SettledLeviesList

@@ -75,18 +75,15 @@ void TSettledLeviesList::ImprimirTotal(const std::string& text, const TRecTotalC
 
 std::string TSettledLeviesList::MontarSqlCreditos(const KindStatement& tipo) const { return std::string(tipo.sql); }
 
-std::string TSettledLeviesList::MontarOrdemCreditos(const KindStatement& tipo) const {
-  return std::string(kSqlOrdem) + std::string(tipo.order);
-}
+std::string TSettledLeviesList::MontarOrdemCreditos(const KindStatement&) const { return std::string(kSqlOrdem); }
 
 TnClientDataSet& TSettledLeviesList::CarregarCreditos(const KindStatement& tipo, ReusableQuery& query) {
   auto& ds = query.Load(
       [&] {
-        levycore::StatementBuilder sql(MontarSqlCreditos(tipo));
-        sql.AddDateCondition(FPeriodo, kSqlPorDataFinal, kSqlPorPagamento)
-            .AddGroupCondition(kSqlGrupoImposto, FCodigoGrupoImposto)
-            .Add(MontarOrdemCreditos(tipo));
-        return sql.Text();
+        levycore::StatementBuilder condicoes({});
+        condicoes.AddDateCondition(FPeriodo, kSqlPorDataFinal, kSqlPorPagamento)
+            .AddGroupCondition(kSqlGrupoImposto, FCodigoGrupoImposto);
+        return ComporCreditos(MontarSqlCreditos(tipo), tipo.selection, condicoes.Text(), MontarOrdemCreditos(tipo));
       },
       rtl::VarArrayOf({FEstabelecimentos->CodigoEmpresa(), FEstabelecimentos->CodigoEstab(), FPeriodo.DataInicial,
                        FPeriodo.DataFinal}));

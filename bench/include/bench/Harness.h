@@ -152,6 +152,13 @@ public:
   Counts counts;
 };
 
+// What the establishment walk reads, in a floor: every establishment with its company's name and head office, in the
+// walk's order.
+inline constexpr const char* kSqlEstabelecimentosCabecalho =
+    "select E.CODIGOEMPRESA, E.CODIGOESTAB, E.NOMEESTAB, E.APELIDOESTAB, M.NOMEEMPRESA, H.TIPOINSCR, H.INSCRFEDERAL "
+    "from ESTAB E join EMPRESA M on M.CODIGOEMPRESA = E.CODIGOEMPRESA join ESTAB H on H.CODIGOEMPRESA = "
+    "E.CODIGOEMPRESA and H.CODIGOESTAB = 1 order by E.CODIGOEMPRESA, E.CODIGOESTAB";
+
 // The bare establishment walk of the statements by establishment: their main dataset with every establishment
 // (pCodigoEstab 0 bound, no company filter), then for each establishment the company header's two lookups before
 // the report's own statements.

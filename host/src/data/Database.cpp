@@ -185,6 +185,7 @@ Database::Database(const std::string& path, Access access) : impl_(std::make_uni
 
 Database::~Database() {
   if (g_current == this) g_current = nullptr;
+  impl_->self.reset();  // a reader that outlives the connection finalizes its statement itself
   impl_->conexao.reset();
   impl_->index.clear();
   impl_->cache.clear();  // statements are finalized before the connection closes

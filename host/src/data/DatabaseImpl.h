@@ -59,6 +59,13 @@ using StatementCache = std::list<CachedStatement>;  // most recently used first
 
 // The head of a lookup, "select <columns> from <table>", for the table and column texts as the caller wrote them,
 // once both are checked, with its number of columns.
+// Where a statement was last found in the cache: it is still there while the cache has dropped nothing since.
+struct CachePosition {
+  StatementCache::iterator at;
+  std::uint64_t removals = 0;  // Impl::cacheRemovals when it was found
+  bool found = false;
+};
+
 struct LookupHead {
   std::string table;
   std::string columns;
@@ -66,6 +73,7 @@ struct LookupHead {
   std::size_t count = 0;
   LiteralShape condition;  // the last condition, lifted
   std::string statement;   // the select with that condition
+  CachePosition prepared;  // where the lookup's last statement is in the cache
 };
 
 struct Database::Impl {
@@ -89,6 +97,11 @@ struct Database::Impl {
   // cached (after a change of schema or setting, SQLite prepares a statement again before its next run).
   std::uint64_t prepared = 0;
   std::unordered_map<std::string_view, StatementCache::iterator> index;
+  // Statements dropped from the cache or taken out of it so far.
+  std::uint64_t cacheRemovals = 0;
+  // What a reader holding a statement taken out of the cache reaches the cache through, for as long as the
+  // connection lives (the connection clears it first when it closes).
+  std::shared_ptr<Impl*> self = std::make_shared<Impl*>(this);
   std::unique_ptr<datacore::TnDMConexao> conexao;
   std::unique_ptr<datacore::TnDMSQLDataSet> sqlDataSet;
   std::unordered_map<std::type_index, std::shared_ptr<void>> kept;
@@ -158,10 +171,19 @@ struct Database::Impl {
   Cached* Find(std::string_view key);
   // The cached statement for `key`, prepared from `sql` with `parameters` values when it is not cached yet.
   Cached& Prepare(std::string_view key, std::string_view sql, int parameters);
+  // A prepared statement into the cache, as the most recently used (the least recently used dropped beyond the
+  // capacity); its key is not cached yet.
+  Cached& Keep(Cached statement);
+  // The same as Prepare(sql, sql, parameters), found first where `position` says it was last (a loop that runs one
+  // statement at a time finds it there without looking its text up); `position` then says where it is.
+  Cached& PrepareAt(CachePosition& position, std::string_view sql, int parameters);
   // A statement with named markers, cached by its text as written.
   Cached& PrepareMarked(std::string_view sql);
   // The same statement taken out of the cache, for a reader that keeps it under way between its own steps.
   Cached Take(std::string_view sql);
+  // Where such a reader gives its statement back when it is done with it: into the cache again, ready for its next
+  // run, unless the connection has closed or has prepared the same text meanwhile.
+  std::function<void(Cached)> Home();
   // The rows a query gives with these values (of its markers), counted by a statement of their own.
   std::size_t CountRows(std::string_view sql, std::span<const rtl::Variant> values);
   // The same count taken later, when asked (the text and values are kept for it).

@@ -57,6 +57,7 @@ LookupHead CheckedLookupHead(std::string_view table, std::string_view columns) {
           fmt::format("select {} from {}", rtl::Trim(columns), rtl::Trim(table)),
           count,
           {},
+          {},
           {}};
 }
 
@@ -91,7 +92,7 @@ rtl::Variant Database::Lookup(std::string_view table, std::string_view columns, 
       sql = head.statement;
       values = head.condition.Last().Values;
     }
-    auto& entry = impl_->Prepare(sql, sql, static_cast<int>(values.size()));
+    auto& entry = impl_->PrepareAt(head.prepared, sql, static_cast<int>(values.size()));
     // Single values are not kept: a lookup seldom repeats its last run and costs little to run again.
     std::size_t rows = 0;
     Variant value = impl_->FirstRow(entry, values, head.count != 1, rows);

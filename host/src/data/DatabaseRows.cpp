@@ -214,7 +214,21 @@ public:
     }
   }
 
+  PagedRows(const PagedRows&) = delete;
+  PagedRows& operator=(const PagedRows&) = delete;
+  // The statement goes back where ReturnTo says, for the next reader of the same text to run it without preparing
+  // it again; failing that, it is finalized.
+  ~PagedRows() override {
+    if (!home_) return;
+    try {
+      home_(std::move(statement_));
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the statement is only prepared again next time
+    }
+  }
+
   const std::vector<TFieldDef>& Fields() const noexcept { return fields_; }
+  // Where the statement goes when the reader is done with it.
+  void ReturnTo(std::function<void(CachedStatement)> home) { home_ = std::move(home); }
 
   uicore::dataset::Table NextPage() override {
     uicore::dataset::Table page = Empty();
@@ -315,20 +329,24 @@ private:
   std::size_t read_ = 0;
   std::size_t expected_;
   std::function<std::size_t()> count_;
+  std::function<void(CachedStatement)> home_;
 };
 
 // A result read in packets: its reader and its first page. Its rows are those of the first page when there is no
 // other; else `count` counts them, at once when `countNow` (the record states them), otherwise only when asked
-// (RecordCount): a run that neither records nor asks reads the result once.
+// (RecordCount): a run that neither records nor asks reads the result once. The statement goes `home` when the
+// reader is done with it.
 struct Packets {
   std::unique_ptr<PagedRows> pages;
   uicore::dataset::Table first;
 };
 Packets ReadPackets(CachedStatement statement, std::function<void(std::string_view)> failStep,
-                    const std::vector<TFieldType>* types, std::function<std::size_t()> count, bool countNow) {
+                    const std::vector<TFieldType>* types, std::function<std::size_t()> count, bool countNow,
+                    std::function<void(CachedStatement)> home) {
   Packets out;
   out.pages = std::make_unique<PagedRows>(std::move(statement), std::move(failStep), "", kUncounted, types);
   out.pages->CountWith(std::move(count));
+  out.pages->ReturnTo(std::move(home));
   out.first = out.pages->NextPage();
   if (out.pages->Pending() == nullptr) {
     out.pages->Expect(out.first.RowCount());
@@ -534,7 +552,7 @@ std::unique_ptr<uicore::TnClientDataSet> Database::OpenPacketDataSet(std::string
     impl_->Bind(statement, list);
     Packets packets = ReadPackets(
         std::move(statement), [impl = impl_.get()](std::string_view key) { impl->FailStep(key); }, nullptr,
-        impl_->LaterCount(sql, list), Logging());
+        impl_->LaterCount(sql, list), Logging(), impl_->Home());
     std::vector<TFieldDef> fields = packets.pages->Fields();
     if (Logging()) impl_->LogStatement(StatementKind::Open, sql, list, packets.pages->Counted(), args);
     auto dataset = std::make_unique<uicore::TnClientDataSet>();
@@ -577,7 +595,7 @@ void Database::Refresh(uicore::TnClientDataSet& dataset, const Variant& values) 
       impl_->Bind(statement, list);
       Packets packets = ReadPackets(
           std::move(statement), [impl = impl_.get()](std::string_view key) { impl->FailStep(key); }, &types,
-          impl_->LaterCount(sql, list), Logging());
+          impl_->LaterCount(sql, list), Logging(), impl_->Home());
       const std::size_t rows = packets.pages->Counted();
       dataset.ReplacePaged(std::move(packets.first), std::move(packets.pages), -1);
       if (Logging()) impl_->LogStatement(StatementKind::Refresh, sql, list, rows, nullptr);

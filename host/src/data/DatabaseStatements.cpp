@@ -45,15 +45,30 @@ CachedStatement& Database::Impl::Prepare(std::string_view key, std::string_view 
   if (sqlite3_bind_parameter_count(stmt.get()) != parameters) {
     throw EDatabaseError(fmt::format("A instrução usa parâmetros que não são marcadores nomeados: {}", key));
   }
-  cache.push_front(Cached{std::string(key), std::move(stmt), parameters, 0, {}});
+  return Keep(Cached{std::string(key), std::move(stmt), parameters, 0, {}});
+}
+
+CachedStatement& Database::Impl::Keep(Cached statement) {
+  cache.push_front(std::move(statement));
   index.emplace(cache.front().key, cache.begin());
   if (cache.size() > kCacheCapacity) {
     prepared +=
         static_cast<std::uint64_t>(sqlite3_stmt_status(cache.back().stmt.get(), SQLITE_STMTSTATUS_REPREPARE, 0));
     index.erase(cache.back().key);
     cache.pop_back();
+    ++cacheRemovals;
   }
   return cache.front();
+}
+
+CachedStatement& Database::Impl::PrepareAt(CachePosition& position, std::string_view sql, int parameters) {
+  if (position.found && position.removals == cacheRemovals && position.at->key == sql) {
+    cache.splice(cache.begin(), cache, position.at);
+    return *position.at;
+  }
+  Cached& entry = Prepare(sql, sql, parameters);
+  position = {cache.begin(), cacheRemovals, true};
+  return entry;
 }
 
 CachedStatement Database::Impl::Take(std::string_view sql) {
@@ -62,7 +77,18 @@ CachedStatement Database::Impl::Take(std::string_view sql) {
   index.erase(it->key);
   CachedStatement taken = std::move(*it);
   cache.erase(it);
+  ++cacheRemovals;
   return taken;
+}
+
+std::function<void(CachedStatement)> Database::Impl::Home() {
+  return [home = std::weak_ptr<Impl*>(self)](Cached statement) {
+    const std::shared_ptr<Impl*> impl = home.lock();
+    if (!impl || !statement.stmt) return;
+    sqlite3_reset(statement.stmt.get());
+    sqlite3_clear_bindings(statement.stmt.get());
+    if (!(*impl)->index.contains(statement.key)) (*impl)->Keep(std::move(statement));
+  };
 }
 
 CachedStatement& Database::Impl::PrepareMarked(std::string_view sql) {

@@ -64,6 +64,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -516,6 +517,8 @@ namespace {
 struct CalculadoraCompartilhada {
   std::mutex mutex;
   std::unique_ptr<TnCtrDMControleMultaJuro> instancia;
+  // The instance once made, read without the lock: the plug-ins fetch it anew before every call they make on it.
+  std::atomic<TnCtrDMControleMultaJuro*> pronta{nullptr};
 };
 
 CalculadoraCompartilhada& Compartilhada() {
@@ -531,6 +534,7 @@ void RegistrarCiclo(std::string_view op) {
 
 TnCtrDMControleMultaJuro& ControleMultaJuro() {
   auto& c = Compartilhada();
+  if (TnCtrDMControleMultaJuro* pronta = c.pronta.load(std::memory_order_acquire)) return *pronta;
   bool criada = false;
   TnCtrDMControleMultaJuro* instancia = nullptr;
   {
@@ -541,6 +545,7 @@ TnCtrDMControleMultaJuro& ControleMultaJuro() {
       criada = true;
     }
     instancia = c.instancia.get();
+    c.pronta.store(instancia, std::memory_order_release);
   }
   if (criada) RegistrarCiclo("Create");
   return *instancia;
@@ -551,6 +556,7 @@ void DestroyControleMultaJuro() {
   std::unique_ptr<TnCtrDMControleMultaJuro> antiga;
   {
     const std::lock_guard lock(c.mutex);
+    c.pronta.store(nullptr, std::memory_order_release);
     antiga = std::move(c.instancia);
   }
   if (antiga) RegistrarCiclo("Destroy");

@@ -1,7 +1,12 @@
 // The statement of taxes paid by establishment, run through the built plug-in on small fixtures.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "HandoverCore/testing/QueryPlan.h"
 #include "LevyCore/testing/SettledStatements.h"
 #include "host/testing/Harness.h"
 
@@ -276,6 +281,40 @@ TEST_F(SettledLeviesListTest, PaymentsGoToTheirEstablishment) {
   second.push_back("S *** Total Empresa  | 30,00 | 0,00 | 0,00");
   EXPECT_EQ(Transcript(one), second);
   EXPECT_EQ(one.Events("header").front().value("estab", ""), "2");
+}
+
+// Each kind's payments are read in two parts, each as one range of the payments' index (narrowed to the payment dates
+// when the period is on them) with every payment then finding its debit by key, and the two parts merged in order:
+// nothing is copied first into a temporary table.
+TEST_F(SettledLeviesListTest, PaymentsAreReadStraightFromTheirIndexRangesAndJoinedToTheirDebits) {
+  Exec(Federal(1, 1, 1) + kCreditoFederal + "(1, 1, 1, 1, '2024-04-10', '2024-04-10', 10, 0, 0);");
+  for (const char* tipoData : {"1", "2"}) {
+    SCOPED_TRACE(tipoData);
+    const std::string faixa = std::string("(CODIGOEMPRESA=? AND CODIGOESTAB=?") +
+                              (tipoData == std::string("2") ? " AND DATAPAGAMENTO>? AND DATAPAGAMENTO<?)" : ")");
+    const auto run = Statement(With(kMarco, {{"pTipoData", tipoData}}));
+    std::set<std::string> consultas;  // each kind's statement, run once per establishment
+    for (const auto& e : run.Events("statement")) {
+      const std::string sql = e.value("sql", "");
+      if (!sql.starts_with("select C.CHAVEDEBITO") || !consultas.insert(sql).second) continue;
+      const auto plano = handovercore::testing::PlanoDaConsulta(db.Handle(), sql);
+      const auto contar = [&](auto&& passo) { return std::count_if(plano.begin(), plano.end(), passo); };
+      EXPECT_EQ(plano.front(), "MERGE (UNION ALL)") << sql;
+      EXPECT_EQ(
+          contar([](const std::string& p) { return p.starts_with("MATERIALIZE") || p.starts_with("CO-ROUTINE"); }), 0)
+          << sql;
+      EXPECT_EQ(
+          contar([&](const std::string& p) { return p.starts_with("SEARCH C USING INDEX") && p.ends_with(faixa); }), 2)
+          << sql;
+      EXPECT_EQ(contar([](const std::string& p) {
+                  return p.starts_with("SEARCH D USING INDEX sqlite_autoindex") &&
+                         p.find("(CODIGOEMPRESA=? AND CHAVEDEBITO") != std::string::npos;
+                }),
+                2)
+          << sql;
+    }
+    EXPECT_EQ(consultas.size(), 9u);
+  }
 }
 
 TEST_F(SettledLeviesListTest, FailureInTheMiddleOfTheRunReleasesEverythingAndReachesTheHost) {

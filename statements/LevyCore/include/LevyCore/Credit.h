@@ -86,6 +86,8 @@ private:
   int paymentSection_;
   ReportVariable RChave, RImposto, RDataVcto, RDataPgto, RValorCredito, RPercMulta, RValorMulta, RPercJuros,
       RValorJuros;
+  // Texts of the row in hand, written again for every row in the memory they already hold.
+  std::string texto_, parte_, codigoGrupo_, descricaoGrupo_, proximoGrupo_;
 };
 
 // What a statement of payments prints with: its text lines (headings and blank lines), its total lines and its

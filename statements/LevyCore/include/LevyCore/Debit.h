@@ -165,6 +165,7 @@ private:
   // The literal of the last date asked for (none yet: every date, the earliest ones too, is then turned into one).
   std::optional<TDateTime> lastDate_;
   std::string lastDateLiteral_;
+  std::string condition_;  // the last condition, its memory kept for the next one
 };
 
 // The amounts of an open debit's line: the amount shown, the part already paid, fine and interest on the balance and
