@@ -6,11 +6,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,21 +44,52 @@ std::vector<std::string> SplitNames(std::string_view list) {
   return names;
 }
 
+// Sorts [first, last) stably when it is made of a few ascending runs, as rows read in the order of another key
+// and then of this one are: the runs are merged pairwise, in a few passes over the range. False, with the range
+// unchanged, when it has more runs than that.
+template <class It, class Less>
+bool MergeRuns(It first, It last, Less less) {
+  constexpr std::size_t kFewRuns = 16;
+  std::vector<It> bounds{first};
+  for (It it = first; it != last && std::next(it) != last; ++it) {
+    if (less(*std::next(it), *it)) {
+      if (bounds.size() == kFewRuns) return false;
+      bounds.push_back(std::next(it));
+    }
+  }
+  bounds.push_back(last);
+  while (bounds.size() > 2) {
+    std::vector<It> merged{first};
+    for (std::size_t i = 0; i + 2 < bounds.size(); i += 2) {
+      std::inplace_merge(bounds[i], bounds[i + 1], bounds[i + 2], less);
+      merged.push_back(bounds[i + 2]);
+    }
+    if (bounds.size() % 2 == 0) merged.push_back(last);  // an odd run left over waits for the next pass
+    bounds = std::move(merged);
+  }
+  return true;
+}
+
 // The ranks of a column's texts in byte order (0 for a row without text), for texts the collation orders as bytes.
+// Texts that come in their order already, or in a few ordered runs, are ranked without a full sort.
 std::vector<std::uint32_t> ByteRanks(const Column& column, std::size_t rows) {
-  std::vector<std::string_view> texts;
+  struct Text {
+    std::string_view text;
+    std::uint32_t row;
+  };
+  std::vector<Text> texts;
   texts.reserve(rows);
   for (std::size_t r = 0; r < rows; ++r) {
     const Cell cell = column.At(r);
-    if (cell.kind == Variant::Kind::Text) texts.push_back(cell.text);
+    if (cell.kind == Variant::Kind::Text) texts.push_back({cell.text, static_cast<std::uint32_t>(r)});
   }
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  const auto before = [](const Text& a, const Text& b) { return a.text < b.text; };
+  if (!MergeRuns(texts.begin(), texts.end(), before)) std::sort(texts.begin(), texts.end(), before);
   std::vector<std::uint32_t> rank(rows, 0);
-  for (std::size_t r = 0; r < rows; ++r) {
-    const Cell cell = column.At(r);
-    if (cell.kind != Variant::Kind::Text) continue;
-    rank[r] = static_cast<std::uint32_t>(std::lower_bound(texts.begin(), texts.end(), cell.text) - texts.begin()) + 1;
+  std::uint32_t current = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i == 0 || texts[i].text != texts[i - 1].text) ++current;
+    rank[texts[i].row] = current;
   }
   return rank;
 }
@@ -172,14 +205,15 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
     for (std::size_t r = 0; r < n; ++r) numbers[r * width + i] = descending ? ~(*column)[r] : (*column)[r];
   }
   if (numbered) {
-    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+    const auto before = [&](std::size_t a, std::size_t b) {
       const std::int64_t* x = &numbers[a * width];
       const std::int64_t* y = &numbers[b * width];
       for (std::size_t i = 0; i < width; ++i) {
         if (x[i] != y[i]) return x[i] < y[i];
       }
       return false;
-    });
+    };
+    if (!MergeRuns(rows.begin(), rows.end(), before)) std::stable_sort(rows.begin(), rows.end(), before);
     return;
   }
   std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
@@ -473,14 +507,14 @@ bool TnClientDataSet::Locate(std::string_view fields, const VariantArray& values
 void TnClientDataSet::SetFilter(std::string_view expression) {
   if (expression == filter_) return;
   if (state_ == State::Inactive || !filtered_) {
-    filter_ = std::string(expression);
+    filter_.assign(expression);
     filterExpr_.reset();
     return;
   }
   CheckBrowseMode();
   Whole();
   auto compiled = FilterExpr::Compile(expression, *this, filterExpr_);
-  filter_ = std::string(expression);
+  filter_.assign(expression);
   filterExpr_ = std::move(compiled);
   Refilter();
   First();
