@@ -58,9 +58,13 @@ void TPostingCheckManagerial::ImprimirLancamento(TnClientDataSet& contabeis, con
 
   // The managerial postings that split this accounting posting.
   TnClientDataSet& gerenciais = *FGerenciais;
-  gerenciais.SetFilter("CODIGOEMPRESA = " + ValorParaFiltro(EmpresaAtual()) +
-                       " and CHAVEORIGEM = " + ValorParaFiltro(lancamento.chave) +
-                       " and SEQ = " + ValorParaFiltro(contabeis.Fields(ixSEQ).AsInteger()));
+  FFiltro.assign("CODIGOEMPRESA = ");
+  FFiltro += ValorParaFiltro(EmpresaAtual());
+  FFiltro += " and CHAVEORIGEM = ";
+  FFiltro += ValorParaFiltro(lancamento.chave);
+  FFiltro += " and SEQ = ";
+  FFiltro += ValorParaFiltro(contabeis.Fields(ixSEQ).AsInteger());
+  gerenciais.SetFilter(FFiltro);
   gerenciais.SetFiltered(true);
   for (gerenciais.First(); !gerenciais.Eof(); gerenciais.Next()) {
     const double valor = gerenciais.Fields(ixVALORLCTOGER).AsFloat();

@@ -73,15 +73,15 @@ std::string NumeroOrigem(std::string_view chave, bool doisNumeros);
 // The last four characters (the whole key when shorter) as a number, 0 when they are none: 0001 shows as 1.
 std::string SufixoOrigem(std::string_view chave);
 
-// What both checks print of an accounting posting.
+// What both checks print of an accounting posting: the current row of the accounting postings.
 struct Lancamento {
-  std::string chave;        // CHAVEORIGEM
-  std::string prefixo;      // PrefixoOrigem
-  std::string numero;       // NumeroOrigem
-  std::string data;         // DATALCTOCTB
-  std::string historico;    // the standard history with the complement, or the complement alone
-  std::string conferencia;  // check mode: SufixoOrigem; else "Sim" when INFORMAR is 2, "Não" otherwise
-  int informar = 0;         // INFORMAR
+  std::string chave{};        // CHAVEORIGEM
+  std::string prefixo{};      // PrefixoOrigem
+  std::string numero{};       // NumeroOrigem
+  std::string data{};         // DATALCTOCTB
+  std::string historico{};    // the standard history with the complement, or the complement alone
+  std::string conferencia{};  // check mode: SufixoOrigem; else "Sim" when INFORMAR is 2, "Não" otherwise
+  int informar = 0;           // INFORMAR
   const TField& contaDebito;
   const TField& contaCredito;
 };
