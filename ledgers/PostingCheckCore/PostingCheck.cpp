@@ -140,13 +140,18 @@ void TPostingCheck::Variavel(std::size_t n, std::string_view texto) {
   item->SetAsString(texto);
 }
 
-const std::string& TPostingCheck::NomeConta(const TField& conta) {
-  if (conta.IsNull()) return FSemNome;
-  conta.AsString(FConta);
-  if (const auto it = FNomesConta.find(FConta); it != FNomesConta.end()) return it->second;
-  TnClientDataSet& plano = curPlanoEspec.DataSet();
-  std::string nome = plano.FindKey({FConta}) ? plano.Fields(ixPE_DESCRCONTA).AsString() : std::string();
-  return FNomesConta.emplace(FConta, std::move(nome)).first->second;
+void TPostingCheck::LerConta(const TField& campo, Conta& conta) {
+  conta.nula = campo.IsNull();
+  campo.AsString(conta.codigo);
+  conta.nome = FSemNome;
+  if (conta.nula) return;
+  auto it = FNomesConta.find(conta.codigo);
+  if (it == FNomesConta.end()) {
+    TnClientDataSet& plano = curPlanoEspec.DataSet();
+    std::string nome = plano.FindKey({conta.codigo}) ? plano.Fields(ixPE_DESCRCONTA).AsString() : std::string();
+    it = FNomesConta.emplace(conta.codigo, std::move(nome)).first;
+  }
+  conta.nome = it->second;
 }
 
 void TPostingCheck::EscreverParametros(TnpqPowerParam& processo, TDateTime dataInicial, TDateTime dataFinal) {
@@ -291,8 +296,7 @@ void TPostingCheck::ImprimirInterno() {
     VincularColunas(contabeis);
 
     // One posting's texts, written again for each posting of the establishment.
-    Lancamento lancamento{.contaDebito = contabeis.Fields(ixCONTACTBDEB),
-                          .contaCredito = contabeis.Fields(ixCONTACTBCRED)};
+    Lancamento lancamento;
     std::string complemento;
     for (contabeis.First(); !contabeis.Eof(); contabeis.Next()) {
       contabeis.Fields(ixCHAVEORIGEM).AsString(lancamento.chave);
@@ -305,6 +309,8 @@ void TPostingCheck::ImprimirInterno() {
       lancamento.historico = DescricaoHistorico(contabeis.Fields(ixCODIGOHISTCTB).AsInteger(), complemento);
       lancamento.conferencia =
           conferencia ? SufixoOrigem(chave) : std::string(lancamento.informar == 2 ? kInformado : kNaoInformado);
+      LerConta(contabeis.Fields(ixCONTACTBDEB), lancamento.debito);
+      LerConta(contabeis.Fields(ixCONTACTBCRED), lancamento.credito);
       ImprimirLancamento(contabeis, lancamento);
     }
 
