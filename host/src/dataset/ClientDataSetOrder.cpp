@@ -275,7 +275,7 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
     std::vector<KeyField> fields;
     fields.reserve(equalities.size());
     for (const auto& e : equalities) fields.push_back(KeyField{e.field, false});
-    equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}, {}});
+    equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}, {}, {}});
     return std::nullopt;
   }
   EqualIndex& index = *equalIndex_;
@@ -297,8 +297,8 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
   // The constants that compare with their columns' texts as bytes (the collation's order for them), as bits.
   // The constants are read as cells once for the whole search.
   std::uint64_t byBytes = 0;
-  std::vector<Cell> values;
-  values.reserve(equalities.size());
+  std::vector<Cell>& values = index.values;
+  values.clear();
   for (std::size_t i = 0; i < equalities.size(); ++i) {
     const Variant& value = *equalities[i].value;
     if (value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
@@ -311,8 +311,14 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
     for (std::size_t i = 0; i < equalities.size(); ++i) {
       const Cell cell = rows_->At(row, static_cast<std::size_t>(equalities[i].field));
       const Cell& value = values[i];
-      const bool bytes = i < 64 && (byBytes >> i & 1U) != 0 && cell.kind == Variant::Kind::Text;
-      const int c = bytes ? cell.text.compare(value.text) : dataset::CompareCells(cell, value);
+      int c;
+      if (cell.kind == Variant::Kind::Integer && value.kind == Variant::Kind::Integer) {
+        c = cell.integer < value.integer ? -1 : (value.integer < cell.integer ? 1 : 0);
+      } else if (i < 64 && (byBytes >> i & 1U) != 0 && cell.kind == Variant::Kind::Text) {
+        c = cell.text.compare(value.text);
+      } else {
+        c = dataset::CompareCells(cell, value);
+      }
       if (c != 0) return c;
     }
     return 0;
