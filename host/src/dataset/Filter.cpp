@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <functional>
 #include <optional>
@@ -63,8 +62,12 @@ using Node = FilterNode;
   throw rtl::EDatabaseError(fmt::format("Invalid filter \"{}\": {}", text, why));
 }
 
-bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+// The classes of the expression's characters, as the C locale has them, tested without a call.
+bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsNameStart(unsigned char c) { return IsLetter(c) || c == '_' || c >= 0x80; }
+bool IsNameChar(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c >= 0x80; }
 
 bool IsLiteral(Tok kind) { return kind == Tok::Number || kind == Tok::Text; }
 
@@ -112,7 +115,7 @@ public:
 
   // The next token as it stands, read without copying, raising on text that forms none.
   void Scan(Piece& piece) {
-    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    while (pos_ < text_.size() && IsSpace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     piece = Piece{Tok::End, {}, pos_, false, false};
     if (pos_ >= text_.size()) return;
     const char c = text_[pos_];
@@ -147,16 +150,15 @@ public:
       piece.bracketed = true;
       pos_ = close + 1;
       return;
-    } else if (std::isdigit(uc) ||
-               (c == '.' && pos_ + 1 < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
+    } else if (IsDigit(uc) ||
+               (c == '.' && pos_ + 1 < text_.size() && IsDigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
       piece.kind = Tok::Number;
-      while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
-        ++pos_;
+      while (pos_ < text_.size() && (IsDigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.')) ++pos_;
       if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
         std::size_t p = pos_ + 1;
         if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) ++p;
-        if (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) {
-          while (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) ++p;
+        if (p < text_.size() && IsDigit(static_cast<unsigned char>(text_[p]))) {
+          while (p < text_.size() && IsDigit(static_cast<unsigned char>(text_[p]))) ++p;
           pos_ = p;
         }
       }
