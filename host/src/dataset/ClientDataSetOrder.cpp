@@ -141,7 +141,13 @@ int TnClientDataSet::CompareRows(std::size_t a, std::size_t b) const {
 }
 
 void TnClientDataSet::SortOrder() {
-  equalIndex_.reset();
+  // New rows or a new order: a key range kept for a filter is made again when a filter on its fields next asks, so
+  // that a dataset read again and filtered on the same fields for each of its rows keeps a range from its first
+  // filter on.
+  if (equalIndex_) {
+    equalIndex_->built = false;
+    equalIndex_->rows.clear();
+  }
   order_.resize(rows_->RowCount());
   std::iota(order_.begin(), order_.end(), std::size_t{0});
   SortRows(order_, keyFields_);
