@@ -1,4 +1,5 @@
 // Order of the in-memory dataset: index field names, named indexes with descending fields, key search.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -312,6 +313,41 @@ TEST(DatasetSort, KeysAsNumbersOrderAsCellByCell) {
     numbers->SetIndexName("X");
     cells->SetIndexName("X");
     EXPECT_EQ(Walk(*numbers, "ID"), Walk(*cells, "ID")) << index;
+  }
+}
+
+// Rows read in the order of another key come as a few ordered runs of this one, merged rather than sorted: runs
+// that share keys, one run, a reversed set and more runs than are merged all order as cell by cell, ties in load
+// order.
+TEST(DatasetSort, RowsInOrderedRunsSortAsCellByCell) {
+  struct Case {
+    const char* name;
+    int runs;
+    bool reversed;
+  };
+  for (const Case& c : {Case{"one run", 1, false}, Case{"three runs", 3, false}, Case{"sixteen runs", 16, false},
+                        Case{"many runs", 40, false}, Case{"reversed", 1, true}}) {
+    Rows rows;
+    const int perRun = 120 / c.runs;
+    for (int run = 0; run < c.runs; ++run) {
+      for (int i = 0; i < perRun; ++i) {
+        const int n = c.reversed ? perRun - i : i;
+        const int id = static_cast<int>(rows.size());
+        // Keys repeat within and across runs; M increases with the load order and decides only where it does.
+        rows.push_back({id, fmt::format("CG{:05}", n / 3), n % 2, Variant(id)});
+      }
+    }
+    const std::vector<TFieldDef> fields = {{"ID", TFieldType::ftInteger},
+                                           {"CHAVE", TFieldType::ftString},
+                                           {"SEQ", TFieldType::ftInteger},
+                                           {"M", TFieldType::ftUnknown}};
+    for (const char* index : {"CHAVE", "CHAVE;SEQ", "SEQ;CHAVE"}) {
+      auto merged = Open(fields, rows);
+      auto cells = Open(fields, rows);
+      merged->SetIndexFieldNames(index);
+      cells->SetIndexFieldNames(std::string(index) + ";M");
+      EXPECT_EQ(Walk(*merged, "ID"), Walk(*cells, "ID")) << c.name << ", " << index;
+    }
   }
 }
 

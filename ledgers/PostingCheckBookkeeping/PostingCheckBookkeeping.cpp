@@ -39,20 +39,20 @@ void TPostingCheckBookkeeping::ImprimirLancamento(TnClientDataSet& contabeis, co
   Variavel(1, (marcado ? std::string(kMarca) : std::string()) + lancamento.prefixo);
   Variavel(2, lancamento.numero);
   Variavel(3, lancamento.data);
-  Variavel(4, lancamento.contaDebito.AsString());
-  Variavel(5, lancamento.contaCredito.AsString());
+  Variavel(4, lancamento.debito.codigo);
+  Variavel(5, lancamento.credito.codigo);
   Variavel(6, support::FormatarValor(valor));
   Variavel(7, lancamento.historico);
   Variavel(8, lancamento.conferencia);
-  Variavel(9, NomeConta(lancamento.contaDebito));
-  Variavel(10, NomeConta(lancamento.contaCredito));
+  Variavel(9, lancamento.debito.nome);
+  Variavel(10, lancamento.credito.nome);
   RepPrintSection(8);
   MarcarImpresso();
 
   // A posting with both accounts counts on both sides.
   ++FLancamentos;
-  if (!lancamento.contaDebito.IsNull()) FDebitos.Somar(valor);
-  if (!lancamento.contaCredito.IsNull()) FCreditos.Somar(valor);
+  if (!lancamento.debito.nula) FDebitos.Somar(valor);
+  if (!lancamento.credito.nula) FCreditos.Somar(valor);
   if (marcado) ++FMarcados;
 }
 

@@ -1,6 +1,14 @@
 #include "PostingCheckCore/PostingCheck.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "host/LedgerCoreLib.h"
 #include "support/Cobertura.h"
@@ -46,7 +54,23 @@ constexpr std::string_view kNaoInformado = "Não";
 constexpr std::array<std::uint8_t, 2> kBandasCabecalho{13, 13};
 constexpr int kBandaCabecalho = 14;
 
+// The piece of the key as a whole number, written without its leading zeros. A piece of digits alone in a key of
+// plain characters, as keys are, is read in place; any other goes through StrToInt, which raises for a piece that is
+// no 32-bit integer.
 std::string NumeroInteiro(std::string_view chave, int inicio, int tamanho) {
+  const auto inicioByte = static_cast<std::size_t>(inicio - 1);
+  if (inicioByte < chave.size() &&
+      std::all_of(chave.begin(), chave.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    const std::string_view peca = chave.substr(inicioByte, static_cast<std::size_t>(tamanho));
+    std::int64_t numero = 0;
+    const auto [fim, erro] = std::from_chars(peca.data(), peca.data() + peca.size(), numero);
+    const bool digitos = peca.size() <= 18 && !peca.empty() && std::isdigit(static_cast<unsigned char>(peca.front()));
+    if (digitos && erro == std::errc() && fim == peca.data() + peca.size() &&
+        numero <= std::numeric_limits<std::int32_t>::max()) {
+      std::array<char, 20> texto{};
+      return std::string(texto.data(), std::to_chars(texto.data(), texto.data() + texto.size(), numero).ptr);
+    }
+  }
   return rtl::IntToStr(rtl::StrToInt(rtl::Copy(chave, inicio, tamanho)));
 }
 
@@ -56,7 +80,10 @@ std::string PrefixoOrigem(std::string_view chave) { return rtl::Copy(chave, 1, 2
 
 std::string NumeroOrigem(std::string_view chave, bool doisNumeros) {
   std::string numero = NumeroInteiro(chave, 3, 10);
-  if (doisNumeros) numero += "/" + NumeroInteiro(chave, 13, 5);
+  if (doisNumeros) {
+    numero += '/';
+    numero += NumeroInteiro(chave, 13, 5);
+  }
   return numero;
 }
 
@@ -105,17 +132,26 @@ void TPostingCheck::CarregarPlanoEspec(int codigoEmpresa) {
 
 void TPostingCheck::Variavel(std::size_t n, std::string_view texto) {
   TnpqParamItem*& item = FVariaveis.at(n - 1);
-  if (item == nullptr) item = &Report().GetParams().Param("R" + std::to_string(n));
+  if (item == nullptr) {
+    std::string nome(1, 'R');
+    nome += std::to_string(n);
+    item = &Report().GetParams().Param(nome);
+  }
   item->SetAsString(texto);
 }
 
-const std::string& TPostingCheck::NomeConta(const TField& conta) {
-  if (conta.IsNull()) return FSemNome;
-  conta.AsString(FConta);
-  if (const auto it = FNomesConta.find(FConta); it != FNomesConta.end()) return it->second;
-  TnClientDataSet& plano = curPlanoEspec.DataSet();
-  std::string nome = plano.FindKey({FConta}) ? plano.Fields(ixPE_DESCRCONTA).AsString() : std::string();
-  return FNomesConta.emplace(FConta, std::move(nome)).first->second;
+void TPostingCheck::LerConta(const TField& campo, Conta& conta) {
+  conta.nula = campo.IsNull();
+  campo.AsString(conta.codigo);
+  conta.nome = FSemNome;
+  if (conta.nula) return;
+  auto it = FNomesConta.find(conta.codigo);
+  if (it == FNomesConta.end()) {
+    TnClientDataSet& plano = curPlanoEspec.DataSet();
+    std::string nome = plano.FindKey({conta.codigo}) ? plano.Fields(ixPE_DESCRCONTA).AsString() : std::string();
+    it = FNomesConta.emplace(conta.codigo, std::move(nome)).first;
+  }
+  conta.nome = it->second;
 }
 
 void TPostingCheck::EscreverParametros(TnpqPowerParam& processo, TDateTime dataInicial, TDateTime dataFinal) {
@@ -187,16 +223,20 @@ void TPostingCheck::ImprimirInterno() {
   FImpresso = false;
   const bool doisNumeros = RepParam("pMovimento") == "C";
 
-  // The standard history with the posting's complement; the complement alone for a code not registered.
+  // The standard history with the posting's complement; the complement alone for a code not registered. Each code
+  // is searched for once: the postings repeat a few histories.
   int ixDESCRHISTCTB = -1;
+  std::unordered_map<int, std::optional<std::string>> historicos;
   auto DescricaoHistorico = [&](int codigo, const std::string& complemento) {
     if (!historico) {
       historico = support::Open(kSqlHistorico, rtl::Null, support::sqloptions::kList);
       historico->SetIndexFieldNames("CODIGOHISTCTB");
       support::BindColumns(*historico, {{"DESCRHISTCTB", ixDESCRHISTCTB}});
     }
-    if (!historico->FindKey({codigo})) return complemento;
-    return host::uicore::MontarHist(historico->Fields(ixDESCRHISTCTB).AsString(), complemento);
+    auto [descricao, nova] = historicos.try_emplace(codigo);
+    if (nova && historico->FindKey({codigo})) descricao->second = historico->Fields(ixDESCRHISTCTB).AsString();
+    if (!descricao->second) return complemento;
+    return host::uicore::MontarHist(*descricao->second, complemento);
   };
   // 1 by origin, 2 (the default) by date; any other number leaves the process's own order.
   auto OrdemLancamentos = [&]() -> std::string_view {
@@ -255,21 +295,22 @@ void TPostingCheck::ImprimirInterno() {
                                      {"INFORMAR", ixINFORMAR}});
     VincularColunas(contabeis);
 
+    // One posting's texts, written again for each posting of the establishment.
+    Lancamento lancamento;
+    std::string complemento;
     for (contabeis.First(); !contabeis.Eof(); contabeis.Next()) {
-      std::string chave = contabeis.Fields(ixCHAVEORIGEM).AsString();
-      const int informar = contabeis.Fields(ixINFORMAR).AsInteger();
-      Lancamento lancamento{
-          .chave = chave,
-          .prefixo = PrefixoOrigem(chave),
-          .numero = NumeroOrigem(chave, doisNumeros),
-          .data = contabeis.Fields(ixDATALCTOCTB).AsString(),
-          .historico = DescricaoHistorico(contabeis.Fields(ixCODIGOHISTCTB).AsInteger(),
-                                          contabeis.Fields(ixCOMPLHIST).AsString()),
-          .conferencia = conferencia ? SufixoOrigem(chave) : std::string(informar == 2 ? kInformado : kNaoInformado),
-          .informar = informar,
-          .contaDebito = contabeis.Fields(ixCONTACTBDEB),
-          .contaCredito = contabeis.Fields(ixCONTACTBCRED),
-      };
+      contabeis.Fields(ixCHAVEORIGEM).AsString(lancamento.chave);
+      const std::string& chave = lancamento.chave;
+      lancamento.informar = contabeis.Fields(ixINFORMAR).AsInteger();
+      lancamento.prefixo = PrefixoOrigem(chave);
+      lancamento.numero = NumeroOrigem(chave, doisNumeros);
+      contabeis.Fields(ixDATALCTOCTB).AsString(lancamento.data);
+      contabeis.Fields(ixCOMPLHIST).AsString(complemento);
+      lancamento.historico = DescricaoHistorico(contabeis.Fields(ixCODIGOHISTCTB).AsInteger(), complemento);
+      lancamento.conferencia =
+          conferencia ? SufixoOrigem(chave) : std::string(lancamento.informar == 2 ? kInformado : kNaoInformado);
+      LerConta(contabeis.Fields(ixCONTACTBDEB), lancamento.debito);
+      LerConta(contabeis.Fields(ixCONTACTBCRED), lancamento.credito);
       ImprimirLancamento(contabeis, lancamento);
     }
 

@@ -10,7 +10,6 @@ namespace plugins::PostingCheckManagerial {
 namespace rtl = host::rtl;
 namespace postingcheck = ledgers::postingcheck;
 using host::ledgercore::TnCtrDMLctoCtrGer;
-using host::uicore::TField;
 using host::uicore::ValorParaFiltro;
 using postingcheck::Fonte;
 
@@ -58,18 +57,22 @@ void TPostingCheckManagerial::ImprimirLancamento(TnClientDataSet& contabeis, con
 
   // The managerial postings that split this accounting posting.
   TnClientDataSet& gerenciais = *FGerenciais;
-  gerenciais.SetFilter("CODIGOEMPRESA = " + ValorParaFiltro(EmpresaAtual()) +
-                       " and CHAVEORIGEM = " + ValorParaFiltro(lancamento.chave) +
-                       " and SEQ = " + ValorParaFiltro(contabeis.Fields(ixSEQ).AsInteger()));
+  FFiltro.assign("CODIGOEMPRESA = ");
+  FFiltro += ValorParaFiltro(EmpresaAtual());
+  FFiltro += " and CHAVEORIGEM = ";
+  FFiltro += ValorParaFiltro(lancamento.chave);
+  FFiltro += " and SEQ = ";
+  FFiltro += ValorParaFiltro(contabeis.Fields(ixSEQ).AsInteger());
+  gerenciais.SetFilter(FFiltro);
   gerenciais.SetFiltered(true);
   for (gerenciais.First(); !gerenciais.Eof(); gerenciais.Next()) {
     const double valor = gerenciais.Fields(ixVALORLCTOGER).AsFloat();
     const bool debito = gerenciais.Fields(ixNATURLCTOCTB).AsInteger() == kNaturezaDebito;
-    const TField& conta = debito ? lancamento.contaDebito : lancamento.contaCredito;
+    const postingcheck::Conta& conta = debito ? lancamento.debito : lancamento.credito;
     const Lado& lado = debito ? kLadoDebito : kLadoCredito;
     const Lado& outro = debito ? kLadoCredito : kLadoDebito;
-    Variavel(lado.conta, conta.AsString());
-    Variavel(lado.nome, NomeConta(conta));
+    Variavel(lado.conta, conta.codigo);
+    Variavel(lado.nome, conta.nome);
     Variavel(outro.conta, "");
     Variavel(outro.nome, "");
     (debito ? FDebitos : FCreditos).Somar(valor);

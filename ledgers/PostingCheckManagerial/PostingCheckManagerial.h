@@ -3,6 +3,8 @@
 // debit and credit sums.
 #pragma once
 
+#include <string>
+
 #include "PostingCheckCore/PostingCheck.h"
 
 namespace plugins::PostingCheckManagerial {
@@ -27,6 +29,7 @@ private:
   int ixCODIGOCENTROCUSTO = -1;
   int ixNATURLCTOCTB = -1;
   int ixVALORLCTOGER = -1;
+  std::string FFiltro;  // the filter of the managerial postings of a posting, written again for each
   // The company's totals: its lines, and the debit and credit lines with their sums.
   int FLinhas = 0;
   ledgers::postingcheck::Soma FDebitos;

@@ -6,11 +6,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,21 +44,52 @@ std::vector<std::string> SplitNames(std::string_view list) {
   return names;
 }
 
+// Sorts [first, last) stably when it is made of a few ascending runs, as rows read in the order of another key
+// and then of this one are: the runs are merged pairwise, in a few passes over the range. False, with the range
+// unchanged, when it has more runs than that.
+template <class It, class Less>
+bool MergeRuns(It first, It last, Less less) {
+  constexpr std::size_t kFewRuns = 16;
+  std::vector<It> bounds{first};
+  for (It it = first; it != last && std::next(it) != last; ++it) {
+    if (less(*std::next(it), *it)) {
+      if (bounds.size() == kFewRuns) return false;
+      bounds.push_back(std::next(it));
+    }
+  }
+  bounds.push_back(last);
+  while (bounds.size() > 2) {
+    std::vector<It> merged{first};
+    for (std::size_t i = 0; i + 2 < bounds.size(); i += 2) {
+      std::inplace_merge(bounds[i], bounds[i + 1], bounds[i + 2], less);
+      merged.push_back(bounds[i + 2]);
+    }
+    if (bounds.size() % 2 == 0) merged.push_back(last);  // an odd run left over waits for the next pass
+    bounds = std::move(merged);
+  }
+  return true;
+}
+
 // The ranks of a column's texts in byte order (0 for a row without text), for texts the collation orders as bytes.
+// Texts that come in their order already, or in a few ordered runs, are ranked without a full sort.
 std::vector<std::uint32_t> ByteRanks(const Column& column, std::size_t rows) {
-  std::vector<std::string_view> texts;
+  struct Text {
+    std::string_view text;
+    std::uint32_t row;
+  };
+  std::vector<Text> texts;
   texts.reserve(rows);
   for (std::size_t r = 0; r < rows; ++r) {
     const Cell cell = column.At(r);
-    if (cell.kind == Variant::Kind::Text) texts.push_back(cell.text);
+    if (cell.kind == Variant::Kind::Text) texts.push_back({cell.text, static_cast<std::uint32_t>(r)});
   }
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  const auto before = [](const Text& a, const Text& b) { return a.text < b.text; };
+  if (!MergeRuns(texts.begin(), texts.end(), before)) std::sort(texts.begin(), texts.end(), before);
   std::vector<std::uint32_t> rank(rows, 0);
-  for (std::size_t r = 0; r < rows; ++r) {
-    const Cell cell = column.At(r);
-    if (cell.kind != Variant::Kind::Text) continue;
-    rank[r] = static_cast<std::uint32_t>(std::lower_bound(texts.begin(), texts.end(), cell.text) - texts.begin()) + 1;
+  std::uint32_t current = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i == 0 || texts[i].text != texts[i - 1].text) ++current;
+    rank[texts[i].row] = current;
   }
   return rank;
 }
@@ -108,7 +141,13 @@ int TnClientDataSet::CompareRows(std::size_t a, std::size_t b) const {
 }
 
 void TnClientDataSet::SortOrder() {
-  equalIndex_.reset();
+  // New rows or a new order: a key range kept for a filter is made again when a filter on its fields next asks, so
+  // that a dataset read again and filtered on the same fields for each of its rows keeps a range from its first
+  // filter on.
+  if (equalIndex_) {
+    equalIndex_->built = false;
+    equalIndex_->rows.clear();
+  }
   order_.resize(rows_->RowCount());
   std::iota(order_.begin(), order_.end(), std::size_t{0});
   SortRows(order_, keyFields_);
@@ -172,14 +211,15 @@ void TnClientDataSet::SortRows(std::vector<std::size_t>& rows, const std::vector
     for (std::size_t r = 0; r < n; ++r) numbers[r * width + i] = descending ? ~(*column)[r] : (*column)[r];
   }
   if (numbered) {
-    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+    const auto before = [&](std::size_t a, std::size_t b) {
       const std::int64_t* x = &numbers[a * width];
       const std::int64_t* y = &numbers[b * width];
       for (std::size_t i = 0; i < width; ++i) {
         if (x[i] != y[i]) return x[i] < y[i];
       }
       return false;
-    });
+    };
+    if (!MergeRuns(rows.begin(), rows.end(), before)) std::stable_sort(rows.begin(), rows.end(), before);
     return;
   }
   std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
@@ -241,7 +281,7 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
     std::vector<KeyField> fields;
     fields.reserve(equalities.size());
     for (const auto& e : equalities) fields.push_back(KeyField{e.field, false});
-    equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}, {}});
+    equalIndex_ = std::make_unique<EqualIndex>(EqualIndex{std::move(fields), false, {}, {}, {}});
     return std::nullopt;
   }
   EqualIndex& index = *equalIndex_;
@@ -263,8 +303,8 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
   // The constants that compare with their columns' texts as bytes (the collation's order for them), as bits.
   // The constants are read as cells once for the whole search.
   std::uint64_t byBytes = 0;
-  std::vector<Cell> values;
-  values.reserve(equalities.size());
+  std::vector<Cell>& values = index.values;
+  values.clear();
   for (std::size_t i = 0; i < equalities.size(); ++i) {
     const Variant& value = *equalities[i].value;
     if (value.IsNull()) return std::span<const std::size_t>();  // equal to null: no row
@@ -277,8 +317,14 @@ std::optional<std::span<const std::size_t>> TnClientDataSet::EqualRange() {
     for (std::size_t i = 0; i < equalities.size(); ++i) {
       const Cell cell = rows_->At(row, static_cast<std::size_t>(equalities[i].field));
       const Cell& value = values[i];
-      const bool bytes = i < 64 && (byBytes >> i & 1U) != 0 && cell.kind == Variant::Kind::Text;
-      const int c = bytes ? cell.text.compare(value.text) : dataset::CompareCells(cell, value);
+      int c;
+      if (cell.kind == Variant::Kind::Integer && value.kind == Variant::Kind::Integer) {
+        c = cell.integer < value.integer ? -1 : (value.integer < cell.integer ? 1 : 0);
+      } else if (i < 64 && (byBytes >> i & 1U) != 0 && cell.kind == Variant::Kind::Text) {
+        c = cell.text.compare(value.text);
+      } else {
+        c = dataset::CompareCells(cell, value);
+      }
       if (c != 0) return c;
     }
     return 0;
@@ -473,14 +519,14 @@ bool TnClientDataSet::Locate(std::string_view fields, const VariantArray& values
 void TnClientDataSet::SetFilter(std::string_view expression) {
   if (expression == filter_) return;
   if (state_ == State::Inactive || !filtered_) {
-    filter_ = std::string(expression);
+    filter_.assign(expression);
     filterExpr_.reset();
     return;
   }
   CheckBrowseMode();
   Whole();
   auto compiled = FilterExpr::Compile(expression, *this, filterExpr_);
-  filter_ = std::string(expression);
+  filter_.assign(expression);
   filterExpr_ = std::move(compiled);
   Refilter();
   First();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/Table.h"
 #include "host/UiCoreLib.h"
 
 namespace host::uicore {
@@ -27,6 +28,7 @@ struct TnClientDataSet::EqualIndex {
   std::vector<std::size_t> rows;
   // By field: every text of its column is byte-ordered (a text constant that is too compares with them as bytes).
   std::vector<bool> byBytes;
+  std::vector<dataset::Cell> values;  // the constants of a search as cells, kept for their room
 };
 
 }  // namespace host::uicore

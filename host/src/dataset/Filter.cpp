@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <functional>
 #include <optional>
@@ -52,6 +51,7 @@ struct LiteralSlot {
 struct FilterShape {
   std::vector<Token> tokens;  // number and text tokens without their text
   std::vector<LiteralSlot> literals;
+  std::vector<Variant> values;  // the constants of an expression being put in, kept for their room
 };
 
 namespace {
@@ -62,10 +62,36 @@ using Node = FilterNode;
   throw rtl::EDatabaseError(fmt::format("Invalid filter \"{}\": {}", text, why));
 }
 
-bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+// The classes of the expression's characters, as the C locale has them, tested without a call.
+bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsNameStart(unsigned char c) { return IsLetter(c) || c == '_' || c >= 0x80; }
+bool IsNameChar(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c >= 0x80; }
 
 bool IsLiteral(Tok kind) { return kind == Tok::Number || kind == Tok::Text; }
+
+// A token as it stands in the expression: a text literal without its quotes (its doubled quotes still doubled), a
+// bracketed name without its brackets and not yet trimmed, anything else as written.
+struct Piece {
+  Tok kind = Tok::End;
+  std::string_view raw;
+  std::size_t pos = 0;
+  bool bracketed = false;
+  bool doubledQuotes = false;
+};
+
+// The text of a text literal: its doubled quotes read as one.
+std::string Unquote(const Piece& piece) {
+  if (!piece.doubledQuotes) return std::string(piece.raw);
+  std::string text;
+  text.reserve(piece.raw.size());
+  for (std::size_t i = 0; i < piece.raw.size(); ++i) {
+    text += piece.raw[i];
+    if (piece.raw[i] == '\'') ++i;
+  }
+  return text;
+}
 
 class Lexer {
 public:
@@ -73,74 +99,84 @@ public:
 
   // The next token into `tok`, raising on text that forms none.
   void Next(Token& tok) {
-    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-    tok.kind = Tok::End;
-    tok.text.clear();
-    tok.pos = pos_;
-    tok.bracketed = false;
+    Piece piece;
+    Scan(piece);
+    tok.kind = piece.kind;
+    tok.pos = piece.pos;
+    tok.bracketed = piece.bracketed;
+    if (piece.kind == Tok::Text) {
+      tok.text = Unquote(piece);
+    } else if (piece.bracketed) {
+      tok.text = rtl::Trim(piece.raw);
+    } else {
+      tok.text.assign(piece.raw);
+    }
+  }
+
+  // The next token as it stands, read without copying, raising on text that forms none.
+  void Scan(Piece& piece) {
+    while (pos_ < text_.size() && IsSpace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    piece = Piece{Tok::End, {}, pos_, false, false};
     if (pos_ >= text_.size()) return;
     const char c = text_[pos_];
     const auto uc = static_cast<unsigned char>(c);
+    const std::size_t start = pos_;
     if (c == '(' || c == ')') {
-      tok.kind = c == '(' ? Tok::LParen : Tok::RParen;
-      tok.text.assign(1, c);
+      piece.kind = c == '(' ? Tok::LParen : Tok::RParen;
       ++pos_;
     } else if (c == '\'') {
-      tok.kind = Tok::Text;
+      piece.kind = Tok::Text;
       ++pos_;
       for (;;) {
-        if (pos_ >= text_.size()) Fail(text_, fmt::format("unterminated text at position {}", tok.pos + 1));
+        if (pos_ >= text_.size()) Fail(text_, fmt::format("unterminated text at position {}", start + 1));
         if (text_[pos_] == '\'') {
           if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
-            tok.text += '\'';
+            piece.doubledQuotes = true;
             pos_ += 2;
             continue;
           }
-          ++pos_;
           break;
         }
-        tok.text += text_[pos_++];
+        ++pos_;
       }
+      piece.raw = text_.substr(start + 1, pos_ - start - 1);
+      ++pos_;
+      return;
     } else if (c == '[') {
       const std::size_t close = text_.find(']', pos_);
       if (close == std::string_view::npos) Fail(text_, fmt::format("unterminated field name at position {}", pos_ + 1));
-      tok.kind = Tok::Name;
-      tok.text = rtl::Trim(text_.substr(pos_ + 1, close - pos_ - 1));
-      tok.bracketed = true;
+      piece.kind = Tok::Name;
+      piece.raw = text_.substr(pos_ + 1, close - pos_ - 1);
+      piece.bracketed = true;
       pos_ = close + 1;
       return;
-    } else if (std::isdigit(uc) ||
-               (c == '.' && pos_ + 1 < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
-      tok.kind = Tok::Number;
-      const std::size_t start = pos_;
-      while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
-        ++pos_;
+    } else if (IsDigit(uc) ||
+               (c == '.' && pos_ + 1 < text_.size() && IsDigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
+      piece.kind = Tok::Number;
+      while (pos_ < text_.size() && (IsDigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.')) ++pos_;
       if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
         std::size_t p = pos_ + 1;
         if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) ++p;
-        if (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) {
-          while (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) ++p;
+        if (p < text_.size() && IsDigit(static_cast<unsigned char>(text_[p]))) {
+          while (p < text_.size() && IsDigit(static_cast<unsigned char>(text_[p]))) ++p;
           pos_ = p;
         }
       }
-      tok.text.assign(text_.substr(start, pos_ - start));
     } else if (IsNameStart(uc)) {
-      tok.kind = Tok::Name;
-      const std::size_t start = pos_;
+      piece.kind = Tok::Name;
       while (pos_ < text_.size() && IsNameChar(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-      tok.text.assign(text_.substr(start, pos_ - start));
     } else {
       static constexpr std::string_view kOps[] = {"<>", "!=", "<=", ">=", "=", "<", ">", "-", "+"};
       for (std::string_view op : kOps) {
         if (text_.substr(pos_, op.size()) == op) {
-          tok.kind = Tok::Op;
-          tok.text = std::string(op);
+          piece.kind = Tok::Op;
           pos_ += op.size();
           break;
         }
       }
-      if (tok.kind != Tok::Op) Fail(text_, fmt::format("unexpected '{}' at position {}", c, pos_ + 1));
+      if (piece.kind != Tok::Op) Fail(text_, fmt::format("unexpected '{}' at position {}", c, pos_ + 1));
     }
+    piece.raw = text_.substr(start, pos_ - start);
   }
 
 private:
@@ -148,8 +184,15 @@ private:
   std::size_t pos_ = 0;
 };
 
-// A number as written ("-" included), or none.
-std::optional<Variant> NumberOf(const std::string& s) {
+// A number as written ("-" included, or written after "-" when `negative`), or none.
+std::optional<Variant> NumberOf(std::string_view written, bool negative = false) {
+  std::string withSign;
+  if (negative) {
+    withSign.reserve(written.size() + 1);
+    withSign += '-';
+    withSign += written;
+  }
+  const std::string_view s = negative ? std::string_view(withSign) : written;
   std::int64_t i = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
   if (ec == std::errc() && end == s.data() + s.size()) return Variant(i);
@@ -160,7 +203,7 @@ std::optional<Variant> NumberOf(const std::string& s) {
 }
 
 // The literal in the type of the field it is compared with, or none when it cannot take it.
-std::optional<Variant> LiteralAs(TFieldType type, const Variant& literal) {
+std::optional<Variant> LiteralAs(TFieldType type, Variant literal) {
   const Variant::Kind kind = literal.kind();
   try {
     switch (type) {
@@ -480,32 +523,34 @@ std::shared_ptr<TnClientDataSet::FilterExpr> TnClientDataSet::FilterExpr::Compil
 }
 
 bool TnClientDataSet::FilterExpr::Rebind(std::string_view expression, const TnClientDataSet& dataset) {
-  // Every new value is made before any is put in: an expression that does not compile leaves this one whole.
+  // Every new value is made before any is put in: an expression that does not compile leaves this one whole. The
+  // expression is read where it stands; only its new constants are made.
   const std::vector<dataset::Token>& tokens = shape->tokens;
-  std::vector<Variant> values;
-  values.reserve(shape->literals.size());
+  std::vector<Variant>& values = shape->values;
+  values.clear();
   try {
     dataset::Lexer lexer(expression);
-    dataset::Token tok;
+    dataset::Piece piece;
     for (const dataset::Token& expected : tokens) {
-      lexer.Next(tok);
-      if (tok.kind != expected.kind || tok.bracketed != expected.bracketed) return false;
-      if (!dataset::IsLiteral(tok.kind)) {
-        if (tok.text != expected.text) return false;
+      lexer.Scan(piece);
+      if (piece.kind != expected.kind || piece.bracketed != expected.bracketed) return false;
+      if (!dataset::IsLiteral(piece.kind)) {
+        if (piece.bracketed ? rtl::Trim(piece.raw) != expected.text : piece.raw != expected.text) return false;
         continue;
       }
       const dataset::LiteralSlot& slot = shape->literals[values.size()];
-      std::optional<Variant> value = tok.kind == dataset::Tok::Text ? Variant(std::move(tok.text))
-                                     : slot.negative                ? dataset::NumberOf("-" + tok.text)
-                                                                    : dataset::NumberOf(tok.text);
+      std::optional<Variant> value = piece.kind == dataset::Tok::Text ? Variant(dataset::Unquote(piece))
+                                     : slot.negative                  ? dataset::NumberOf(piece.raw, true)
+                                                                      : dataset::NumberOf(piece.raw);
       if (value && slot.field >= 0) {
-        value = dataset::LiteralAs(dataset.fields_[static_cast<std::size_t>(slot.field)]->DataType(), *value);
+        value =
+            dataset::LiteralAs(dataset.fields_[static_cast<std::size_t>(slot.field)]->DataType(), std::move(*value));
       }
       if (!value) return false;
       values.push_back(std::move(*value));
     }
-    lexer.Next(tok);
-    if (tok.kind != dataset::Tok::End) return false;
+    lexer.Scan(piece);
+    if (piece.kind != dataset::Tok::End) return false;
   } catch (const rtl::EDatabaseError&) {
     return false;  // compiled afresh, to raise as it always does
   }

@@ -77,6 +77,37 @@ TEST_F(BookkeepingTest, PrintsEachPostingAndTheCompanyCountsSumsAndDifference) {
   EXPECT_TRUE(run.record["leaks"].empty());
 }
 
+// The numbers of a key are read by character as whole numbers of 32 bits: the largest one, zeros, a sign, a key
+// with a letter of two bytes before them; a number beyond 32 bits, or missing, ends the run. An unregistered history,
+// met again, still prints the complement alone.
+TEST_F(BookkeepingTest, OriginNumbersAreWholeNumbersOf32BitsReadByCharacter) {
+  struct Case {
+    std::string chave;
+    const char* numero;  // nullptr: the run ends with the conversion error
+  };
+  const Case cases[] = {
+      {"CF214748364700001", "2147483647/1"}, {"CF000000000000000", "0/0"},   {"CF-00000001200003", "-12/3"},
+      {"Ç1000000000500001", "5/1"},          {"CF214748364800001", nullptr}, {"CF0000000012", nullptr},
+  };
+  for (const Case& c : cases) {
+    Exec("DELETE FROM NH_LCTOCTB_SIM");
+    Add({1, 1, 0, c.chave, 1, "2024-02-10", "21301", nullptr, 1, 99, "primeiro", 2});
+    Add({1, 1, 0, c.chave, 2, "2024-02-11", "21301", nullptr, 1, 99, "segundo", 2});
+    const auto run = RunBookkeeping({{"pCodigoEmpresa", "1"}, {"pMovimento", "C"}});
+    if (c.numero == nullptr) {
+      EXPECT_EQ(run.outcome.exceptionClass, "EConvertError") << c.chave;
+      EXPECT_TRUE(run.Sections(8).empty()) << c.chave;
+      continue;
+    }
+    ASSERT_FALSE(run.outcome.raised) << c.chave << ": " << run.outcome.exceptionMessage;
+    std::vector<std::string> lines;
+    for (const auto& e : run.Sections(8)) lines.push_back(run.Var(e, "R2") + " " + run.Var(e, "R7"));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{std::string(c.numero) + " primeiro", std::string(c.numero) + " segundo"}))
+        << c.chave;
+  }
+}
+
 TEST_F(BookkeepingTest, NeedsTheAccountingPostingsOnly) {
   UseEmptyProcess();
   host::printframe::UnregisterModule("TnCtrDMLctoCtrGer");

@@ -73,17 +73,25 @@ std::string NumeroOrigem(std::string_view chave, bool doisNumeros);
 // The last four characters (the whole key when shorter) as a number, 0 when they are none: 0001 shows as 1.
 std::string SufixoOrigem(std::string_view chave);
 
-// What both checks print of an accounting posting.
+// An account of a posting: its code as text ("" when null) and its name in the company's chart ("" when the
+// account is null or not in the chart).
+struct Conta {
+  bool nula = true;
+  std::string codigo{};
+  std::string_view nome{};
+};
+
+// What both checks print of an accounting posting: the current row of the accounting postings.
 struct Lancamento {
-  std::string chave;        // CHAVEORIGEM
-  std::string prefixo;      // PrefixoOrigem
-  std::string numero;       // NumeroOrigem
-  std::string data;         // DATALCTOCTB
-  std::string historico;    // the standard history with the complement, or the complement alone
-  std::string conferencia;  // check mode: SufixoOrigem; else "Sim" when INFORMAR is 2, "Não" otherwise
-  int informar = 0;         // INFORMAR
-  const TField& contaDebito;
-  const TField& contaCredito;
+  std::string chave{};        // CHAVEORIGEM
+  std::string prefixo{};      // PrefixoOrigem
+  std::string numero{};       // NumeroOrigem
+  std::string data{};         // DATALCTOCTB
+  std::string historico{};    // the standard history with the complement, or the complement alone
+  std::string conferencia{};  // check mode: SufixoOrigem; else "Sim" when INFORMAR is 2, "Não" otherwise
+  int informar = 0;           // INFORMAR
+  Conta debito{};             // CONTACTBDEB
+  Conta credito{};            // CONTACTBCRED
 };
 
 class TPostingCheck : public host::printframe::TnrwBaseDll {
@@ -100,8 +108,6 @@ public:
 protected:
   // 1 when the text of pContabilizar contains `opcao` (without regard to case), else 0.
   int VerificarOpcao(std::string_view opcao);
-  // The name of an account in the current company's chart; "" when the account is null or not in it.
-  const std::string& NomeConta(const TField& conta);
   // The report variable R<n> (1 to kVariaveis). The checks write the same few variables for every line: each is
   // found by name on its first write and kept for the run.
   void Variavel(std::size_t n, std::string_view texto);
@@ -139,6 +145,8 @@ private:
   void CarregarPlanoEspec(int codigoEmpresa);
   void EscreverParametros(TnpqPowerParam& processo, TDateTime dataInicial, TDateTime dataFinal);
   void FecharEmpresa(const std::string& nomeEmpresa, int proximaEmpresa, bool fim);
+  // The account of the current posting in `campo`, with its name in the current company's chart.
+  void LerConta(const TField& campo, Conta& conta);
 
   static constexpr std::size_t kVariaveis = 11;
   std::array<TnpqParamItem*, kVariaveis> FVariaveis{};  // R1 to R11, each from its first write on
@@ -152,7 +160,6 @@ private:
     std::size_t operator()(std::string_view texto) const noexcept { return std::hash<std::string_view>{}(texto); }
   };
   std::unordered_map<std::string, std::string, HashTexto, std::equal_to<>> FNomesConta;
-  std::string FConta;  // the account being looked up
   const std::string FSemNome;
 
   ParametrosProcesso FParametros;
