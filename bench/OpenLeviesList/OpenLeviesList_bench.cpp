@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -165,21 +166,23 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------------
 // The SQL floor: the fewest statements that return the same rows. Each kind's debits once for all establishments,
-// their payments summed in one grouped statement per credit table, the employees' FGTS once, and the calculator's
-// rules, failures, rates and the quota due dates read whole.
+// the payments summed in one grouped statement per credit table (the kinds that share a debit table share its
+// credits and the date they are counted by: one sum serves them all), the employees' FGTS once, and the
+// calculator's rules, failures, rates and the quota due dates read whole.
 class FloorRun {
 public:
   explicit FloorRun(sqlite3* db) : db_(db) {
+    std::set<std::string> sums;
     for (const auto& k : kTiposDebito) {
       statements_.push_back(std::make_unique<Statement>(
           db, bench::ForEveryEstablishment(KindStatement(k),
                                            "D.CODIGOEMPRESA = :CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and ")));
       const support::KindInfo& info = support::Info(k.kind);
-      statements_.push_back(std::make_unique<Statement>(
-          db, fmt::format("select CODIGOEMPRESA, {0}, SUM(VALORCREDITO) from {1} where {2} <= :DataFinal group by "
-                          "CODIGOEMPRESA, {0}",
-                          info.keyColumn, info.creditTable,
-                          support::SocialSecurity(k.kind) ? "DATALCTOCTR" : "DATAPAGAMENTO")));
+      std::string sum = fmt::format(
+          "select CODIGOEMPRESA, {0}, SUM(VALORCREDITO) from {1} where {2} <= :DataFinal group by "
+          "CODIGOEMPRESA, {0}",
+          info.keyColumn, info.creditTable, support::SocialSecurity(k.kind) ? "DATALCTOCTR" : "DATAPAGAMENTO");
+      if (sums.insert(sum).second) statements_.push_back(std::make_unique<Statement>(db, sum));
     }
     for (const char* sql :
          {bench::kSqlEstabelecimentosCabecalho,
