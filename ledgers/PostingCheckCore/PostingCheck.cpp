@@ -141,8 +141,12 @@ void TPostingCheck::Variavel(std::size_t n, std::string_view texto) {
 }
 
 void TPostingCheck::LerConta(const TField& campo, Conta& conta) {
-  conta.nula = campo.IsNull();
-  campo.AsString(conta.codigo);
+  const bool nula = campo.IsNull();
+  campo.AsString(FContaLida);
+  // The same account as the posting before it keeps the name found for it.
+  if (!nula && !conta.nula && FContaLida == conta.codigo) return;
+  conta.nula = nula;
+  conta.codigo.swap(FContaLida);
   conta.nome = FSemNome;
   if (conta.nula) return;
   auto it = FNomesConta.find(conta.codigo);
