@@ -231,7 +231,7 @@ void TPostingCheck::ImprimirInterno() {
   // is searched for once: the postings repeat a few histories.
   int ixDESCRHISTCTB = -1;
   std::unordered_map<int, std::optional<std::string>> historicos;
-  auto DescricaoHistorico = [&](int codigo, const std::string& complemento) {
+  auto DescricaoHistorico = [&](int codigo, const std::string& complemento, std::string& texto) {
     if (!historico) {
       historico = support::Open(kSqlHistorico, rtl::Null, support::sqloptions::kList);
       historico->SetIndexFieldNames("CODIGOHISTCTB");
@@ -239,8 +239,11 @@ void TPostingCheck::ImprimirInterno() {
     }
     auto [descricao, nova] = historicos.try_emplace(codigo);
     if (nova && historico->FindKey({codigo})) descricao->second = historico->Fields(ixDESCRHISTCTB).AsString();
-    if (!descricao->second) return complemento;
-    return host::uicore::MontarHist(*descricao->second, complemento);
+    if (!descricao->second) {
+      texto = complemento;
+    } else {
+      host::uicore::MontarHist(*descricao->second, complemento, texto);
+    }
   };
   // 1 by origin, 2 (the default) by date; any other number leaves the process's own order.
   auto OrdemLancamentos = [&]() -> std::string_view {
@@ -310,7 +313,7 @@ void TPostingCheck::ImprimirInterno() {
       lancamento.numero = NumeroOrigem(chave, doisNumeros);
       contabeis.Fields(ixDATALCTOCTB).AsString(lancamento.data);
       contabeis.Fields(ixCOMPLHIST).AsString(complemento);
-      lancamento.historico = DescricaoHistorico(contabeis.Fields(ixCODIGOHISTCTB).AsInteger(), complemento);
+      DescricaoHistorico(contabeis.Fields(ixCODIGOHISTCTB).AsInteger(), complemento, lancamento.historico);
       lancamento.conferencia =
           conferencia ? SufixoOrigem(chave) : std::string(lancamento.informar == 2 ? kInformado : kNaoInformado);
       LerConta(contabeis.Fields(ixCONTACTBDEB), lancamento.debito);
