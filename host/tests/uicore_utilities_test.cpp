@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "host/UiCoreLib.h"
 
@@ -49,6 +50,13 @@ TEST(UiCoreUtilities, TemDadosAndMontarHist) {
   EXPECT_EQ(MontarHist("  Pagamento de DARF  ", "ref. 03/2024"), "Pagamento de DARF ref. 03/2024");
   EXPECT_EQ(MontarHist("Pagamento ", ""), "Pagamento");
   EXPECT_EQ(MontarHist("", "ref. 03/2024"), "ref. 03/2024");
+  std::string history = "a longer history of the line before";
+  for (const auto& [description, complement, expected] : {std::tuple{" Pagamento ", " ", "Pagamento"},
+                                                          {"", " ref. ", " ref. "},
+                                                          {"Pagamento", "ref.", "Pagamento ref."}}) {
+    MontarHist(description, complement, history);
+    EXPECT_EQ(history, expected) << description << "|" << complement;
+  }
 }
 
 TEST(UiCoreUtilities, EnvironmentDefaults) {

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -54,24 +52,27 @@ constexpr std::string_view kNaoInformado = "Não";
 constexpr std::array<std::uint8_t, 2> kBandasCabecalho{13, 13};
 constexpr int kBandaCabecalho = 14;
 
-// The piece of the key as a whole number, written without its leading zeros. A piece of digits alone in a key of
-// plain characters, as keys are, is read in place; any other goes through StrToInt, which raises for a piece that is
-// no 32-bit integer.
-std::string NumeroInteiro(std::string_view chave, int inicio, int tamanho) {
+// The piece of the key as a whole number, written without its leading zeros, added to `numero`. A piece of digits
+// alone in a key of plain characters, as keys are, is its own text once the zeros before it are dropped; any other
+// goes through StrToInt, which raises for a piece that is no 32-bit integer.
+void AcrescentarNumero(std::string_view chave, int inicio, int tamanho, std::string& numero) {
+  constexpr std::string_view kMaiorInteiro = "2147483647";
   const auto inicioByte = static_cast<std::size_t>(inicio - 1);
   if (inicioByte < chave.size() &&
       std::all_of(chave.begin(), chave.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     const std::string_view peca = chave.substr(inicioByte, static_cast<std::size_t>(tamanho));
-    std::int64_t numero = 0;
-    const auto [fim, erro] = std::from_chars(peca.data(), peca.data() + peca.size(), numero);
-    const bool digitos = peca.size() <= 18 && !peca.empty() && std::isdigit(static_cast<unsigned char>(peca.front()));
-    if (digitos && erro == std::errc() && fim == peca.data() + peca.size() &&
-        numero <= std::numeric_limits<std::int32_t>::max()) {
-      std::array<char, 20> texto{};
-      return std::string(texto.data(), std::to_chars(texto.data(), texto.data() + texto.size(), numero).ptr);
+    if (!peca.empty() &&
+        std::all_of(peca.begin(), peca.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+      const std::size_t zeros = std::min(peca.find_first_not_of('0'), peca.size() - 1);
+      const std::string_view digitos = peca.substr(zeros);
+      if (digitos.size() < kMaiorInteiro.size() ||
+          (digitos.size() == kMaiorInteiro.size() && digitos <= kMaiorInteiro)) {
+        numero += digitos;
+        return;
+      }
     }
   }
-  return rtl::IntToStr(rtl::StrToInt(rtl::Copy(chave, inicio, tamanho)));
+  numero += rtl::IntToStr(rtl::StrToInt(rtl::Copy(chave, inicio, tamanho)));
 }
 
 }  // namespace
@@ -79,10 +80,11 @@ std::string NumeroInteiro(std::string_view chave, int inicio, int tamanho) {
 std::string PrefixoOrigem(std::string_view chave) { return rtl::Copy(chave, 1, 2); }
 
 std::string NumeroOrigem(std::string_view chave, bool doisNumeros) {
-  std::string numero = NumeroInteiro(chave, 3, 10);
+  std::string numero;
+  AcrescentarNumero(chave, 3, 10, numero);
   if (doisNumeros) {
     numero += '/';
-    numero += NumeroInteiro(chave, 13, 5);
+    AcrescentarNumero(chave, 13, 5, numero);
   }
   return numero;
 }
@@ -141,8 +143,12 @@ void TPostingCheck::Variavel(std::size_t n, std::string_view texto) {
 }
 
 void TPostingCheck::LerConta(const TField& campo, Conta& conta) {
-  conta.nula = campo.IsNull();
-  campo.AsString(conta.codigo);
+  const bool nula = campo.IsNull();
+  campo.AsString(FContaLida);
+  // The same account as the posting before it keeps the name found for it.
+  if (!nula && !conta.nula && FContaLida == conta.codigo) return;
+  conta.nula = nula;
+  conta.codigo.swap(FContaLida);
   conta.nome = FSemNome;
   if (conta.nula) return;
   auto it = FNomesConta.find(conta.codigo);
@@ -227,7 +233,7 @@ void TPostingCheck::ImprimirInterno() {
   // is searched for once: the postings repeat a few histories.
   int ixDESCRHISTCTB = -1;
   std::unordered_map<int, std::optional<std::string>> historicos;
-  auto DescricaoHistorico = [&](int codigo, const std::string& complemento) {
+  auto DescricaoHistorico = [&](int codigo, const std::string& complemento, std::string& texto) {
     if (!historico) {
       historico = support::Open(kSqlHistorico, rtl::Null, support::sqloptions::kList);
       historico->SetIndexFieldNames("CODIGOHISTCTB");
@@ -235,8 +241,11 @@ void TPostingCheck::ImprimirInterno() {
     }
     auto [descricao, nova] = historicos.try_emplace(codigo);
     if (nova && historico->FindKey({codigo})) descricao->second = historico->Fields(ixDESCRHISTCTB).AsString();
-    if (!descricao->second) return complemento;
-    return host::uicore::MontarHist(*descricao->second, complemento);
+    if (!descricao->second) {
+      texto = complemento;
+    } else {
+      host::uicore::MontarHist(*descricao->second, complemento, texto);
+    }
   };
   // 1 by origin, 2 (the default) by date; any other number leaves the process's own order.
   auto OrdemLancamentos = [&]() -> std::string_view {
@@ -306,7 +315,7 @@ void TPostingCheck::ImprimirInterno() {
       lancamento.numero = NumeroOrigem(chave, doisNumeros);
       contabeis.Fields(ixDATALCTOCTB).AsString(lancamento.data);
       contabeis.Fields(ixCOMPLHIST).AsString(complemento);
-      lancamento.historico = DescricaoHistorico(contabeis.Fields(ixCODIGOHISTCTB).AsInteger(), complemento);
+      DescricaoHistorico(contabeis.Fields(ixCODIGOHISTCTB).AsInteger(), complemento, lancamento.historico);
       lancamento.conferencia =
           conferencia ? SufixoOrigem(chave) : std::string(lancamento.informar == 2 ? kInformado : kNaoInformado);
       LerConta(contabeis.Fields(ixCONTACTBDEB), lancamento.debito);

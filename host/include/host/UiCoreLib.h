@@ -400,6 +400,8 @@ HOST_API TnStringArray StrToStrArray(std::string_view text, std::string_view sep
 HOST_API std::string TemDados(std::string_view prefix, std::string_view text, std::string_view suffix);
 // The trimmed description + " " + complement; either alone when the other is blank.
 HOST_API std::string MontarHist(std::string_view description, std::string_view complement);
+// The same history written into `out`, replacing it: a line after line keeps its room.
+HOST_API void MontarHist(std::string_view description, std::string_view complement, std::string& out);
 
 enum class TnTipoInscrFederal { CPF = 0, CNPJ = 1, CEI = 2, Outro = 3 };
 enum class TnTipoMensagem { Informacao = 0, Aviso = 1, Erro = 2 };

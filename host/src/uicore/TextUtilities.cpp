@@ -2,6 +2,7 @@
 
 #include "host/Session.h"
 #include "host/UiCoreLib.h"
+#include "rtl/RtlInternal.h"
 
 namespace host::uicore {
 namespace {
@@ -63,12 +64,22 @@ std::string TemDados(std::string_view prefix, std::string_view text, std::string
 }
 
 std::string MontarHist(std::string_view description, std::string_view complement) {
-  std::string history = rtl::Trim(description);
-  if (rtl::Trim(complement).empty()) return history;
-  if (history.empty()) return std::string(complement);
-  history += ' ';
-  history += complement;
+  std::string history;
+  MontarHist(description, complement, history);
   return history;
+}
+
+void MontarHist(std::string_view description, std::string_view complement, std::string& out) {
+  const std::string_view trimmed = rtl::detail::TrimView(description);
+  if (rtl::detail::TrimView(complement).empty()) {
+    out.assign(trimmed);
+  } else if (trimmed.empty()) {
+    out.assign(complement);
+  } else {
+    out.assign(trimmed);
+    out += ' ';
+    out += complement;
+  }
 }
 
 void LogDebug(std::string_view) {}

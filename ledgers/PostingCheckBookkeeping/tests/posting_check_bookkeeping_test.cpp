@@ -108,6 +108,39 @@ TEST_F(BookkeepingTest, OriginNumbersAreWholeNumbersOf32BitsReadByCharacter) {
   }
 }
 
+// Each line names its own accounts whatever the lines before it named: the same account again, an account the chart
+// lacks, none, and the same code in the next establishment and in another company's chart.
+TEST_F(BookkeepingTest, EachLineNamesItsAccountsWhateverTheLineBeforeIt) {
+  Exec("DELETE FROM NH_LCTOCTB_SIM");
+  const char* debitos[] = {"21301", "21301", "99999", "99999", nullptr, "21301", "11201", "21301"};
+  int seq = 0;
+  for (const char* debito : debitos) {
+    ++seq;
+    Add({1, 1, 0, "CF000000000100001", seq, "2024-02-10", debito, "11201", 1, 99, "", 2});
+  }
+  Add({1, 2, 0, "CF000000000200001", 1, "2024-02-10", "21301", "11201", 1, 99, "", 2});
+  Add({2, 1, 0, "CF000000000300001", 1, "2024-02-10", "21301", "11201", 1, 99, "", 2});
+  const auto run = RunBookkeeping({{"pOrdenacao", "1"}});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  std::vector<std::string> lines;
+  for (const auto& e : run.Sections(8)) {
+    lines.push_back(run.Var(e, "R4") + " " + run.Var(e, "R9") + " / " + run.Var(e, "R10"));
+  }
+  const std::vector<std::string> expected = {
+      "21301 IRRF a Recolher / Banco Alfa",
+      "21301 IRRF a Recolher / Banco Alfa",
+      "99999  / Banco Alfa",
+      "99999  / Banco Alfa",
+      "  / Banco Alfa",
+      "21301 IRRF a Recolher / Banco Alfa",
+      "11201 Banco Alfa / Banco Alfa",
+      "21301 IRRF a Recolher / Banco Alfa",
+      "21301 IRRF a Recolher / Banco Alfa",
+      "21301 Impostos Beta / Banco Beta",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
 TEST_F(BookkeepingTest, NeedsTheAccountingPostingsOnly) {
   UseEmptyProcess();
   host::printframe::UnregisterModule("TnCtrDMLctoCtrGer");

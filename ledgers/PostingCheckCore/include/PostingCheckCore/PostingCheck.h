@@ -145,7 +145,8 @@ private:
   void CarregarPlanoEspec(int codigoEmpresa);
   void EscreverParametros(TnpqPowerParam& processo, TDateTime dataInicial, TDateTime dataFinal);
   void FecharEmpresa(const std::string& nomeEmpresa, int proximaEmpresa, bool fim);
-  // The account of the current posting in `campo`, with its name in the current company's chart.
+  // The account of the current posting in `campo`, with its name in the current company's chart. `conta` holds the
+  // account of the establishment's previous posting, or is as made.
   void LerConta(const TField& campo, Conta& conta);
 
   static constexpr std::size_t kVariaveis = 11;
@@ -161,6 +162,7 @@ private:
   };
   std::unordered_map<std::string, std::string, HashTexto, std::equal_to<>> FNomesConta;
   const std::string FSemNome;
+  std::string FContaLida;  // the account read, before it is known to differ from the previous posting's
 
   ParametrosProcesso FParametros;
   int FEmpresa = -1;
