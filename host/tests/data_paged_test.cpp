@@ -18,8 +18,25 @@ using rtl::Variant;
 constexpr char kSql[] = "select EMP, CHAVE, NOME, VALOR from T where VALOR >= :pMinimo order by EMP, CHAVE";
 constexpr char kCount[] = "select count(*) from T where VALOR >= :pMinimo";
 
+// The packet queries' statement, over the table of CreateNumbers: 40,000 numbers K, each with G, its rest by 3.
+constexpr char kPackets[] = "select K, G from N where G <> :pG order by K desc";
+
+// The first column of every row, from the first.
+std::vector<std::int64_t> Keys(uicore::TnClientDataSet& ds) {
+  std::vector<std::int64_t> out;
+  for (ds.First(); !ds.Eof(); ds.Next()) out.push_back(ds.Fields(0).AsLargeInt());
+  return out;
+}
+
 class DataPaged : public ::testing::Test {
 protected:
+  void CreateNumbers() {
+    db.Exec(
+        "create table N (K integer, G integer);"
+        "insert into N with recursive s(k) as (select 1 union all select k + 1 from s where k < 40000) "
+        "select k, k % 3 from s;");
+  }
+
   DataPaged() : current_(db) {
     // Three companies, the second with one row, keys out of the order by name.
     db.Exec(
@@ -114,27 +131,18 @@ TEST_F(DataPaged, ACountOrAnOrderThatDoesNotFitTheRowsRaises) {
 
 // A query asked for in packets: pages of rows, counted only when the record states them or RecordCount asks.
 TEST_F(DataPaged, APacketQueryWalksRefreshesAndCountsWhenAsked) {
-  db.Exec(
-      "create table N (K integer, G integer);"
-      "insert into N with recursive s(k) as (select 1 union all select k + 1 from s where k < 40000) "
-      "select k, k % 3 from s;");
-  constexpr char kPackets[] = "select K, G from N where G <> :pG order by K desc";
-  const auto walk = [](uicore::TnClientDataSet& ds) {
-    std::vector<std::int64_t> keys;
-    for (ds.First(); !ds.Eof(); ds.Next()) keys.push_back(ds.Fields(0).AsLargeInt());
-    return keys;
-  };
+  CreateNumbers();
   auto packets = datacore::ExecutarSQL(kPackets, Variant(0), false, true, 10, "", nullptr, true);
   auto whole = datacore::ExecutarSQL(kPackets, Variant(0), false, true, -1, "", nullptr, true);
   EXPECT_TRUE(packets->Paged());
-  EXPECT_EQ(walk(*packets), walk(*whole));
-  EXPECT_EQ(walk(*packets), walk(*whole));  // First reads it again from the start
+  EXPECT_EQ(Keys(*packets), Keys(*whole));
+  EXPECT_EQ(Keys(*packets), Keys(*whole));  // First reads it again from the start
   EXPECT_EQ(packets->RecordCount(), whole->RecordCount());
 
   datacore::RefreshSQL(*packets, Variant(1), true);
   datacore::RefreshSQL(*whole, Variant(1), true);
   EXPECT_EQ(packets->RecordCount(), 26666);
-  EXPECT_EQ(walk(*packets), walk(*whole));
+  EXPECT_EQ(Keys(*packets), Keys(*whole));
 
   // Recorded, the open states the count as the whole read does.
   std::vector<Database::Json> events;
@@ -169,22 +177,13 @@ TEST_F(DataPaged, AReportThatReadsForwardGetsPacketsForEveryQuery) {
 // A packet query's statement goes back to the connection when its dataset is released or refreshed, reset and
 // unbound, so that the next open or refresh of the same text runs it without preparing it again.
 TEST_F(DataPaged, APacketQueryGivesItsStatementBackForTheNextOpen) {
-  db.Exec(
-      "create table N (K integer, G integer);"
-      "insert into N with recursive s(k) as (select 1 union all select k + 1 from s where k < 40000) "
-      "select k, k % 3 from s;");
-  constexpr char kPackets[] = "select K, G from N where G <> :pG order by K desc";
-  const auto keys = [](uicore::TnClientDataSet& ds) {
-    std::vector<std::int64_t> out;
-    for (ds.First(); !ds.Eof(); ds.Next()) out.push_back(ds.Fields(0).AsLargeInt());
-    return out;
-  };
+  CreateNumbers();
   const auto open = [&](int g) {
     return datacore::ExecutarSQL(kPackets, Variant(g), false, true, 10, "", nullptr, true);
   };
   const auto whole = [&](int g) {
     auto ds = datacore::ExecutarSQL(kPackets, Variant(g), false, true, -1, "", nullptr, true);
-    return keys(*ds);
+    return Keys(*ds);
   };
 
   auto underWay = open(0);
@@ -193,13 +192,13 @@ TEST_F(DataPaged, APacketQueryGivesItsStatementBackForTheNextOpen) {
   const auto prepared = db.StatementsPrepared();
   auto packets = open(1);
   EXPECT_EQ(db.StatementsPrepared(), prepared);
-  EXPECT_EQ(keys(*packets), whole(1));
+  EXPECT_EQ(Keys(*packets), whole(1));
 
   // A refresh takes a statement of its own while the old reader still holds one; from then on the two take turns.
   datacore::RefreshSQL(*packets, Variant(2), true);
-  EXPECT_EQ(keys(*packets), whole(2));
+  EXPECT_EQ(Keys(*packets), whole(2));
   datacore::RefreshSQL(*packets, Variant(0), true);
-  EXPECT_EQ(keys(*packets), whole(0));
+  EXPECT_EQ(Keys(*packets), whole(0));
   datacore::RefreshSQL(*packets, Variant(1), true);
   EXPECT_EQ(db.StatementsPrepared(), prepared + 1);
   EXPECT_EQ(packets->RecordCount(), 26666);
