@@ -57,8 +57,6 @@ struct CachedStatement {
 };
 using StatementCache = std::list<CachedStatement>;  // most recently used first
 
-// The head of a lookup, "select <columns> from <table>", for the table and column texts as the caller wrote them,
-// once both are checked, with its number of columns.
 // Where a statement was last found in the cache: it is still there while the cache has dropped nothing since.
 struct CachePosition {
   StatementCache::iterator at;
@@ -66,6 +64,8 @@ struct CachePosition {
   bool found = false;
 };
 
+// The head of a lookup, "select <columns> from <table>", for the table and column texts as the caller wrote them,
+// once both are checked, with its number of columns.
 struct LookupHead {
   std::string table;
   std::string columns;
