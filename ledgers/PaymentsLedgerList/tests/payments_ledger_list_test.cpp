@@ -3,7 +3,6 @@
 // releases when it fails.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -475,29 +474,13 @@ TEST_F(PaymentsLedgerListTest, PaymentsWithAndWithoutEstablishmentAreListedInThe
 TEST_F(PaymentsLedgerListTest, PaymentsAreReadStraightFromTheirIndexRangesAndJoinedToTheirDebits) {
   for (const char* tipoData : {"1", "2"}) {
     SCOPED_TRACE(tipoData);
-    const std::string faixa = std::string("(CODIGOEMPRESA=? AND CODIGOESTAB=?") +
-                              (tipoData == std::string("2") ? " AND DATAPAGAMENTO>? AND DATAPAGAMENTO<?)" : ")");
     const auto run = RunLedger({{"pTipoData", tipoData}, {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}});
     ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
     const auto consultas = Statements(run, "open", " from CREDITO");
     for (const auto& consulta : consultas) {
       const std::string sql = consulta.value("sql", "");
-      const auto plano = handovercore::testing::PlanoDaConsulta(db.Handle(), sql);
-      const auto contar = [&](auto&& passo) { return std::ranges::count_if(plano, passo); };
-      EXPECT_EQ(plano.front(), "MERGE (UNION ALL)") << sql;
-      EXPECT_EQ(
-          contar([](const std::string& p) { return p.starts_with("MATERIALIZE") || p.starts_with("CO-ROUTINE"); }), 0)
-          << sql;
-      EXPECT_EQ(contar([&](const std::string& p) {
-                  return p.starts_with("SEARCH C USING INDEX IX_CREDITO") && p.ends_with(faixa);
-                }),
-                2)
-          << sql;
-      EXPECT_EQ(contar([](const std::string& p) {
-                  return p.starts_with("SEARCH D USING INDEX sqlite_autoindex") &&
-                         p.find("(CODIGOEMPRESA=? AND CHAVEDEBITO") != std::string::npos;
-                }),
-                2)
+      EXPECT_EQ(handovercore::testing::PlanoDasPartes(db.Handle(), sql, tipoData == std::string("2")),
+                handovercore::testing::kPartesDiretas)
           << sql;
     }
     EXPECT_EQ(consultas.size(), 10u);
