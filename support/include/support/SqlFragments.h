@@ -1,6 +1,6 @@
 // The SQL fragments that reports of more than one subsystem share, and the compile-time join that writes them into a
 // statement: a fragment is written once, and a statement that uses it is still one constant whose text is exactly
-// the statement that runs.
+// the statement that runs. Also the one form of a statement of an establishment's payments, in two parts.
 #pragma once
 
 #include <algorithm>
@@ -60,8 +60,8 @@ inline constexpr std::string_view kSqlPagamentoSemEstab =
 inline constexpr std::string_view kSqlPagamentoComEstab = "and C.CODIGOESTAB = :pCodigoEstab ";
 
 // A statement of the establishment's payments: each part is `antes`, its establishment condition and `depois`, the
-// two joined by "union all", then `ordem`; `ordem` names only selected columns, so that SQLite merges the two parts,
-// each in that order, instead of sorting their rows together.
+// two joined by "union all", then `ordem`. `ordem` names selected columns only, as a compound statement requires:
+// SQLite puts each part in that order and merges the two.
 inline std::string PagamentosDoEstab(std::string_view antes, std::string_view depois, std::string_view ordem) {
   std::string sql;
   for (const std::string_view estab : {kSqlPagamentoSemEstab, kSqlPagamentoComEstab}) {
