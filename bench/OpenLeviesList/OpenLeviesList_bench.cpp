@@ -166,23 +166,24 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------------
 // The SQL floor: the fewest statements that return the same rows. Each kind's debits once for all establishments,
-// the payments summed in one grouped statement per credit table (the kinds that share a debit table share its
-// credits and the date they are counted by: one sum serves them all), the employees' FGTS once, and the
-// calculator's rules, failures, rates and the quota due dates read whole.
+// establishment after establishment, each with the sum paid on it (the kinds that share a debit table share its
+// credits and the date they are counted by), the employees' FGTS once, and the calculator's rules, failures, rates and
+// the quota due dates read whole. A debit's payments are summed beside it, as its sibling by company's floor does: the
+// list holds one establishment at a time, so it cannot hold the sums of every debit of the database read apart.
 class FloorRun {
 public:
   explicit FloorRun(sqlite3* db) : db_(db) {
-    std::set<std::string> sums;
     for (const auto& k : kTiposDebito) {
-      statements_.push_back(std::make_unique<Statement>(
-          db, bench::ForEveryEstablishment(KindStatement(k),
-                                           "D.CODIGOEMPRESA = :CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and ")));
       const support::KindInfo& info = support::Info(k.kind);
-      std::string sum = fmt::format(
-          "select CODIGOEMPRESA, {0}, SUM(VALORCREDITO) from {1} where {2} <= :DataFinal group by "
-          "CODIGOEMPRESA, {0}",
-          info.keyColumn, info.creditTable, support::SocialSecurity(k.kind) ? "DATALCTOCTR" : "DATAPAGAMENTO");
-      if (sums.insert(sum).second) statements_.push_back(std::make_unique<Statement>(db, sum));
+      std::string sql = bench::ForEveryEstablishment(
+          KindStatement(k), "D.CODIGOEMPRESA = :CodigoEmpresa and D.CODIGOESTAB = :CodigoEstab and ");
+      const std::string paid = fmt::format(
+          ", (select SUM(C.VALORCREDITO) from {} C where C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.{} = D.{} and "
+          "C.{} <= :DataFinal) VALORPAGO",
+          info.creditTable, info.keyColumn, info.keyColumn,
+          support::SocialSecurity(k.kind) ? "DATALCTOCTR" : "DATAPAGAMENTO");
+      sql.insert(sql.find(" from "), paid);
+      statements_.push_back(std::make_unique<Statement>(db, sql));
     }
     for (const char* sql :
          {bench::kSqlEstabelecimentosCabecalho,

@@ -230,20 +230,25 @@ Floor Reading(std::vector<std::string> tables) {
   };
 }
 
-Floor OncePerGroupedText(std::string count, std::vector<std::string> conditions) {
-  return [count = std::move(count), conditions = std::move(conditions)](const std::vector<Recorded>& statements) {
+Floor OncePerGroupedText(std::string count, std::vector<std::string> conditions, std::string groupOrder) {
+  return [count = std::move(count), conditions = std::move(conditions),
+          groupOrder = std::move(groupOrder)](const std::vector<Recorded>& statements) {
     std::vector<Recorded> kept;
     std::set<std::string, std::less<>> seen;
     bool grouped = false;
     for (const Recorded& r : statements) {
       if (r.sql.find(count) != std::string::npos || !seen.insert(r.sql).second) continue;
       std::string sql = r.sql;
+      bool ungrouped = false;
       for (const auto& condition : conditions) {
         for (auto at = sql.find(condition); at != std::string::npos; at = sql.find(condition, at)) {
           sql.erase(at, condition.size());
-          grouped = true;
+          ungrouped = true;
         }
       }
+      // Rows of every group come group after group, as the report reads them, unless the statement orders them.
+      if (ungrouped && host::rtl::UpperCase(sql).find("ORDER BY") == std::string::npos) sql += groupOrder;
+      grouped = grouped || ungrouped;
       // The markers left are the first ones, ?1 to ?N.
       std::size_t markers = 0;
       while (sql.find(fmt::format("?{}", markers + 1)) != std::string::npos) ++markers;

@@ -113,8 +113,10 @@ Floor Reading(std::vector<std::string> tables);
 // For a run that counts its groups (a statement holding `count`) and then reads each group's rows and header: every
 // other statement text the run issued, once, a group's condition (one of `conditions`, as the recorded text writes
 // it, its markers ?N the last ones) taken out, so that it reads the rows of every group at once; each keeps the
-// values of the markers left. The count is left out: its rows are no rows the report prints.
-Floor OncePerGroupedText(std::string count, std::vector<std::string> conditions);
+// values of the markers left. The count is left out: its rows are no rows the report prints. A statement without an
+// order of its own gets `groupOrder` (" order by ..." of the group's columns): the report takes the rows group by
+// group, holding one group at a time, and so must the floor.
+Floor OncePerGroupedText(std::string count, std::vector<std::string> conditions, std::string groupOrder);
 
 // Throws when a run raised or left objects alive.
 void Check(const host::RunOutcome& outcome);
