@@ -32,9 +32,9 @@ std::vector<std::string> KindStatements(const bench::Bench& b) {
 }
 
 // A kind statement made into one over the payments of every establishment: its first part without the condition on
-// the payments naming none, the company condition replaced by the payment's establishment (its own, or its debit's)
-// being one of the establishments walked, the payments joined to their debits as the planner chooses, and ordered
-// by company and that establishment before the report's order.
+// the payments naming none and without the company condition, the payments joined to their debits as the planner
+// chooses, and ordered by company and the payment's establishment (its own, or its debit's when it names none)
+// before the report's order.
 std::string EveryEstablishment(const std::string& sql) {
   const std::string estab = support::kSqlEstabPagamento;
   constexpr std::string_view kOrdem = "order by ";
@@ -48,8 +48,7 @@ std::string EveryEstablishment(const std::string& sql) {
   };
   replace(" C cross join ", " C join ");
   replace(support::kSqlPagamentoSemEstab, "");
-  replace(" and C.CODIGOEMPRESA = :pCodigoEmpresa ",
-          " and (C.CODIGOEMPRESA, " + estab + ") in (select CODIGOEMPRESA, CODIGOESTAB from ESTAB) ");
+  replace(" and C.CODIGOEMPRESA = :pCodigoEmpresa ", " ");
   return part + "order by C.CODIGOEMPRESA, " + estab + ", " + sql.substr(ordem + kOrdem.size());
 }
 
