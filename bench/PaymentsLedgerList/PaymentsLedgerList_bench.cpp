@@ -1,8 +1,10 @@
 // PaymentsLedgerList over a generated database: the run with its text form, its JSON record and without output,
-// against the bare time of its kind statements stepped directly on SQLite for every establishment, and their floor
-// (each kind's statement once over the whole payment table, for every establishment).
+// against the bare time of the same SQL statements stepped directly on SQLite (the establishments, the company
+// header's lookups and the ten kind statements of each establishment), and their floor: the establishments with
+// their header, and each kind's statement once, with the payments of every establishment.
 //
 //   PaymentsLedgerList_bench [--establishments 1000] [--debits-per-kind 143000] [--db FILE] [--repeat 3]
+//                            [--tipo-data 2]
 //
 // The host's scale data: `debits-per-kind` debits in each of the seven debit tables, partly or wholly paid, so the
 // default makes about a million debits and their payments.
@@ -18,6 +20,8 @@
 
 namespace {
 
+using bench::Statement;
+
 // The kind statements, as a run over one establishment and a day without rows issues them.
 std::vector<std::string> KindStatements(const bench::Bench& b) {
   return b.RecordedTexts(
@@ -27,53 +31,79 @@ std::vector<std::string> KindStatements(const bench::Bench& b) {
       });
 }
 
+// A kind statement made into one over the payments of every establishment: its first part without the condition on
+// the payments naming none and without the company condition, the payments joined to their debits as the planner
+// chooses, and ordered by company and the payment's establishment (its own, or its debit's when it names none)
+// before the report's order.
+std::string EveryEstablishment(const std::string& sql) {
+  const std::string estab = support::kSqlEstabPagamento;
+  constexpr std::string_view kOrdem = "order by ";
+  std::string part = sql.substr(0, sql.find(" union all "));
+  const auto ordem = sql.rfind(kOrdem);
+  const auto replace = [&](std::string_view from, std::string_view to) {
+    const auto at = part.find(from);
+    if (at == std::string::npos || ordem == std::string::npos)
+      throw std::runtime_error("a kind statement without " + std::string(from) + ": " + sql);
+    part.replace(at, from.size(), to);
+  };
+  replace(" C cross join ", " C join ");
+  replace(support::kSqlPagamentoSemEstab, "");
+  replace(" and C.CODIGOEMPRESA = :pCodigoEmpresa ", " ");
+  return part + "order by C.CODIGOEMPRESA, " + estab + ", " + sql.substr(ordem + kOrdem.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::CommandLine cli("The ledger of registered payments against its bare SQL", 143000);
+  std::string tipoData = "2";
+  cli.app.add_option("--tipo-data", tipoData, "pTipoData: 1 by the debit's period, 2 by the payment date");
   CLI11_PARSE(cli.app, argc, argv);
   return bench::Main("PaymentsLedgerList", [&] {
-    // Every payment of the generated years, payroll included, by payment date.
+    // Every payment of the generated years, payroll included.
     const bench::Bench b(cli.options, "PaymentsLedgerList",
-                         {{"pTipoData", "2"},
+                         {{"pTipoData", tipoData},
                           {"pDataInicial", "01/01/2000"},
                           {"pDataFinal", "31/12/2099"},
                           {"pListarFolhaPagamentoHolerit", "1"},
                           {"pCodigoEstab", "0"}});
-    std::vector<std::unique_ptr<bench::Statement>> kinds;
-    std::vector<std::unique_ptr<bench::Statement>> floors;
+    std::vector<std::unique_ptr<Statement>> kinds;
+    std::vector<std::unique_ptr<Statement>> floors;
     for (const auto& sql : KindStatements(b)) {
-      kinds.push_back(std::make_unique<bench::Statement>(b.Handle(), sql));
-      floors.push_back(std::make_unique<bench::Statement>(
-          b.Handle(), bench::ForEveryEstablishment(bench::EveryPayment(sql),
-                                                   std::string(" and C.CODIGOEMPRESA = :pCodigoEmpresa  and ") +
-                                                       support::kSqlPagamentoDoEstab)));
+      kinds.push_back(std::make_unique<Statement>(b.Handle(), sql));
+      floors.push_back(std::make_unique<Statement>(b.Handle(), EveryEstablishment(sql)));
     }
-    bench::Statement main(b.Handle(),
-                          "select E.CODIGOEMPRESA, E.CODIGOESTAB, E.APELIDOESTAB from ESTAB E order by 1, 2");
+    bench::EstablishmentWalk estabs(b.Handle());
+    Statement estabsCabecalho(b.Handle(), bench::kSqlEstabelecimentosCabecalho);
+    bench::StatementCounter::Counts counts;
     std::uint64_t payments = 0;
     std::uint64_t floorPayments = 0;
     b.Measure(
         [&] {
           payments = 0;
-          for (const auto& [empresa, estab] : bench::Establishments(main)) {
+          counts = {};
+          const bench::ReadTransaction transaction(b.Handle());
+          estabs.Run(counts, [&](const bench::Establishment& e) {
             for (const auto& k : kinds) {
               payments += k->BindNamed(":pData", "2000-01-01")
                               .BindNamed(":pDataFinal", "2099-12-31")
-                              .BindNamed(":pCodigoEmpresa", empresa)
-                              .BindNamed(":pCodigoEstab", estab)
+                              .BindNamed(":pCodigoEmpresa", e.empresa)
+                              .BindNamed(":pCodigoEstab", e.estab)
                               .Run();
+              ++counts.queries;
             }
-          }
+          });
         },
         [&] {
           floorPayments = 0;
+          const bench::ReadTransaction transaction(b.Handle());
+          estabsCabecalho.Run();
           for (const auto& f : floors) {
             floorPayments += f->BindNamed(":pData", "2000-01-01").BindNamed(":pDataFinal", "2099-12-31").Run();
           }
         });
     if (floorPayments != payments) throw std::runtime_error("the floor statements do not return the run's rows");
-    fmt::print("payments      {} listed; {} statements per establishment\n", payments, kinds.size());
+    fmt::print("statements    {} queries, {} lookups; {} payments listed\n", counts.queries, counts.lookups, payments);
     return 0;
   });
 }

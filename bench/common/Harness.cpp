@@ -287,17 +287,6 @@ std::string ForEveryEstablishment(std::string sql, std::string_view filter) {
   return ForEveryGroup(std::move(sql), filter, "", "D.CODIGOEMPRESA, D.CODIGOESTAB, ");
 }
 
-std::string EveryPayment(std::string sql) {
-  constexpr std::string_view kFrom = "from (select * from ";
-  const auto at = sql.find(kFrom);
-  const auto end = at == std::string::npos ? at : sql.find(") C join", at);
-  if (end == std::string::npos)
-    throw std::runtime_error("a statement without the payments of one establishment: " + sql);
-  const auto table = at + kFrom.size();
-  sql.replace(at, end + 1 - at, "from " + sql.substr(table, sql.find(' ', table) - table));
-  return sql;
-}
-
 void StatementCounter::Event(const host::Json& e) {
   if (e.value("type", "") != "statement") return;
   const std::string kind = e.value("kind", "");

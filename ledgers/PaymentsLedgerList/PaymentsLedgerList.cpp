@@ -13,51 +13,44 @@ namespace core = ledgers::core;
 
 namespace {
 
-// The statements of the credit kinds, each joined to its debit on (company, key); completed by the conditions below.
-// The payments read are those of the company naming the row's establishment or none (two ranges of the payments'
-// index, support::PagamentosDoEstab); the condition on the payment's establishment below keeps those that are its.
-constexpr auto kSqlFederal = support::JoinSql(
+// The heads of the credit kinds' statements, each payment joined to its debit on (company, key) with "cross join",
+// which in SQLite is the inner join that keeps the payments as the outer loop: each of the statement's two parts
+// (support::PagamentosDoEstab) reads its payments from one range of their index and finds each one's debit by key.
+constexpr std::string_view kSqlFederal =
     "select C.CHAVEDEBITOFED CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
     ",C.VALORJUROS ,C.OBSERVCREDITO ,C.TIPOCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.NUMEROQUOTA ,D.DATAFINAL "
-    ",D.NUMEROQUOTA ,I.DESCRIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOFEDERAL"),
-    " join DEBITOFEDERAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOFED = D.CHAVEDEBITOFED join IMPOSTO I "
-    "on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
-constexpr auto kSqlEstadual = support::JoinSql(
+    ",D.NUMEROQUOTA ,I.DESCRIMPOSTO from CREDITOFEDERAL C cross join DEBITOFEDERAL D on C.CODIGOEMPRESA = "
+    "D.CODIGOEMPRESA and C.CHAVEDEBITOFED = D.CHAVEDEBITOFED join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and "
+    "I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
+constexpr std::string_view kSqlEstadual =
     "select C.CHAVEDEBITOEST CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
-    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOESTADUAL"),
-    " join DEBITOESTADUAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOEST = D.CHAVEDEBITOEST join IMPOSTO "
-    "I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
-constexpr auto kSqlMunicipal = support::JoinSql(
+    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from "
+    "CREDITOESTADUAL C cross join DEBITOESTADUAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOEST = "
+    "D.CHAVEDEBITOEST join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
+constexpr std::string_view kSqlMunicipal =
     "select C.CHAVEDEBITOMUN CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
-    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOMUNICIPAL"),
-    " join DEBITOMUNICIPAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOMUN = D.CHAVEDEBITOMUN join IMPOSTO "
-    "I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
-constexpr auto kSqlSindical = support::JoinSql(
+    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from "
+    "CREDITOMUNICIPAL C cross join DEBITOMUNICIPAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOMUN = "
+    "D.CHAVEDEBITOMUN join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
+constexpr std::string_view kSqlSindical =
     "select C.CHAVEDEBITOSIND CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
-    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOSINDICAL"),
-    " join DEBITOSINDICAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOSIND = D.CHAVEDEBITOSIND join "
-    "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
-constexpr auto kSqlGPS = support::JoinSql(
+    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from "
+    "CREDITOSINDICAL C cross join DEBITOSINDICAL D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOSIND = "
+    "D.CHAVEDEBITOSIND join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
+constexpr std::string_view kSqlGPS =
     "select C.CHAVEDEBITOGPS CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
-    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,D.TIPOGPS ,I.DESCRIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOGPS"),
-    " join DEBITOGPS D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOGPS = D.CHAVEDEBITOGPS join IMPOSTO I on "
-    "I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
-constexpr auto kSqlFGTS = support::JoinSql(
+    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,D.TIPOGPS ,I.DESCRIMPOSTO from "
+    "CREDITOGPS C cross join DEBITOGPS D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOGPS = D.CHAVEDEBITOGPS "
+    "join IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
+constexpr std::string_view kSqlFGTS =
     "select C.CHAVEDEBITOFGTS CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.VALORMULTA "
-    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from ",
-    support::PagamentosDoEstab("CREDITOFGTS"),
-    " join DEBITOFGTS D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOFGTS = D.CHAVEDEBITOFGTS join IMPOSTO I "
-    "on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ");
-constexpr auto kSqlFolha = support::JoinSql(
+    ",C.VALORJUROS ,C.OBSERVCREDITO ,D.CODIGOIMPOSTO ,D.VARIACAOIMPOSTO ,D.DATAFINAL ,I.DESCRIMPOSTO from CREDITOFGTS "
+    "C cross join DEBITOFGTS D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOFGTS = D.CHAVEDEBITOFGTS join "
+    "IMPOSTO I on I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = D.VARIACAOIMPOSTO ";
+constexpr std::string_view kSqlFolha =
     "select C.CHAVEDEBITOFOLHA CHAVEDEBITO ,C.SEQ ,C.DATALCTOCTR ,C.DATAPAGAMENTO ,C.VALORCREDITO ,C.OBSERVCREDITO "
-    ",D.TIPOMOVIMENTO from ",
-    support::PagamentosDoEstab("CREDITOFOLHA"),
-    " join DEBITOFOLHA D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and C.CHAVEDEBITOFOLHA = D.CHAVEDEBITOFOLHA ");
+    ",D.TIPOMOVIMENTO from CREDITOFOLHA C cross join DEBITOFOLHA D on C.CODIGOEMPRESA = D.CODIGOEMPRESA and "
+    "C.CHAVEDEBITOFOLHA = D.CHAVEDEBITOFOLHA ";
 
 // The conditions, in the order they are appended. Date type 1 selects by the period of the debit paid (the payroll
 // debit's posting date), any other by the payment date.
@@ -66,8 +59,6 @@ constexpr std::string_view kWherePeriodoFinal = " where D.DATAFINAL >= :pData an
 constexpr std::string_view kWhereLancamentoFolha = " where D.DATALCTOCTR >= :pData and D.DATALCTOCTR <= :pDataFinal ";
 constexpr std::string_view kColunaGrupoImposto = "I.CODIGOGRUPOIMPOSTO";
 constexpr std::string_view kAndEmpresa = " and C.CODIGOEMPRESA = :pCodigoEmpresa ";
-// A payment's establishment is its own, or its debit's when it has none: a payment without one stays listed.
-constexpr auto kAndEstab = support::JoinSql(" and ", support::kSqlPagamentoDoEstab, " ");
 constexpr std::string_view kAndSindicalEmpresa = " and D.TIPODEBITO = 1 ";
 constexpr std::string_view kAndSindicalFuncionario = " and D.TIPODEBITO = 2 ";
 constexpr std::string_view kAndSindicalTerceiro = " and D.TIPODEBITO = 3 ";
@@ -125,24 +116,24 @@ void TPaymentsLedgerList::ImprimirInterno() {
   ledger.Executar();
 }
 
-// The payroll's payments have no tax: no group filter, ordered by payment date.
+// The payroll's payments have no tax: no group filter, ordered by payment date. A payment's establishment is its own,
+// or its debit's when it names none: a payment without one stays listed, under its debit's establishment. The order
+// names selected columns only and orders the payments completely (by debit and payment last), so the two parts of
+// the statement merge into the one order.
 std::string TPaymentsLedgerList::MontarSqlCreditos(const KindStatement& tipo) const {
   const bool folha = !support::Info(tipo.kind).hasTax;
-  std::string sql(tipo.sql);
+  std::string parte(tipo.sql);
   if (FParametros.tipoData != 1) {
-    sql += kWherePagamento;
+    parte += kWherePagamento;
   } else {
-    sql += folha ? kWhereLancamentoFolha : kWherePeriodoFinal;
+    parte += folha ? kWhereLancamentoFolha : kWherePeriodoFinal;
   }
   if (!folha && !FParametros.codigoGrupoImposto.empty()) {
-    sql += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FParametros.codigoGrupoImposto, true);
+    parte += host::ledgercore::MontarLikeInclusion(kColunaGrupoImposto, FParametros.codigoGrupoImposto, true);
   }
-  sql += kAndEmpresa;
-  sql += kAndEstab;
-  sql += tipo.selection;
-  sql += folha ? kOrderFolha : kOrderImposto;
-  sql += tipo.order;
-  return sql;
+  parte += kAndEmpresa;
+  return support::PagamentosDoEstab(parte, tipo.selection,
+                                    std::string(folha ? kOrderFolha : kOrderImposto).append(tipo.order));
 }
 
 support::KindTable TPaymentsLedgerList::Tipos() const { return kTiposCredito; }
@@ -151,9 +142,9 @@ support::KindTable TPaymentsLedgerList::Tipos() const { return kTiposCredito; }
 bool TPaymentsLedgerList::PularTipo(Kind kind) const { return kind == Kind::Folha && !FListaFolhaPagamentoHolerit; }
 
 // Every kind, the employees' social security included, is bound to the row's establishment; the values follow the
-// markers' first appearance: the company and establishment of the payments read, then the period.
+// markers' first appearance: the period, then the company and establishment of the payments read.
 host::rtl::Variant TPaymentsLedgerList::Valores(Kind, int codigoEmpresa, int codigoEstab) const {
-  return rtl::VarArrayOf({codigoEmpresa, codigoEstab, FParametros.dataInicial, FParametros.dataFinal});
+  return rtl::VarArrayOf({FParametros.dataInicial, FParametros.dataFinal, codigoEmpresa, codigoEstab});
 }
 
 void TPaymentsLedgerList::GuardarIndicesCampos(Kind kind, TnClientDataSet& ds) {

@@ -11,7 +11,6 @@
 // group, the debit and the payment (SEQ, selected for it). The benchmark runs these same statements.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -42,11 +41,6 @@ inline constexpr auto kSqlCreditoSind = Cabeca("CREDITOSINDICAL", "DEBITOSINDICA
 inline constexpr auto kSqlCreditoGPS = Cabeca("CREDITOGPS", "DEBITOGPS", "CHAVEDEBITOGPS");
 inline constexpr auto kSqlCreditoFGTS = Cabeca("CREDITOFGTS", "DEBITOFGTS", "CHAVEDEBITOFGTS");
 
-// The establishment's payments: those naming none whose debit is the establishment's, and those naming it.
-inline constexpr std::string_view kSqlSemEstab = "and C.CODIGOESTAB is null and D.CODIGOESTAB = :pCodigoEstab ";
-inline constexpr std::string_view kSqlDoEstab = "and C.CODIGOESTAB = :pCodigoEstab ";
-inline constexpr std::string_view kSqlUniao = " union all ";
-
 // The period, on the end of the debit's period or on the payment date.
 inline constexpr std::string_view kSqlPorDataFinal = " and D.DATAFINAL between :DataInicial and :DataFinal ";
 inline constexpr std::string_view kSqlPorPagamento = " and C.DATAPAGAMENTO between :DataInicial and :DataFinal ";
@@ -59,12 +53,7 @@ inline constexpr std::string_view kSqlOrdem = " order by CODIGOGRUPOIMPOSTO, CHA
 // `condicoes`, then `ordem`.
 inline std::string ComporCreditos(std::string_view cabeca, std::string_view selecao, std::string_view condicoes,
                                   std::string_view ordem) {
-  std::string sql;
-  for (const std::string_view estab : {kSqlSemEstab, kSqlDoEstab}) {
-    if (!sql.empty()) sql += kSqlUniao;
-    sql.append(cabeca).append(estab).append(selecao).append(condicoes);
-  }
-  return sql.append(ordem);
+  return support::PagamentosDoEstab(cabeca, std::string(selecao).append(condicoes), ordem);
 }
 
 // Kinds in walk order, each headed and totalled with its statement caption.

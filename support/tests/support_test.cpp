@@ -1,6 +1,7 @@
 // The plug-in support library over an in-memory database: write transactions of each policy on commit and on
 // failure, the kept query's open, refresh and release, column positions, the scope exit, and the statements joined
 // from shared SQL fragments.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -162,34 +163,13 @@ TEST_F(SupportTest, APaymentsEstablishmentIsItsOwnOrItsDebits) {
   EXPECT_EQ(estabs, (std::vector<int>{3, 2}));
 }
 
-// The condition on the establishment picks the same payments as the establishment above compared with it: its own
-// establishment when it names one, its debit's otherwise; a null establishment asked for picks none.
-constexpr auto kSqlPagamentosDoEstab = support::JoinSql(
-    "with C(CODIGOESTAB, SEQ) as (values (3, 1), (null, 2), (2, 3), (null, 4)), "
-    "D(CODIGOESTAB, SEQ) as (values (2, 1), (2, 2), (3, 3), (3, 4)) "
-    "select C.SEQ from C join D on D.SEQ = C.SEQ where ",
-    support::kSqlPagamentoDoEstab, " order by C.SEQ");
-
-TEST_F(SupportTest, APaymentOfTheEstablishmentIsFoundByItsOwnOrItsDebits) {
-  const std::vector<std::pair<host::rtl::Variant, std::vector<int>>> cases{
-      {3, {1, 4}}, {2, {2, 3}}, {7, {}}, {Null, {}}};
-  for (const auto& [estab, esperados] : cases) {
-    auto ds = support::Open(kSqlPagamentosDoEstab, VarArrayOf({estab}), support::sqloptions::kList);
-    std::vector<int> seqs;
-    for (ds->First(); !ds->Eof(); ds->Next()) seqs.push_back(ds->Fields(0).AsInteger());
-    datacore::DestruirSQL(ds);
-    EXPECT_EQ(seqs, esperados) << estab.AsString();
-  }
-}
-
-// The payments that may be of an establishment, then kept by the payment's establishment: the same payments as the
-// condition above over the whole table, in the company asked for only; each of the two parts read as a range of the
-// payments' index on (company, establishment, date).
-constexpr auto kSqlPagamentosLidosDoEstab =
-    support::JoinSql("select C.SEQ from ", support::PagamentosDoEstab("CREDITOFEDERAL"),
-                     " join DEBITOFEDERAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CHAVEDEBITOFED = "
-                     "C.CHAVEDEBITOFED where ",
-                     support::kSqlEstabPagamento, " = :pCodigoEstab order by C.SEQ");
+// The payments of an establishment: its own, and those naming none whose debit is its, in the company asked for
+// only; a null establishment asked for picks none. Each of the two parts is read as a range of the payments' index
+// on (company, establishment, date), and the parts are merged in the order asked for.
+const std::string kSqlPagamentosLidosDoEstab = support::PagamentosDoEstab(
+    "select C.SEQ from CREDITOFEDERAL C cross join DEBITOFEDERAL D on D.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+    "D.CHAVEDEBITOFED = C.CHAVEDEBITOFED where C.CODIGOEMPRESA = :pCodigoEmpresa ",
+    "", "order by C.SEQ");
 
 TEST_F(SupportTest, ThePaymentsReadForAnEstablishmentAreItsOwnAndItsDebitsWithoutOne) {
   Exec(
@@ -207,19 +187,18 @@ TEST_F(SupportTest, ThePaymentsReadForAnEstablishmentAreItsOwnAndItsDebitsWithou
     datacore::DestruirSQL(ds);
     EXPECT_EQ(seqs, esperados) << estab.AsString();
   }
-  auto plano =
-      support::Open(std::string("explain query plan ") + std::string(std::string_view(kSqlPagamentosLidosDoEstab)),
-                    VarArrayOf({1, 3}), support::sqloptions::kList);
-  int faixas = 0;
-  for (plano->First(); !plano->Eof(); plano->Next()) {
-    const std::string passo = plano->FieldByName("detail").AsString();
-    if (passo.find("CREDITOFEDERAL") != std::string::npos) {
-      EXPECT_NE(passo.find("(CODIGOEMPRESA=? AND CODIGOESTAB"), std::string::npos) << passo;
-      ++faixas;
-    }
-  }
+  auto plano = support::Open("explain query plan " + kSqlPagamentosLidosDoEstab, VarArrayOf({1, 3}),
+                             support::sqloptions::kList);
+  std::vector<std::string> passos;
+  for (plano->First(); !plano->Eof(); plano->Next()) passos.push_back(plano->FieldByName("detail").AsString());
   datacore::DestruirSQL(plano);
-  EXPECT_EQ(faixas, 2);
+  EXPECT_EQ(passos.front(), "MERGE (UNION ALL)");
+  EXPECT_EQ(std::ranges::count_if(passos,
+                                  [](const std::string& p) {
+                                    return p.starts_with("SEARCH C USING INDEX IX_CREDITOFEDERAL_PGTO") &&
+                                           p.ends_with("(CODIGOEMPRESA=? AND CODIGOESTAB=?)");
+                                  }),
+            2);
 }
 
 TEST(ScopeExit, RunsOnEveryWayOutUnlessReleased) {

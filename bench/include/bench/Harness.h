@@ -135,10 +135,6 @@ std::string WithColumn(std::string_view sql, std::string_view value, std::string
 // (`filter`, as the statement writes it), ordered by company and establishment first.
 std::string ForEveryEstablishment(std::string sql, std::string_view filter);
 
-// A statement over the payments of one establishment and those naming none (support::PagamentosDoEstab) made into one
-// over the whole payment table, as C.
-std::string EveryPayment(std::string sql);
-
 // Counts the statements a run records, by what they were run for.
 class StatementCounter final : public host::RunSink {
 public:

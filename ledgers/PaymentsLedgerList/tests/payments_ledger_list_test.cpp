@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HandoverCore/testing/QueryPlan.h"
 #include "host/testing/Harness.h"
 
 namespace {
@@ -366,7 +367,7 @@ TEST_F(PaymentsLedgerListTest, PrintsTaxKindEstablishmentAndRunningCompanyTotals
   ASSERT_EQ(opens.size(), 10u);
   for (const auto& open : opens) {
     EXPECT_EQ(open["args"], Json::parse(R"([false, true, -1, "", true])"));
-    EXPECT_EQ(open["values"], Json::parse(R"([1, 1, "2024-01-01", "2024-01-31"])"));
+    EXPECT_EQ(open["values"], Json::parse(R"(["2024-01-01", "2024-01-31", 1, 1])"));
   }
   EXPECT_EQ(Statements(run, "refresh", "from CREDITO").size(), 20u);
   EXPECT_EQ(run.Events("release").size(), 10u);
@@ -446,6 +447,44 @@ TEST_F(PaymentsLedgerListTest, SelectsEachKindFromItsTableAndTheCompanySocialSec
   EXPECT_EQ(hostile.outcome.exceptionClass, "EConvertError");
   EXPECT_TRUE(hostile.Events("section").empty());
   EXPECT_TRUE(hostile.record["leaks"].empty());
+}
+
+// A payment naming no establishment is its debit's; the payments of both kinds merge into the one order of tax,
+// debit and payment (the payroll's by payment date), and a payment naming another establishment than its debit's is
+// listed under its own only.
+TEST_F(PaymentsLedgerListTest, PaymentsWithAndWithoutEstablishmentAreListedInTheOneOrderUnderTheirOwn) {
+  Federal(1, 12, 1, "2024-01-05", 1);
+  Federal(1, 11, 2, "2024-01-06", 2);
+  Federal(1, 11, 1, "2024-01-07", 3, "NULL");
+  Federal(1, 12, 2, "2024-01-08", 4, "NULL");
+  Federal(1, 11, 3, "2024-01-09", 5, "2");
+  Credito("CREDITOFOLHA", "CHAVEDEBITOFOLHA", 1, 101, 1, "NULL", "2024-01-11", 6);
+  Credito("CREDITOFOLHA", "CHAVEDEBITOFOLHA", 1, 101, 2, "1", "2024-01-10", 7);
+  const auto run = RunLedger({{"pCodigoEmpresa", "1"}});
+  ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+  EXPECT_EQ(Blocks(run), (std::vector<std::string>{"10 Filial: 0001 - Alfa Centro", "10 FEDERAIS", "credit 11 3,00",
+                                                   "credit 11 2,00", "credit 12 1,00", "credit 12 4,00",
+                                                   "10 Folha de Pagamento", "credit 101 7,00", "credit 101 6,00",
+                                                   "10 Filial: 0002 - Alfa Norte", "10 FEDERAIS", "credit 11 5,00"}));
+}
+
+// Each kind's payments are read in two parts, each one range of the payments' index (narrowed to the payment dates
+// when the period is on them) with every payment then finding its debit by key, and the parts merged in order:
+// nothing is copied first into a temporary table.
+TEST_F(PaymentsLedgerListTest, PaymentsAreReadStraightFromTheirIndexRangesAndJoinedToTheirDebits) {
+  for (const char* tipoData : {"1", "2"}) {
+    SCOPED_TRACE(tipoData);
+    const auto run = RunLedger({{"pTipoData", tipoData}, {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}});
+    ASSERT_FALSE(run.outcome.raised) << run.outcome.exceptionMessage;
+    const auto consultas = Statements(run, "open", " from CREDITO");
+    for (const auto& consulta : consultas) {
+      const std::string sql = consulta.value("sql", "");
+      EXPECT_EQ(handovercore::testing::PlanoDasPartes(db.Handle(), sql, tipoData == std::string("2")),
+                handovercore::testing::kPartesDiretas)
+          << sql;
+    }
+    EXPECT_EQ(consultas.size(), 10u);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -290,27 +290,13 @@ TEST_F(SettledLeviesListTest, PaymentsAreReadStraightFromTheirIndexRangesAndJoin
   Exec(Federal(1, 1, 1) + kCreditoFederal + "(1, 1, 1, 1, '2024-04-10', '2024-04-10', 10, 0, 0);");
   for (const char* tipoData : {"1", "2"}) {
     SCOPED_TRACE(tipoData);
-    const std::string faixa = std::string("(CODIGOEMPRESA=? AND CODIGOESTAB=?") +
-                              (tipoData == std::string("2") ? " AND DATAPAGAMENTO>? AND DATAPAGAMENTO<?)" : ")");
     const auto run = Statement(With(kMarco, {{"pTipoData", tipoData}}));
     std::set<std::string> consultas;  // each kind's statement, run once per establishment
     for (const auto& e : run.Events("statement")) {
       const std::string sql = e.value("sql", "");
       if (!sql.starts_with("select C.CHAVEDEBITO") || !consultas.insert(sql).second) continue;
-      const auto plano = handovercore::testing::PlanoDaConsulta(db.Handle(), sql);
-      const auto contar = [&](auto&& passo) { return std::count_if(plano.begin(), plano.end(), passo); };
-      EXPECT_EQ(plano.front(), "MERGE (UNION ALL)") << sql;
-      EXPECT_EQ(
-          contar([](const std::string& p) { return p.starts_with("MATERIALIZE") || p.starts_with("CO-ROUTINE"); }), 0)
-          << sql;
-      EXPECT_EQ(
-          contar([&](const std::string& p) { return p.starts_with("SEARCH C USING INDEX") && p.ends_with(faixa); }), 2)
-          << sql;
-      EXPECT_EQ(contar([](const std::string& p) {
-                  return p.starts_with("SEARCH D USING INDEX sqlite_autoindex") &&
-                         p.find("(CODIGOEMPRESA=? AND CHAVEDEBITO") != std::string::npos;
-                }),
-                2)
+      EXPECT_EQ(handovercore::testing::PlanoDasPartes(db.Handle(), sql, tipoData == std::string("2")),
+                handovercore::testing::kPartesDiretas)
           << sql;
     }
     EXPECT_EQ(consultas.size(), 9u);

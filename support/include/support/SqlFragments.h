@@ -1,11 +1,13 @@
 // The SQL fragments that reports of more than one subsystem share, and the compile-time join that writes them into a
 // statement: a fragment is written once, and a statement that uses it is still one constant whose text is exactly
-// the statement that runs.
+// the statement that runs. Also the one form of a statement of an establishment's payments, in two parts.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace support {
@@ -49,20 +51,24 @@ consteval SqlText<(SqlPartLength<Parts>::value + ...)> JoinSql(const Parts&... p
 
 // A payment's establishment: its own, or its debit's when it names none (C the payment, D its debit).
 inline constexpr char kSqlEstabPagamento[] = "coalesce(C.CODIGOESTAB, D.CODIGOESTAB)";
-// The payment belongs to the establishment :pCodigoEstab, the condition above written so that the payments' index on
-// (company, establishment, date) finds the rows of both branches instead of reading every payment of the company.
-inline constexpr char kSqlPagamentoDoEstab[] =
-    "(C.CODIGOESTAB = :pCodigoEstab or (C.CODIGOESTAB is null and D.CODIGOESTAB = :pCodigoEstab))";
+// The payments (as C, each joined to its debit as D) of the establishment :pCodigoEstab, a payment's establishment
+// being the one above, read in two parts: those naming no establishment whose debit is the establishment's, then
+// those naming it. Each part reads one range of the payments' index on (company, establishment, date), narrowed to
+// the payment dates when the period is on them, instead of every payment of the company.
+inline constexpr std::string_view kSqlPagamentoSemEstab =
+    "and C.CODIGOESTAB is null and D.CODIGOESTAB = :pCodigoEstab ";
+inline constexpr std::string_view kSqlPagamentoComEstab = "and C.CODIGOESTAB = :pCodigoEstab ";
 
-// The payments of a payment table (as C) that may belong to the establishment :pCodigoEstab of :pCodigoEmpresa:
-// those naming no establishment, then those naming it. Written as two ranges of the payments' index on (company,
-// establishment, date), so that a statement over them reads neither the company's other payments nor, with a payment
-// date condition, the payments outside the period; the statement's own condition on the establishment still decides.
-template <std::size_t N>
-consteval auto PagamentosDoEstab(const char (&tabela)[N]) {
-  return JoinSql("(select * from ", tabela,
-                 " where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB is null union all select * from ", tabela,
-                 " where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab) C");
+// A statement of the establishment's payments: each part is `antes`, its establishment condition and `depois`, the
+// two joined by "union all", then `ordem`. `ordem` names selected columns only, as a compound statement requires:
+// SQLite puts each part in that order and merges the two.
+inline std::string PagamentosDoEstab(std::string_view antes, std::string_view depois, std::string_view ordem) {
+  std::string sql;
+  for (const std::string_view estab : {kSqlPagamentoSemEstab, kSqlPagamentoComEstab}) {
+    if (!sql.empty()) sql += " union all ";
+    sql.append(antes).append(estab).append(depois);
+  }
+  return sql.append(ordem);
 }
 
 }  // namespace support
