@@ -75,18 +75,18 @@ std::string_view TWagePaymentsList::ColunasOrdenacao(std::int64_t ordenar) const
   return kOrdenacao[static_cast<std::size_t>(ordenar)];
 }
 
-void TWagePaymentsList::AoFecharGrupo() { FPagoPorDebito.clear(); }
+void TWagePaymentsList::AoFecharGrupo() { FPagoPorDebito.Esvaziar(); }
 
 // The debit amount enters the first totaliser once, on the first payment of the debit in the list's order (its
 // payments need not be adjacent); the other payments keep 0. Also keeps the running sum of the debit's payments.
 void TWagePaymentsList::AtualizarDebitoEditado() {
-  const Debito debito{FMapQuery->CodigoEmpresa->AsInteger(), FMapQuery->ChaveDebitoFolha->AsLargeInt()};
-  const auto [pago, primeiro] = FPagoPorDebito.try_emplace(debito, 0.0);
-  pago->second += FMapQuery->ValorCredito->AsFloat();
-  FPagoDebito = pago->second;
-  if (primeiro) {
+  FValorDebito = FMapQuery->ValorDebito->AsFloat();
+  FValorCredito = FMapQuery->ValorCredito->AsFloat();
+  const auto soma = FPagoPorDebito.Adicionar(FMapQuery->ChaveDebitoFolha->AsLargeInt(), FValorCredito);
+  FPagoDebito = soma.pago;
+  if (soma.primeiro) {
     MainDataSet->Edit();
-    FMapQuery->ValorDebitoEditado->SetAsFloat(FMapQuery->ValorDebito->AsFloat());
+    FMapQuery->ValorDebitoEditado->SetAsFloat(FValorDebito);
     MainDataSet->Post();
   }
 }
@@ -94,7 +94,7 @@ void TWagePaymentsList::AtualizarDebitoEditado() {
 // Compared in cents with the payments of the debit listed up to this one.
 std::string_view TWagePaymentsList::Situacao() const {
   if (FMapQuery->SituacaoDebito->AsInteger() == kSituacaoAberto) return kAberto;
-  const double debito = host::uicore::RoundValor(FMapQuery->ValorDebito->AsFloat(), 2);
+  const double debito = host::uicore::RoundValor(FValorDebito, 2);
   const double pago = host::uicore::RoundValor(FPagoDebito, 2);
   return debito > pago ? kPagamentoParcial : kQuitado;
 }
@@ -108,8 +108,8 @@ void TWagePaymentsList::ImprimirDetalhe() {
   Detalhe(6, Situacao());
   DetalheData(7, *FMapQuery->DataPagamento);
   DetalheData(8, *FMapQuery->DataBaixa);
-  DetalheValor(9, FMapQuery->ValorDebito->AsFloat());
-  DetalheValor(10, FMapQuery->ValorCredito->AsFloat());
+  DetalheValor(9, FValorDebito);
+  DetalheValor(10, FValorCredito);
   RepPrintSection(FBandaDetalhe);
   if (!Report().CanPrintSection(FBandaDetalhe)) ImprimirSeparador();
   ImprimirDebitosAcumulados();

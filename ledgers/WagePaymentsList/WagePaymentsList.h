@@ -5,10 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <unordered_map>
 
+#include "PagamentosPorDebito.h"
 #include "PayrollCore/PayrollList.h"
 
 namespace plugins::WagePaymentsList {
@@ -68,24 +67,16 @@ private:
   void AtualizarDebitoEditado();
   std::string_view Situacao() const;
 
-  // A debit of a company.
-  struct Debito {
-    int empresa;
-    std::int64_t chave;
-    bool operator==(const Debito&) const = default;
-  };
-  struct HashDebito {
-    std::size_t operator()(const Debito& d) const noexcept {
-      return std::hash<std::int64_t>()(d.chave) ^ (std::hash<int>()(d.empresa) << 1);
-    }
-  };
-
   TnMapQuery* FMapQuery = nullptr;  // owned by the main dataset
-  // The sum of the payments listed so far of each debit of the group open at the deepest level; a debit is here
-  // from its first payment on. Every break column is a column of the debit, so all payments of a debit fall in one
-  // deepest group, and the map is emptied when that group closes.
-  std::unordered_map<Debito, double, HashDebito> FPagoPorDebito;
-  double FPagoDebito = 0;  // the sum for the current row's debit, this row included
+  // The payments listed so far of each debit of the group open at the deepest level; a debit is there from its
+  // first payment on. Every break column is a column of the debit, so all payments of a debit fall in one deepest
+  // group, and the table is emptied when that group closes. The company is the outermost level, so one group's
+  // debits are told apart by their keys.
+  PagamentosPorDebito FPagoPorDebito;
+  // The current row's amounts, read once for the row, and the sum of its debit's payments, this row's included.
+  double FValorDebito = 0;
+  double FValorCredito = 0;
+  double FPagoDebito = 0;
 
   // Positions of the sub-list's columns.
   int ixChaveDebitoFolha = 0;

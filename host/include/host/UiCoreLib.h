@@ -219,6 +219,8 @@ public:
     virtual dataset::Table Restart() = 0;
     // The rows of the whole result (counted when first asked, if no count was taken).
     virtual std::size_t Count() = 0;
+    // A page the dataset has left behind: its room may hold a page read later.
+    virtual void Reuse(dataset::Table spent);
   };
   // The first page, what reads the next ones, the column pages are cut on ("" for pages of a number of rows) and
   // the rows of the whole result (-1: what the pages count when asked).

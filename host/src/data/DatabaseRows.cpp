@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "data/DatabaseImpl.h"
 
@@ -227,6 +228,11 @@ public:
   }
 
   const std::vector<TFieldDef>& Fields() const noexcept { return fields_; }
+
+  // The columns of a page left behind keep their room for the next page read.
+  void Reuse(uicore::dataset::Table spent) override {
+    if (spent.ColumnCount() == fields_.size()) spare_ = std::move(spent);
+  }
   // Where the statement goes when the reader is done with it.
   void ReturnTo(std::function<void(CachedStatement)> home) { home_ = std::move(home); }
 
@@ -286,11 +292,24 @@ public:
   }
 
 private:
-  uicore::dataset::Table Empty() const {
+  // An empty page, in the room of a page left behind when there is one.
+  uicore::dataset::Table Empty() {
+    if (spare_.ColumnCount() == fields_.size()) {
+      uicore::dataset::Table page = std::exchange(spare_, uicore::dataset::Table());
+      Restart(page);
+      return page;
+    }
     std::vector<Column> columns;
     columns.reserve(fields_.size());
     for (const TFieldDef& field : fields_) columns.emplace_back(uicore::dataset::StorageOf(field.DataType));
     return uicore::dataset::Table(std::move(columns));
+  }
+  // No rows, each column holding values of its field's type, the memory it holds kept.
+  void Restart(uicore::dataset::Table& table) const {
+    table.ClearRows();
+    for (std::size_t c = 0; c < fields_.size(); ++c) {
+      table.ColumnAt(c).Restart(uicore::dataset::StorageOf(fields_[c].DataType));
+    }
   }
   // The next row of the statement; false at its end, which releases what the statement holds.
   bool Step() {
@@ -313,7 +332,11 @@ private:
   // The row just stepped to begins the next page.
   void ReadAhead() {
     if (key_ >= 0) pageKey_ = PageKey::Of(sqlite3_column_value(statement_.stmt.get(), key_));
-    pending_ = Empty();
+    if (pending_.ColumnCount() == fields_.size()) {
+      Restart(pending_);
+    } else {
+      pending_ = Empty();
+    }
     ReadRow(pending_);
     ahead_ = true;
   }
@@ -324,6 +347,7 @@ private:
   int key_ = -1;
   PageKey pageKey_;
   uicore::dataset::Table pending_;
+  uicore::dataset::Table spare_;  // a page left behind, whose room the next page takes
   bool ahead_ = false;
   bool done_ = false;
   std::size_t read_ = 0;

@@ -180,6 +180,7 @@ void TnClientDataSet::Load(std::string commandText, std::vector<TFieldDef> field
 }
 
 TnClientDataSet::PageSource::~PageSource() = default;
+void TnClientDataSet::PageSource::Reuse(Table /*spent*/) {}
 
 void TnClientDataSet::LoadPaged(std::string commandText, std::vector<TFieldDef> fields, Table firstPage,
                                 std::unique_ptr<PageSource> pages, std::string_view pageField, int recordCount) {
@@ -217,7 +218,8 @@ void TnClientDataSet::CheckWhole() const {
 bool TnClientDataSet::NextPage() {
   if (pages_ == nullptr || pages_->Pending() == nullptr) return false;
   pageBase_ += visible_.size();
-  *rows_ = FitRows(pages_->NextPage(), fieldDefs_);
+  Table next = FitRows(pages_->NextPage(), fieldDefs_);
+  pages_->Reuse(std::exchange(*rows_, std::move(next)));
   editBuffer_.clear();
   Rebuild();
   MoveTo(0);

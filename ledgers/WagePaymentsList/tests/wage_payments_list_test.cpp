@@ -433,6 +433,26 @@ TEST_F(WagePaymentsListTest, EachDebitCountsOnceAndItsSituationFollowsItsPayment
   EXPECT_EQ(Trace(Listar({{"pOrdenar", "5"}})), intercalados);
 }
 
+// A group of many debits, each paid twice with its payments apart: every debit's amount counts once and its second
+// payment settles it, however many debits the group holds.
+TEST_F(WagePaymentsListTest, EachDebitCountsOnceInAGroupOfManyDebits) {
+  constexpr int kDebitos = 150;
+  for (int i = 0; i < kDebitos; ++i) {
+    const int chave = 1000 + i * 37;  // keys spread apart, some sharing their low bits
+    Debito(1, chave, 1, 1, "01", "2024-02-05", 10);
+    Pagamento(1, chave, 1, "2024-02-01", 4, "2024-02-01");
+    Pagamento(1, chave, 2, "2024-02-10", 6, "2024-02-20");
+  }
+  const Strings trace = Trace(Listar({{"pOrdenar", "5"}}));
+  ASSERT_EQ(trace.size(), 2u * kDebitos + 1);
+  for (int i = 0; i < kDebitos; ++i) {
+    const std::string chave = std::to_string(1000 + i * 37);
+    EXPECT_EQ(trace[static_cast<std::size_t>(i)], "9 " + chave + " Pagamento Parcial");
+    EXPECT_EQ(trace[static_cast<std::size_t>(kDebitos + i)], "9 " + chave + " Quitado");
+  }
+  EXPECT_EQ(trace.back(), "10 Total Empresa | 300 | 1.500,00 | 1.500,00");
+}
+
 // Under every payment of a debit, the debits accumulated into it, once for each payment of theirs or of that debit.
 TEST_F(WagePaymentsListTest, AccumulatedDebitsUnderEachPayment) {
   Debito(1, 101, 1, 1, "01", "2024-02-05", 300);
