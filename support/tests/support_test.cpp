@@ -12,6 +12,7 @@
 #include "support/ScopeExit.h"
 #include "support/SqlFragments.h"
 #include "support/Transaction.h"
+#include "support/testing/QueryPlan.h"
 
 namespace {
 
@@ -187,18 +188,9 @@ TEST_F(SupportTest, ThePaymentsReadForAnEstablishmentAreItsOwnAndItsDebitsWithou
     datacore::DestruirSQL(ds);
     EXPECT_EQ(seqs, esperados) << estab.AsString();
   }
-  auto plano = support::Open("explain query plan " + kSqlPagamentosLidosDoEstab, VarArrayOf({1, 3}),
-                             support::sqloptions::kList);
-  std::vector<std::string> passos;
-  for (plano->First(); !plano->Eof(); plano->Next()) passos.push_back(plano->FieldByName("detail").AsString());
-  datacore::DestruirSQL(plano);
-  EXPECT_EQ(passos.front(), "MERGE (UNION ALL)");
-  EXPECT_EQ(std::ranges::count_if(passos,
-                                  [](const std::string& p) {
-                                    return p.starts_with("SEARCH C USING INDEX IX_CREDITOFEDERAL_PGTO") &&
-                                           p.ends_with("(CODIGOEMPRESA=? AND CODIGOESTAB=?)");
-                                  }),
-            2);
+  const auto plano = support::testing::PlanoDasPartes(db.Handle(), kSqlPagamentosLidosDoEstab, false);
+  EXPECT_EQ(plano.topo, "MERGE (UNION ALL)");
+  EXPECT_EQ(plano.faixasPagamentos, 2);
 }
 
 TEST(ScopeExit, RunsOnEveryWayOutUnlessReleased) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "HandoverCore/testing/QueryPlan.h"
 #include "host/testing/Harness.h"
+#include "support/testing/QueryPlan.h"
 
 namespace {
 
@@ -479,8 +479,8 @@ TEST_F(PaymentsLedgerListTest, PaymentsAreReadStraightFromTheirIndexRangesAndJoi
     const auto consultas = Statements(run, "open", " from CREDITO");
     for (const auto& consulta : consultas) {
       const std::string sql = consulta.value("sql", "");
-      EXPECT_EQ(handovercore::testing::PlanoDasPartes(db.Handle(), sql, tipoData == std::string("2")),
-                handovercore::testing::kPartesDiretas)
+      EXPECT_EQ(support::testing::PlanoDasPartes(db.Handle(), sql, tipoData == std::string("2")),
+                support::testing::kPartesDiretas)
           << sql;
     }
     EXPECT_EQ(consultas.size(), 10u);

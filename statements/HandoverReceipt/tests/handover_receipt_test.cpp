@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "HandoverCore/testing/QueryPlan.h"
 #include "HandoverCore/testing/TextForm.h"
 #include "host/HostAccess.h"
 #include "host/testing/Harness.h"
+#include "support/testing/QueryPlan.h"
 
 namespace {
 
@@ -385,7 +385,7 @@ TEST_F(HandoverReceiptTest, EachEstablishmentsDebitsComeThroughTheIndexOfItsDate
       if (!sql.starts_with("select D.CODIGOEMPRESA")) continue;
       ++consultas;
       int partes = 0;
-      for (const auto& linha : handovercore::testing::PlanoDaConsulta(db.Handle(), sql)) {
+      for (const auto& linha : support::testing::PlanoDaConsulta(db.Handle(), sql)) {
         if (!linha.starts_with("SEARCH D ") && !linha.starts_with("SCAN D")) continue;
         ++partes;
         EXPECT_THAT(linha, ::testing::EndsWith("(CODIGOEMPRESA=? AND CODIGOESTAB=? AND " + caso.coluna + ">? AND " +

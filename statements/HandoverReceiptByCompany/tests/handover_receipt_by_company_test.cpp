@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "HandoverCore/testing/QueryPlan.h"
 #include "HandoverCore/testing/TextForm.h"
 #include "host/testing/Harness.h"
+#include "support/testing/QueryPlan.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ TEST_F(HandoverReceiptByCompanyTest, TheEstablishmentFilterAloneRestrictsBothSta
   for (const auto& s : run.Events("statement")) {
     const std::string sql = s.value("sql", "");
     if (!sql.starts_with("select D.CODIGOEMPRESA")) continue;
-    for (const auto& linha : handovercore::testing::PlanoDaConsulta(db.Handle(), sql)) {
+    for (const auto& linha : support::testing::PlanoDaConsulta(db.Handle(), sql)) {
       if (!linha.starts_with("SEARCH D ") && !linha.starts_with("SCAN D")) continue;
       ++partes;
       EXPECT_THAT(linha, ::testing::EndsWith("(CODIGOEMPRESA=? AND CODIGOESTAB=? AND DATAFINAL>? AND DATAFINAL<?)"));

@@ -1,5 +1,6 @@
 // The levy core's variants that the statement plug-ins choose between: the calculator's call orders, the paid-amount
 // lookups with the balance rule, and the statement filters.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "host/Session.h"
 #include "host/testing/Harness.h"
 #include "support/Query.h"
+#include "support/testing/QueryPlan.h"
 
 namespace {
 
@@ -144,15 +146,12 @@ TEST_F(LevyCoreTest, PaidAmountsUpToADateAreReadFromAnIndexOnly) {
     events.clear();
     EXPECT_TRUE(PaidLookup(kind, PaidLookup::Creditos::PorData).Pago(1, 7, EncodeDate(2024, 3, 31)).IsNull());
     ASSERT_FALSE(events.empty());
-    // The statement as the host runs it, its values as parameters ?1 to ?3, here named for the data layer.
-    std::string sql = events.back().value("sql", "");
-    for (const char* n : {"1", "2", "3"}) sql.replace(sql.find(std::string("?") + n), 2, std::string(":p") + n);
-    auto plano = support::Open("explain query plan " + sql, host::rtl::VarArrayOf({1, 7, EncodeDate(2024, 3, 31)}),
-                               support::sqloptions::kList);
-    std::string passos;
-    for (plano->First(); !plano->Eof(); plano->Next()) passos += plano->FieldByName("detail").AsString() + "\n";
-    host::datacore::DestruirSQL(plano);
-    EXPECT_NE(passos.find("USING COVERING INDEX"), std::string::npos) << sql << "\n" << passos;
+    const std::string sql = events.back().value("sql", "");  // the statement as the host runs it
+    const auto plano = support::testing::PlanoDaConsulta(db.Handle(), sql);
+    EXPECT_TRUE(std::ranges::any_of(
+        plano, [](const std::string& p) { return p.find("USING COVERING INDEX") != std::string::npos; }))
+        << sql << "\n"
+        << ::testing::PrintToString(plano);
   }
 }
 

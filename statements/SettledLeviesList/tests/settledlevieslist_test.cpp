@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "HandoverCore/testing/QueryPlan.h"
 #include "LevyCore/testing/SettledStatements.h"
 #include "host/testing/Harness.h"
+#include "support/testing/QueryPlan.h"
 
 namespace {
 
@@ -295,8 +295,8 @@ TEST_F(SettledLeviesListTest, PaymentsAreReadStraightFromTheirIndexRangesAndJoin
     for (const auto& e : run.Events("statement")) {
       const std::string sql = e.value("sql", "");
       if (!sql.starts_with("select C.CHAVEDEBITO") || !consultas.insert(sql).second) continue;
-      EXPECT_EQ(handovercore::testing::PlanoDasPartes(db.Handle(), sql, tipoData == std::string("2")),
-                handovercore::testing::kPartesDiretas)
+      EXPECT_EQ(support::testing::PlanoDasPartes(db.Handle(), sql, tipoData == std::string("2")),
+                support::testing::kPartesDiretas)
           << sql;
     }
     EXPECT_EQ(consultas.size(), 9u);

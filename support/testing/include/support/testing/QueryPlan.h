@@ -1,5 +1,5 @@
-// For the tests of the handover receipts and of the payments by establishment: how SQLite would run a statement a
-// run recorded, so that a test can hold a statement to the index it must use.
+// For the plug-ins' tests: how SQLite would run a statement a run recorded, so that a test can hold a statement to
+// the index it must use; and the plan of an establishment's payments read in two parts, counted.
 #pragma once
 
 #include <sqlite3.h>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace handovercore::testing {
+namespace support::testing {
 
 // The detail lines of the statement's query plan, in order (its values unbound: the plan does not depend on them).
 inline std::vector<std::string> PlanoDaConsulta(sqlite3* db, std::string_view sql) {
@@ -66,4 +66,4 @@ inline PassosDasPartes PlanoDasPartes(sqlite3* db, std::string_view sql, bool po
 // the payments with every payment then finding its debit by key.
 inline const PassosDasPartes kPartesDiretas{"MERGE (UNION ALL)", 0, 2, 2};
 
-}  // namespace handovercore::testing
+}  // namespace support::testing
